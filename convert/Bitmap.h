@@ -1,0 +1,82 @@
+// TBitmap: an image as the conversion sees it. A loaded uncompressed file keeps
+// its own pixel format (1/4/8/16/24/32 bits, colour table, masks); a compressed
+// file, and an image sized with SetWidth/SetHeight, is a 32-bit image in the
+// display's format. Copies share pixels until one of them is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Color.h"
+
+namespace korvanix {
+
+class TCanvas;
+struct ImageData;  // pixel storage and format; shared between copies
+
+class TBitmap {
+public:
+    TBitmap();  // no pixels, transparent colour clDefault, draw-transparently off
+    TBitmap(const TBitmap& other);             // copy image: shares pixels until written
+    TBitmap& operator=(const TBitmap& other);  // same, keeps this image's observers
+    ~TBitmap();
+
+    // Fills the image from a Windows bitmap file, or raises and leaves it as it was.
+    void LoadFromFile(const std::string& path);
+    // The same reader over bytes already in memory (stored pictures, fuzzing).
+    void LoadFromMemory(const std::uint8_t* data, std::size_t size);
+
+    int Width() const;
+    int Height() const;
+    int BitsPerPixel() const;  // 0 for an image without pixels
+    int Planes() const;        // 1 for any image with pixels
+    bool Empty() const;        // no pixels
+    bool HasPalette() const;
+
+    // Giving an image without pixels a width and then a height makes it a
+    // 32-bit image of that size with every pixel white.
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    // Colour at column x, row y counted from the top of the picture as displayed,
+    // as 0x00BBGGRR; kInvalidColor outside the image.
+    TColor Pixel(int x, int y) const;
+    // Resolves the colour and stores it; takes its own pixels first when shared.
+    void SetPixel(int x, int y, TColor colour);
+
+    TColor TransparentColor() const;  // resolved, with kPaletteRelativeFlag added
+    void SetTransparentColor(TColor colour);
+    TColor ExplicitTransparentColor() const;  // clDefault when automatic
+
+    bool Transparent() const;  // draw-transparently flag
+    void SetTransparent(bool on);
+
+    TCanvas& Canvas();  // made on first use
+
+    // Observers are told after every change of the image (load, size, pixels,
+    // transparent colour). Returns an id for RemoveObserver.
+    int AddObserver(std::function<void()> onChange);
+    void RemoveObserver(int id);
+
+    const ImageData* Data() const;  // for the graphics layer's own fast paths
+
+private:
+    friend class TCanvas;
+    void Changed();
+    void OwnPixels();  // copy on write
+
+    std::shared_ptr<ImageData> image_;
+    TColor transparentColor_ = clDefault;
+    bool transparent_ = false;
+    std::unique_ptr<TCanvas> canvas_;
+    struct Observers;
+    std::unique_ptr<Observers> observers_;
+};
+
+// An image is monochrome when it has one plane and one bit per pixel.
+bool IsMonochrome(const TBitmap& image);
+
+}  // namespace korvanix

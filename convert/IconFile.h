@@ -1,0 +1,20 @@
+// The Windows icon file (.ico) holding the one image of a TIcon.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Icon.h"
+
+namespace korvanix {
+
+// The file's bytes, built once per icon and cached with it.
+// Raises EInvalidGraphic "Icon image is not valid" for an empty icon.
+const std::vector<std::uint8_t>& EncodeIconFile(const TIcon& icon);
+
+// Writes the icon file to path, replacing any file of that name. All bytes are
+// built first; the target is replaced only once they are all on disk.
+void SaveIconFile(const TIcon& icon, const std::string& path);
+
+}  // namespace korvanix

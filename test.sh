@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Korvanix and runs every test: the test suite, the conversion tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing
+# run of the bitmap reader. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/ensure-packages.sh
+ensure_packages $KORVANIX_BUILD_PACKAGES $KORVANIX_TEST_PACKAGES
+jobs="$(nproc)"
+
+echo "== build and test"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$jobs"
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+echo "== conversion tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
+    -DKORVANIX_GUI=OFF -DKORVANIX_BENCH=OFF -DKORVANIX_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j"$jobs" -L convert)
+
+echo "== fuzzing the bitmap reader"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKORVANIX_GUI=OFF -DKORVANIX_TESTS=OFF -DKORVANIX_BENCH=OFF -DKORVANIX_FUZZ=ON
+cmake --build build-fuzz -j"$jobs"
+fuzz/run-fuzz.sh build-fuzz 60
+
+echo "== all tests passed"
