@@ -1,0 +1,40 @@
+#include "BitmapSampling.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "ColorToRgb.h"
+
+namespace korvanix {
+
+namespace {
+
+// Source coordinate for each destination coordinate: the source pixel under
+// the destination pixel's centre.
+std::vector<int> SampleCoordinates(int sourceLength, int targetLength) {
+    std::vector<int> coordinates(static_cast<std::size_t>(targetLength));
+    for (int i = 0; i < targetLength; ++i) {
+        const std::int64_t centre = (2 * static_cast<std::int64_t>(i) + 1) * sourceLength;
+        coordinates[static_cast<std::size_t>(i)] = static_cast<int>(centre / (2 * static_cast<std::int64_t>(targetLength)));
+    }
+    return coordinates;
+}
+
+}  // namespace
+
+QImage SampleBitmap(const TBitmap& bitmap, QSize size) {
+    if (bitmap.Empty() || bitmap.Width() <= 0 || bitmap.Height() <= 0 || size.isEmpty()) return {};
+
+    const std::vector<int> columns = SampleCoordinates(bitmap.Width(), size.width());
+    const std::vector<int> rows = SampleCoordinates(bitmap.Height(), size.height());
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const int sourceRow = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = ColorToRgb(bitmap.Pixel(columns[static_cast<std::size_t>(x)], sourceRow));
+    }
+    return image;
+}
+
+}  // namespace korvanix

@@ -1,0 +1,10 @@
+#include "ModuleState.h"
+
+namespace korvanix {
+
+ModuleState& Unit1State() {
+    static ModuleState state;
+    return state;
+}
+
+}  // namespace korvanix

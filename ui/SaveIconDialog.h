@@ -1,0 +1,27 @@
+// The save dialog SaveDialog1: title "Save Icon", one file type for "*.ico",
+// ".ico" added to a name typed without an extension, "korvanix.ico" proposed
+// the first time, no question before replacing a file. After a confirmed
+// save it proposes the chosen full name the next time; a cancelled dialog
+// leaves the proposed name as it was.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+
+#include "MainView.h"
+
+namespace korvanix {
+
+class SaveIconDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    explicit SaveIconDialog(QWidget* parent = nullptr);
+
+    SaveAnswer Execute();  // modal
+    const QString& ProposedName() const { return proposedName_; }
+
+private:
+    QString proposedName_;
+};
+
+}  // namespace korvanix

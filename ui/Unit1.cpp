@@ -1,0 +1,326 @@
+#include "Unit1.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "AccessLetters.h"
+#include "BitmapButton.h"
+#include "HintTimer.h"
+#include "IconConversion.h"
+#include "IconFile.h"
+#include "ModuleState.h"
+#include "PictureView.h"
+#include "SaveIconDialog.h"
+#include "StoredPictures.h"
+#include "WindowFont.h"
+#include "WindowPlacement.h"
+
+namespace korvanix {
+
+namespace {
+
+constexpr int kClientWidth = 565;
+constexpr int kClientHeight = 238;
+constexpr int kStatusBarHeight = 19;
+constexpr int kPanesHeight = kClientHeight - kStatusBarHeight;
+constexpr int kLeftPaneWidth = 169;
+
+QFrame* NewPanel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+QFrame* NewBevel(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* bevel = new QFrame(parent);
+    bevel->setObjectName(QString::fromLatin1(name));
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bevel->setLineWidth(1);
+    bevel->setGeometry(geometry);
+    return bevel;
+}
+
+// A label that sizes itself to its text.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, QPoint position) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(position);
+    label->adjustSize();
+    return label;
+}
+
+PictureView* NewView(QWidget* parent, const char* name, const QRect& geometry, const QString& hint) {
+    auto* view = new PictureView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setGeometry(geometry);
+    view->setToolTip(hint);
+    return view;
+}
+
+BitmapButton* NewButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry,
+                        const QString& hint) {
+    auto* button = new BitmapButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QAction* NewAction(QMenu* menu, const char* name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), controller_(*this, Unit1State()) {
+    BuildWindow();
+    ConnectEvents();
+    controller_.FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildWindow() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Korvanix 1.0"));
+    setWindowIcon(LoadWindowIcon());
+    setFont(WindowFont());
+    // System menu, minimise and close; no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    ImageList1 = LoadImageList1();
+
+    auto* panes = new QWidget(this);
+    panes->setObjectName(QStringLiteral("ClientPanes"));
+    panes->setFixedSize(kClientWidth, kPanesHeight);
+    BuildLeftPane(panes);
+    BuildRightPane(panes);
+    setCentralWidget(panes);
+
+    BuildStatusBar();
+    BuildMenu();
+    SaveDialog1 = new SaveIconDialog(this);
+    hints_ = new HintTimer(this);
+
+    // The client area keeps its size: the window cannot be resized.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm1::BuildLeftPane(QWidget* parent) {
+    Panel1 = NewPanel(parent, "Panel1", QRect(0, 0, kLeftPaneWidth, kPanesHeight));
+    Panel2 = NewPanel(Panel1, "Panel2", QRect(1, 1, 167, 24));
+    Label3 = NewLabel(Panel2, "Label3", QStringLiteral("Select a bitmap file:"), QPoint(3, 5));
+
+    treeHost_ = new QWidget(Panel1);
+    treeHost_->setObjectName(QStringLiteral("TreeHost"));
+    treeHost_->setGeometry(1, 25, 167, 193);
+    auto* treeLayout = new QVBoxLayout(treeHost_);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(0);
+}
+
+void TForm1::BuildRightPane(QWidget* parent) {
+    Panel3 = NewPanel(parent, "Panel3", QRect(kLeftPaneWidth, 0, kClientWidth - kLeftPaneWidth, kPanesHeight));
+    Panel3->setAutoFillBackground(true);
+
+    // Bevels first, the views over them, the buttons and the size list above all.
+    Bevel1 = NewBevel(Panel3, "Bevel1", QRect(14, 24, 186, 186));
+    Bevel2 = NewBevel(Panel3, "Bevel2", QRect(320, 68, 33, 33));
+    Image1 = NewView(Panel3, "Image1", QRect(14, 24, 186, 186), QStringLiteral("Source bitmap image"));
+    Image2 = NewView(Panel3, "Image2", QRect(320, 69, 32, 32), QStringLiteral("Target icon"));
+    Label1 = NewLabel(Panel3, "Label1", QStringLiteral("Bitmap:"), QPoint(14, 6));
+    Label4 = NewLabel(Panel3, "Label4", QStringLiteral("Icon Size:"), QPoint(320, 6));
+    Label2 = NewLabel(Panel3, "Label2", QStringLiteral("Icon:"), QPoint(320, 53));
+
+    BitBtn1 = NewButton(Panel3, "BitBtn1", QStringLiteral("Convert >>"), QRect(208, 24, 105, 113),
+                        QStringLiteral("Convert selected bitmap to icon"));
+    BitBtn2 = NewButton(Panel3, "BitBtn2", QStringLiteral("Clear All"), QRect(208, 145, 75, 65),
+                        QStringLiteral("Clear all fields"));
+    BitBtn3 = NewButton(Panel3, "BitBtn3", QStringLiteral("Save Icon..."), QRect(310, 145, 75, 65),
+                        QStringLiteral("Save icon image"));
+    // Stored glyphs; FormCreate replaces those of BitBtn1 and BitBtn3.
+    BitBtn1->SetGlyph(ImageList1.value(kGlyphConvertActive));
+    BitBtn2->SetGlyph(LoadClearAllGlyph());
+    BitBtn3->SetGlyph(ImageList1.value(kGlyphSaveActive));
+
+    ComboBox1 = new QComboBox(Panel3);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(320, 25, 65, 21);
+    ComboBox1->setToolTip(QStringLiteral("Select the icon size"));
+    ComboBox1->setEditable(true);
+    // Typed text is only text: it is never completed, inserted or matched to an item.
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setDuplicatesEnabled(true);
+    ComboBox1->setCompleter(nullptr);
+    ComboBox1->addItems({QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"),
+                         QStringLiteral("64x64")});
+    ComboBox1->setCurrentIndex(-1);
+    ComboBox1->setEditText(QStringLiteral("32x32"));
+
+    QWidget::setTabOrder(BitBtn1, BitBtn2);
+    QWidget::setTabOrder(BitBtn2, BitBtn3);
+    QWidget::setTabOrder(BitBtn3, ComboBox1);
+}
+
+void TForm1::BuildStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedSize(kClientWidth, kStatusBarHeight);
+    // One simple text over the whole bar, kept in a label so that menu status
+    // tips (which clear a bar's temporary message) never touch it.
+    statusText_ = new QLabel(QStringLiteral("No bitmap image selected"), StatusBar1);
+    statusText_->setObjectName(QStringLiteral("StatusText"));
+    StatusBar1->addWidget(statusText_, 1);
+    setStatusBar(StatusBar1);
+}
+
+void TForm1::BuildMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);  // the client area lies below it everywhere
+
+    const QStringList bar = WithAccessLetters({QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Help")});
+    File1 = MainMenu1->addMenu(bar[0]);
+    File1->setObjectName(QStringLiteral("File1"));
+    const QStringList file = WithAccessLetters(
+        {QStringLiteral("Save Icon..."), QStringLiteral("Clear All"), QStringLiteral("Exit")});
+    SaveIcon1 = NewAction(File1, "SaveIcon1", file[0]);
+    ClearAll1 = NewAction(File1, "ClearAll1", file[1]);
+    Exit1 = NewAction(File1, "Exit1", file[2]);
+
+    Edit1 = MainMenu1->addMenu(bar[1]);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Convert1 = NewAction(Edit1, "Convert1", WithAccessLetters({QStringLiteral("Convert")})[0]);
+
+    Help1 = MainMenu1->addMenu(bar[2]);
+    Help1->setObjectName(QStringLiteral("Help1"));
+    About1 = NewAction(Help1, "About1", WithAccessLetters({QStringLiteral("About...")})[0]);
+
+    setMenuBar(MainMenu1);
+}
+
+void TForm1::ConnectEvents() {
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { controller_.BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { controller_.BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { controller_.SaveIcon1Click(); });
+    connect(SaveIcon1, &QAction::triggered, this, [this] { controller_.SaveIcon1Click(); });
+    connect(ClearAll1, &QAction::triggered, this, [this] { controller_.BitBtn2Click(); });
+    connect(Exit1, &QAction::triggered, this, [this] { controller_.Exit1Click(); });
+    connect(Convert1, &QAction::triggered, this, [this] { controller_.BitBtn1Click(); });
+    connect(About1, &QAction::triggered, this, [this] { controller_.About1Click(); });
+    // An item picked by mouse, keyboard or wheel, and every edit of the text.
+    connect(ComboBox1, &QComboBox::activated, this, [this] { controller_.ComboBox1Change(); });
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::SizeTextEdited);
+}
+
+// Typed text selects no item: the list's selection goes, the text stays.
+void TForm1::SizeTextEdited(const QString& text) {
+    if (ComboBox1->currentIndex() != -1) {
+        QLineEdit* edit = ComboBox1->lineEdit();
+        const int cursor = edit->cursorPosition();
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1->setCurrentIndex(-1);
+        edit->setText(text);
+        edit->setCursorPosition(cursor);
+    }
+    controller_.ComboBox1Change();
+}
+
+void TForm1::SetCommandLineArgument(const QString& argument) { commandLineArgument_ = argument; }
+
+void TForm1::PutTree(QWidget* tree) {
+    treeHost_->layout()->addWidget(tree);
+    QWidget::setTabOrder(tree, BitBtn1);
+    tree->setFocus();
+}
+
+void TForm1::ShellTreeView1Change(const QString& path) { controller_.ShellTreeView1Change(path); }
+
+QString TForm1::StatusText() const { return statusText_->text(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // Placed first so that a failing load below still leaves the window centred;
+    // both happen before the window is drawn.
+    CentreOnDesktop();
+    controller_.FormShow(commandLineArgument_);
+}
+
+void TForm1::CentreOnDesktop() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    move(CentredPosition(screen->virtualGeometry(), frameGeometry().size()));
+}
+
+void TForm1::ClearSourceView() { Image1->Clear(); }
+
+void TForm1::ClearTargetView() { Image2->Clear(); }
+
+void TForm1::RepaintViewsNow() {
+    Image1->repaint();
+    Image2->repaint();
+}
+
+void TForm1::LoadSourceView(const QString& path) { Image1->LoadBitmap(path); }
+
+TIcon TForm1::ConvertSourceView(int width, int height) {
+    return CreateIconFromBitmap(Image1->Bitmap(), width, height);
+}
+
+void TForm1::PutIconIntoTargetView(const TIcon& icon) { Image2->SetIcon(icon); }
+
+void TForm1::WriteTargetIcon(const QString& fileName) {
+    SaveIconFile(Image2->Icon(), QFile::encodeName(fileName).toStdString());
+}
+
+void TForm1::SetGlyph(GlyphButton button, int imageIndex) {
+    BitmapButton* target = button == GlyphButton::BitBtn1 ? BitBtn1 : BitBtn3;
+    target->SetGlyph(QImage());
+    target->SetGlyph(ImageList1.value(imageIndex));
+}
+
+void TForm1::ResizeIconFrame(int size) {
+    Bevel2->resize(size, size);
+    Image2->resize(size, size);
+}
+
+int TForm1::SelectedSizeIndex() const { return ComboBox1->currentIndex(); }
+
+void TForm1::SelectSizeItemSilently(int index) { ComboBox1->setCurrentIndex(index); }
+
+void TForm1::SetStatusText(const QString& text) { statusText_->setText(text); }
+
+void TForm1::ShowErrorBox(const QString& text) {
+    if (ShowErrorBoxHandler) ShowErrorBoxHandler(text);
+}
+
+SaveAnswer TForm1::AskSaveFileName() { return SaveDialog1->Execute(); }
+
+void TForm1::ShowAboutModal() {
+    if (ShowAboutHandler) ShowAboutHandler();
+}
+
+void TForm1::CloseMainWindow() { close(); }
+
+}  // namespace korvanix

@@ -1,0 +1,125 @@
+// The main window Form1: its controls, menu, save dialog and pictures, and
+// the operations its controller drives it through. Creating it builds the
+// layout and then runs FormCreate; its first showing runs FormShow with the
+// command-line argument before the window is drawn.
+#pragma once
+
+#include <functional>
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QString>
+#include <QVector>
+
+#include "MainController.h"
+#include "MainView.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+
+namespace korvanix {
+
+class BitmapButton;
+class HintTimer;
+class PictureView;
+class SaveIconDialog;
+
+class TForm1 : public QMainWindow, public MainView {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Wired by start-up: the refusal box, and the About window shown modally.
+    std::function<void(const QString&)> ShowErrorBoxHandler;
+    std::function<void()> ShowAboutHandler;
+
+    // The first command-line argument, loaded by FormShow on the first showing.
+    void SetCommandLineArgument(const QString& argument);
+
+    // The empty area of the left pane below "Select a bitmap file:" that the
+    // file tree fills. PutTree places the tree there, first in focus order.
+    QWidget* TreeHost() const { return treeHost_; }
+    void PutTree(QWidget* tree);
+
+    // The file tree's selection handler, for a non-folder item's full path.
+    void ShellTreeView1Change(const QString& path);
+
+    MainController& Controller() { return controller_; }
+    QString StatusText() const;
+
+    // MainView
+    void ClearSourceView() override;
+    void ClearTargetView() override;
+    void RepaintViewsNow() override;
+    void LoadSourceView(const QString& path) override;
+    TIcon ConvertSourceView(int width, int height) override;
+    void PutIconIntoTargetView(const TIcon& icon) override;
+    void WriteTargetIcon(const QString& fileName) override;
+    void SetGlyph(GlyphButton button, int imageIndex) override;
+    void ResizeIconFrame(int size) override;
+    int SelectedSizeIndex() const override;
+    void SelectSizeItemSilently(int index) override;
+    void SetStatusText(const QString& text) override;
+    void ShowErrorBox(const QString& text) override;
+    SaveAnswer AskSaveFileName() override;
+    void ShowAboutModal() override;
+    void CloseMainWindow() override;
+
+    // Controls, by their layout names.
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    PictureView* Image1 = nullptr;
+    BitmapButton* BitBtn1 = nullptr;
+    BitmapButton* BitBtn2 = nullptr;
+    BitmapButton* BitBtn3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    PictureView* Image2 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* SaveIcon1 = nullptr;
+    QAction* ClearAll1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* Convert1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* About1 = nullptr;
+    QVector<QImage> ImageList1;
+    SaveIconDialog* SaveDialog1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildLeftPane(QWidget* parent);
+    void BuildRightPane(QWidget* parent);
+    void BuildStatusBar();
+    void BuildMenu();
+    void ConnectEvents();
+    void SizeTextEdited(const QString& text);
+    void CentreOnDesktop();
+
+    QWidget* treeHost_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    HintTimer* hints_ = nullptr;
+    QString commandLineArgument_;
+    bool shownOnce_ = false;
+    MainController controller_;
+};
+
+}  // namespace korvanix
+using korvanix::TForm1;  // the module Unit1 names the main window class at top level
