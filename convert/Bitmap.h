@@ -35,6 +35,10 @@ public:
     int Planes() const;        // 1 for any image with pixels
     bool Empty() const;        // no pixels
     bool HasPalette() const;
+    bool IsMonochrome() const;  // one plane, one bit per pixel
+
+    // A one-bit image of the given size, every pixel 0 (black); 1 is white.
+    static TBitmap CreateMonochrome(int width, int height);
 
     // Giving an image without pixels a width and then a height makes it a
     // 32-bit image of that size with every pixel white.
@@ -67,10 +71,15 @@ private:
     friend class TCanvas;
     void Changed();
     void OwnPixels();  // copy on write
+    void Replace(std::shared_ptr<ImageData> image);
+    void Resize(int width, int height);
 
     std::shared_ptr<ImageData> image_;
     TColor transparentColor_ = clDefault;
     bool transparent_ = false;
+    int pendingWidth_ = 0;   // size given while the image has no pixels
+    int pendingHeight_ = 0;
+    bool monochrome_ = false;  // pixels made by SetWidth/SetHeight are one-bit
     std::unique_ptr<TCanvas> canvas_;
     struct Observers;
     std::unique_ptr<Observers> observers_;

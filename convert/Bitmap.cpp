@@ -1,0 +1,251 @@
+#include "Bitmap.h"
+
+#include <algorithm>
+#include <map>
+
+#include "BitmapReader.h"
+#include "ByteSource.h"
+#include "Canvas.h"
+#include "ImageData.h"
+
+namespace korvanix {
+
+struct TBitmap::Observers {
+    int nextId = 1;
+    std::map<int, std::function<void()>> callbacks;
+};
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(const TBitmap& other)
+    : image_(other.image_),
+      transparentColor_(other.transparentColor_),
+      transparent_(other.transparent_),
+      pendingWidth_(other.pendingWidth_),
+      pendingHeight_(other.pendingHeight_),
+      monochrome_(other.monochrome_)
+{
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other)
+{
+    if (this == &other)
+        return *this;
+    image_ = other.image_;
+    transparentColor_ = other.transparentColor_;
+    transparent_ = other.transparent_;
+    pendingWidth_ = other.pendingWidth_;
+    pendingHeight_ = other.pendingHeight_;
+    monochrome_ = other.monochrome_;
+    Changed();
+    return *this;
+}
+
+TBitmap::~TBitmap() = default;
+
+TBitmap TBitmap::CreateMonochrome(int width, int height)
+{
+    TBitmap image;
+    image.monochrome_ = true;
+    image.SetWidth(width);
+    image.SetHeight(height);
+    return image;
+}
+
+void TBitmap::Replace(std::shared_ptr<ImageData> image)
+{
+    image_ = std::move(image);
+    pendingWidth_ = 0;
+    pendingHeight_ = 0;
+    Changed();
+}
+
+void TBitmap::LoadFromFile(const std::string& path)
+{
+    std::shared_ptr<ImageData> image;
+    {
+        FileSource source(path);
+        image = ReadBitmap(source);
+    }
+    Replace(std::move(image));
+}
+
+void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size)
+{
+    MemorySource source(data, size);
+    Replace(ReadBitmap(source));
+}
+
+int TBitmap::Width() const
+{
+    return image_ ? image_->width : pendingWidth_;
+}
+
+int TBitmap::Height() const
+{
+    return image_ ? image_->height : pendingHeight_;
+}
+
+int TBitmap::BitsPerPixel() const
+{
+    return image_ ? image_->bitCount : 0;
+}
+
+int TBitmap::Planes() const
+{
+    return image_ ? 1 : 0;
+}
+
+bool TBitmap::Empty() const
+{
+    return !image_;
+}
+
+bool TBitmap::HasPalette() const
+{
+    return image_ && image_->hasPalette;
+}
+
+bool TBitmap::IsMonochrome() const
+{
+    return Planes() == 1 && BitsPerPixel() == 1;
+}
+
+void TBitmap::Resize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == Width() && height == Height())
+        return;
+    if (width == 0 || height == 0) {
+        image_.reset();
+        pendingWidth_ = width;
+        pendingHeight_ = height;
+        Changed();
+        return;
+    }
+    std::shared_ptr<ImageData> resized = monochrome_ ? NewMonochromeImage(width, height)
+                                                     : NewDisplayImage(width, height);
+    // An image that already had pixels keeps those that still fit.
+    if (image_) {
+        const int w = std::min(width, image_->width), h = std::min(height, image_->height);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                resized->StoreRaw(x, y, resized->Encode(image_->Pixel(x, y)));
+    }
+    Replace(std::move(resized));
+}
+
+void TBitmap::SetWidth(int width)
+{
+    Resize(width, Height());
+}
+
+void TBitmap::SetHeight(int height)
+{
+    Resize(Width(), height);
+}
+
+TColor TBitmap::Pixel(int x, int y) const
+{
+    if (!image_ || !image_->Contains(x, y))
+        return kInvalidColor;
+    return image_->Pixel(x, y);
+}
+
+void TBitmap::SetPixel(int x, int y, TColor colour)
+{
+    if (!image_ || !image_->Contains(x, y))
+        return;
+    const TColor resolved = ResolveColor(colour) & 0x00FFFFFF;
+    OwnPixels();
+    image_->StoreRaw(x, y, image_->Encode(resolved));
+    Changed();
+}
+
+TColor TBitmap::TransparentColor() const
+{
+    if (transparentColor_ != clDefault)
+        return ResolveColor(transparentColor_) | kPaletteRelativeFlag;
+    if (IsMonochrome())
+        return clWhite | kPaletteRelativeFlag;
+    return Pixel(0, Height() - 1) | kPaletteRelativeFlag;
+}
+
+void TBitmap::SetTransparentColor(TColor colour)
+{
+    if (colour == transparentColor_)
+        return;
+    transparentColor_ = colour;
+    OwnPixels();
+    Changed();
+}
+
+TColor TBitmap::ExplicitTransparentColor() const
+{
+    return transparentColor_;
+}
+
+bool TBitmap::Transparent() const
+{
+    return transparent_;
+}
+
+void TBitmap::SetTransparent(bool on)
+{
+    if (on == transparent_)
+        return;
+    transparent_ = on;
+    Changed();
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    if (!canvas_)
+        canvas_ = std::make_unique<TCanvas>(*this);
+    return *canvas_;
+}
+
+int TBitmap::AddObserver(std::function<void()> onChange)
+{
+    if (!observers_)
+        observers_ = std::make_unique<Observers>();
+    const int id = observers_->nextId++;
+    observers_->callbacks.emplace(id, std::move(onChange));
+    return id;
+}
+
+void TBitmap::RemoveObserver(int id)
+{
+    if (observers_)
+        observers_->callbacks.erase(id);
+}
+
+const ImageData* TBitmap::Data() const
+{
+    return image_.get();
+}
+
+void TBitmap::Changed()
+{
+    if (!observers_)
+        return;
+    // An observer may add or remove observers while being told.
+    const auto callbacks = observers_->callbacks;
+    for (const auto& [id, callback] : callbacks)
+        if (callback)
+            callback();
+}
+
+void TBitmap::OwnPixels()
+{
+    if (image_ && image_.use_count() > 1)
+        image_ = image_->Clone();
+}
+
+bool IsMonochrome(const TBitmap& image)
+{
+    return image.IsMonochrome();
+}
+
+}  // namespace korvanix

@@ -1,0 +1,67 @@
+#include "ByteSource.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Errors.h"
+#include "SystemError.h"
+
+namespace korvanix {
+
+std::size_t MemorySource::Read(void* destination, std::size_t count)
+{
+    const std::size_t available = size_ - position_;
+    const std::size_t taken = count < available ? count : available;
+    if (taken != 0)
+        std::memcpy(destination, data_ + position_, taken);
+    position_ += taken;
+    return taken;
+}
+
+FileSource::FileSource(const std::string& path)
+{
+    do {
+        descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (descriptor_ < 0 && errno == EINTR);
+    if (descriptor_ < 0)
+        throw EFOpenError(CannotOpenFileMessage(path, errno));
+    struct stat status {};
+    int error = 0;
+    if (::fstat(descriptor_, &status) != 0)
+        error = errno;
+    else if (S_ISDIR(status.st_mode))
+        error = EISDIR;
+    if (error != 0) {
+        ::close(descriptor_);
+        throw EFOpenError(CannotOpenFileMessage(path, error));
+    }
+    size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
+}
+
+FileSource::~FileSource()
+{
+    ::close(descriptor_);
+}
+
+std::size_t FileSource::Read(void* destination, std::size_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(destination);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(descriptor_, out + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EReadError(messages::kStreamRead);
+        }
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+}  // namespace korvanix

@@ -1,0 +1,72 @@
+// TCanvas: the drawing surface of one TBitmap, with just the operations the
+// conversion draws with: copy and stretch modes, stretch-drawing another
+// image, pixel reads and writes, and a background colour for copies from a
+// colour image onto a one-bit image.
+#pragma once
+
+#include <cstdint>
+
+#include "Color.h"
+
+namespace korvanix {
+
+class TBitmap;
+
+struct TRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+};
+
+inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
+inline constexpr int BLACKONWHITE = 1;
+inline constexpr int COLORONCOLOR = 3;
+inline constexpr int STRETCH_DELETESCANS = 3;
+
+class TCanvas {
+public:
+    explicit TCanvas(TBitmap& owner) : owner_(owner) {}
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    std::uint32_t CopyMode() const { return copyMode_; }
+    void SetCopyMode(std::uint32_t mode) { copyMode_ = mode; }
+
+    // How StretchDraw combines source pixels: BLACKONWHITE (a new surface's
+    // mode) ANDs the colours of the pixels that fall onto one destination
+    // pixel when shrinking; COLORONCOLOR takes one of them.
+    int StretchMode() const { return stretchMode_; }
+    void SetStretchMode(int mode) { stretchMode_ = mode; }
+
+    // The colour that a copy onto a one-bit image turns into 1 (white).
+    TColor BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(TColor colour) { backgroundColor_ = colour; }
+
+    TColor Pixel(int x, int y) const;  // kInvalidColor outside the image
+    void SetPixel(int x, int y, TColor colour);
+
+    // Draws the whole of source into rect of this surface. A source that is
+    // not monochrome switches the surface to COLORONCOLOR first; a monochrome
+    // one keeps the surface's mode. A source without pixels draws nothing.
+    // Destination pixel (x, y) of the rectangle takes source pixel
+    // ((2x+1)*sw div 2W, (2y+1)*sh div 2H); under BLACKONWHITE an axis being
+    // shrunk instead ANDs the colours of the source span that falls onto it.
+    void StretchDraw(const TRect& rect, const TBitmap& source);
+
+    // Copies an equally sized area of another surface onto this one (copy
+    // mode SRCCOPY). Onto a one-bit image a source pixel equal to the
+    // source surface's background colour, compared in the source's own
+    // pixel format, becomes 1 and every other pixel 0.
+    void CopyRect(const TRect& destination, const TCanvas& source, const TRect& sourceRect);
+
+private:
+    TBitmap& owner_;
+    std::uint32_t copyMode_ = SRCCOPY;
+    int stretchMode_ = BLACKONWHITE;
+    TColor backgroundColor_ = clWhite;
+};
+
+}  // namespace korvanix

@@ -1,0 +1,124 @@
+#include "IconFile.h"
+
+#include "Errors.h"
+#include "FileReplace.h"
+#include "IconImage.h"
+#include "ImageData.h"
+
+namespace korvanix {
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    out.push_back(std::uint8_t(value));
+    out.push_back(std::uint8_t(value >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+std::uint32_t Stride(int width, int bitCount)
+{
+    return std::uint32_t(RowSize(std::uint64_t(width), bitCount));
+}
+
+// Colour pixels bottom row first, blue, green, red and a fourth byte that is
+// 0xFF where the mask shows the pixel (opaque) and 0 where it is transparent.
+void PutColourPixels(std::vector<std::uint8_t>& out, const ImageData& colour, const ImageData& mask)
+{
+    for (int y = colour.height - 1; y >= 0; --y) {
+        for (int x = 0; x < colour.width; ++x) {
+            const TColor pixel = colour.Pixel(x, y);
+            out.push_back(BlueOf(pixel));
+            out.push_back(GreenOf(pixel));
+            out.push_back(RedOf(pixel));
+            out.push_back(mask.RawPixel(x, y) == 1 ? 0x00 : 0xFF);
+        }
+    }
+}
+
+// Mask bits bottom row first, leftmost pixel in the highest bit, rows padded
+// with zero bytes to a multiple of 4.
+void PutMaskBits(std::vector<std::uint8_t>& out, const ImageData& mask)
+{
+    const std::uint32_t stride = Stride(mask.width, 1);
+    for (int y = mask.height - 1; y >= 0; --y) {
+        const std::size_t rowStart = out.size();
+        out.resize(rowStart + stride, 0);
+        for (int x = 0; x < mask.width; ++x)
+            if (mask.RawPixel(x, y) == 1)
+                out[rowStart + std::size_t(x >> 3)] |= std::uint8_t(0x80 >> (x & 7));
+    }
+}
+
+std::vector<std::uint8_t> BuildIconFile(const IconImage& icon)
+{
+    const ImageData* colour = icon.colour.Data();
+    const ImageData* mask = icon.mask.Data();
+    if (!colour || !mask || colour->bitCount != 32 || mask->bitCount != 1 || colour->width != mask->width ||
+        colour->height != mask->height)
+        throw EInvalidGraphic(messages::kBitmapNotValid);
+
+    const int w = colour->width, h = colour->height;
+    const std::uint32_t depth = std::uint32_t(icon.colour.Planes() * icon.colour.BitsPerPixel());
+    const std::uint32_t colorInfoSize = 40;
+    const std::uint32_t colorBitsSize = Stride(w, int(depth)) * std::uint32_t(h);
+    const std::uint32_t maskBitsSize = Stride(w, 1) * std::uint32_t(h);
+    const std::uint32_t resourceSize = colorInfoSize + colorBitsSize + maskBitsSize;
+
+    std::vector<std::uint8_t> out;
+    out.reserve(22 + resourceSize);
+    // File header: reserved, resource type 1 (icon), one image.
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, 1);
+    // Directory entry: width and height bytes, the colour field holding the
+    // depth as one 16-bit value, planes 0, bit count 0, size, offset.
+    out.push_back(std::uint8_t(w));
+    out.push_back(std::uint8_t(h));
+    Put16(out, depth);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put32(out, resourceSize);
+    Put32(out, 22);
+    // Colour image header; its height counts the colour rows and the mask rows.
+    Put32(out, 40);
+    Put32(out, std::uint32_t(w));
+    Put32(out, std::uint32_t(2 * h));
+    Put16(out, 1);
+    Put16(out, depth);
+    Put32(out, 0);
+    Put32(out, colorBitsSize);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 0);
+    PutColourPixels(out, *colour, *mask);
+    PutMaskBits(out, *mask);
+    return out;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>& EncodeIconFile(const TIcon& icon)
+{
+    const std::shared_ptr<IconImage>& image = icon.Handle();
+    if (!image)
+        throw EInvalidGraphic(messages::kIconNotValid);
+    std::lock_guard<std::mutex> lock(image->fileBytesLock);
+    if (!image->fileBytes)
+        image->fileBytes = BuildIconFile(*image);
+    return *image->fileBytes;
+}
+
+void SaveIconFile(const TIcon& icon, const std::string& path)
+{
+    const std::vector<std::uint8_t>& bytes = EncodeIconFile(icon);
+    ReplaceFile(path, bytes.data(), bytes.size());
+}
+
+}  // namespace korvanix

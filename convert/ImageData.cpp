@@ -1,0 +1,239 @@
+#include "ImageData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "Errors.h"
+
+namespace korvanix {
+
+ChannelMask MakeChannelMask(std::uint32_t mask)
+{
+    ChannelMask channel;
+    channel.mask = mask;
+    if (mask != 0) {
+        channel.shift = std::countr_zero(mask);
+        channel.bits = 32 - std::countl_zero(mask) - channel.shift;
+    }
+    return channel;
+}
+
+std::uint64_t RowSize(std::uint64_t width, int bitCount)
+{
+    return ((width * std::uint64_t(bitCount) + 31) / 32) * 4;
+}
+
+namespace {
+
+// An n-bit channel value becomes 8 bits: narrower values repeat their bits
+// downwards (5 bits: (v<<3)|(v>>2)), wider ones keep their top 8 bits.
+std::uint8_t WidenChannel(std::uint32_t pixel, const ChannelMask& channel)
+{
+    if (channel.bits == 0)
+        return 0;
+    const std::uint32_t value = (pixel & channel.mask) >> channel.shift;
+    if (channel.bits >= 8)
+        return std::uint8_t(value >> (channel.bits - 8));
+    std::uint32_t result = 0;
+    for (int position = 8 - channel.bits; position > -channel.bits; position -= channel.bits)
+        result |= position >= 0 ? value << position : value >> -position;
+    return std::uint8_t(result);
+}
+
+std::uint32_t NarrowChannel(std::uint8_t value, const ChannelMask& channel)
+{
+    if (channel.bits == 0)
+        return 0;
+    const std::uint32_t scaled = channel.bits >= 8 ? std::uint32_t(value) << (channel.bits - 8)
+                                                   : std::uint32_t(value) >> (8 - channel.bits);
+    return (scaled << channel.shift) & channel.mask;
+}
+
+std::uint32_t ReadPacked(const std::uint8_t* row, int x, int bitCount)
+{
+    switch (bitCount) {
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+    case 8:
+        return row[x];
+    case 16:
+        return std::uint32_t(row[2 * x]) | (std::uint32_t(row[2 * x + 1]) << 8);
+    case 24: {
+        const std::uint8_t* p = row + 3 * x;
+        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+    }
+    default: {
+        const std::uint8_t* p = row + 4 * x;
+        return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+               (std::uint32_t(p[3]) << 24);
+    }
+    }
+}
+
+void WritePacked(std::uint8_t* row, int x, int bitCount, std::uint32_t value)
+{
+    switch (bitCount) {
+    case 1: {
+        const std::uint8_t bit = std::uint8_t(0x80 >> (x & 7));
+        row[x >> 3] = (value & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit);
+        break;
+    }
+    case 4: {
+        std::uint8_t& byte = row[x >> 1];
+        byte = (x & 1) ? std::uint8_t((byte & 0xF0) | (value & 0x0F))
+                       : std::uint8_t((byte & 0x0F) | ((value & 0x0F) << 4));
+        break;
+    }
+    case 8:
+        row[x] = std::uint8_t(value);
+        break;
+    case 16:
+        row[2 * x] = std::uint8_t(value);
+        row[2 * x + 1] = std::uint8_t(value >> 8);
+        break;
+    case 24:
+        row[3 * x] = std::uint8_t(value);
+        row[3 * x + 1] = std::uint8_t(value >> 8);
+        row[3 * x + 2] = std::uint8_t(value >> 16);
+        break;
+    default:
+        row[4 * x] = std::uint8_t(value);
+        row[4 * x + 1] = std::uint8_t(value >> 8);
+        row[4 * x + 2] = std::uint8_t(value >> 16);
+        row[4 * x + 3] = std::uint8_t(value >> 24);
+        break;
+    }
+}
+
+}  // namespace
+
+TColor ImageData::IndexColor(std::uint32_t index) const
+{
+    if (index >= std::uint32_t(colourCount))
+        return clBlack;
+    const RgbQuad& entry = colours[index];
+    return RgbToColor(entry.red, entry.green, entry.blue);
+}
+
+TColor ImageData::Pixel(int x, int y) const
+{
+    const std::uint32_t value = ReadPacked(Row(y), x, bitCount);
+    switch (bitCount) {
+    case 1:
+    case 4:
+    case 8:
+        return IndexColor(value);
+    case 24:
+        return RgbToColor(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+    default:
+        return RgbToColor(WidenChannel(value, red), WidenChannel(value, green), WidenChannel(value, blue));
+    }
+}
+
+std::uint32_t ImageData::RawPixel(int x, int y) const
+{
+    const std::uint32_t value = ReadPacked(Row(y), x, bitCount);
+    if (bitCount == 16 || bitCount == 32)
+        return value & (red.mask | green.mask | blue.mask);
+    return value;
+}
+
+std::uint32_t ImageData::Encode(TColor rgb) const
+{
+    const std::uint8_t r = RedOf(rgb), g = GreenOf(rgb), b = BlueOf(rgb);
+    if (bitCount <= 8) {
+        // The nearest table colour; index 0 for an image without a table.
+        std::uint32_t best = 0;
+        int bestDistance = -1;
+        for (int i = 0; i < colourCount; ++i) {
+            const int dr = colours[i].red - r, dg = colours[i].green - g, db = colours[i].blue - b;
+            const int distance = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = std::uint32_t(i);
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    if (bitCount == 24)
+        return std::uint32_t(b) | (std::uint32_t(g) << 8) | (std::uint32_t(r) << 16);
+    return NarrowChannel(r, red) | NarrowChannel(g, green) | NarrowChannel(b, blue);
+}
+
+void ImageData::StoreRaw(int x, int y, std::uint32_t raw)
+{
+    WritePacked(Row(y), x, bitCount, raw);
+}
+
+std::unique_ptr<std::uint8_t[]> AllocatePixels(std::size_t size)
+{
+    std::unique_ptr<std::uint8_t[]> storage(new (std::nothrow) std::uint8_t[size]);
+    if (!storage)
+        throw EOutOfMemory(messages::kOutOfMemory);
+    return storage;
+}
+
+std::shared_ptr<ImageData> ImageData::Clone() const
+{
+    auto copy = std::make_shared<ImageData>();
+    copy->width = width;
+    copy->height = height;
+    copy->bitCount = bitCount;
+    copy->topDown = topDown;
+    copy->bitFields = bitFields;
+    copy->red = red;
+    copy->green = green;
+    copy->blue = blue;
+    copy->colours = colours;
+    copy->colourCount = colourCount;
+    copy->hasPalette = hasPalette;
+    copy->rowSize = rowSize;
+    copy->storageSize = storageSize;
+    copy->pixels = AllocatePixels(storageSize);
+    std::memcpy(copy->pixels.get(), pixels.get(), storageSize);
+    return copy;
+}
+
+namespace {
+
+std::shared_ptr<ImageData> NewImage(int width, int height, int bitCount)
+{
+    const std::uint64_t rowSize = RowSize(std::uint64_t(width), bitCount);
+    if (width <= 0 || height <= 0 || rowSize * std::uint64_t(height) > kMaxPixelStorage)
+        throw EOutOfResources(messages::kOutOfResources);
+    auto image = std::make_shared<ImageData>();
+    image->width = width;
+    image->height = height;
+    image->bitCount = bitCount;
+    image->topDown = true;
+    image->rowSize = std::size_t(rowSize);
+    image->storageSize = std::size_t(rowSize) * std::size_t(height);
+    image->pixels = AllocatePixels(image->storageSize);
+    return image;
+}
+
+}  // namespace
+
+std::shared_ptr<ImageData> NewDisplayImage(int width, int height)
+{
+    auto image = NewImage(width, height, 32);
+    image->red = MakeChannelMask(0x00FF0000);
+    image->green = MakeChannelMask(0x0000FF00);
+    image->blue = MakeChannelMask(0x000000FF);
+    std::memset(image->pixels.get(), 0xFF, image->storageSize);
+    return image;
+}
+
+std::shared_ptr<ImageData> NewMonochromeImage(int width, int height)
+{
+    auto image = NewImage(width, height, 1);
+    image->colourCount = 2;
+    image->colours[1] = RgbQuad{0xFF, 0xFF, 0xFF, 0};
+    std::memset(image->pixels.get(), 0, image->storageSize);
+    return image;
+}
+
+}  // namespace korvanix

@@ -1,0 +1,96 @@
+// ImageData: the pixel storage of a TBitmap and the format that gives those
+// bytes their meaning. Rows are addressed from the top of the picture as
+// displayed, whatever order they are stored in.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "Color.h"
+
+namespace korvanix {
+
+static_assert(std::endian::native == std::endian::little, "pixel storage assumes a little-endian machine");
+
+struct RgbQuad {
+    std::uint8_t blue = 0;
+    std::uint8_t green = 0;
+    std::uint8_t red = 0;
+    std::uint8_t reserved = 0;
+};
+
+// One colour channel of a 16- or 32-bit pixel: where it sits and how wide it is.
+struct ChannelMask {
+    std::uint32_t mask = 0;
+    int shift = 0;  // position of the mask's lowest bit
+    int bits = 0;   // from the lowest to the highest bit of the mask
+};
+ChannelMask MakeChannelMask(std::uint32_t mask);
+
+// The largest pixel storage an image may have.
+inline constexpr std::uint64_t kMaxPixelStorage = std::uint64_t(1) << 30;
+
+// Bytes of one stored row: rows end on a 4-byte boundary.
+std::uint64_t RowSize(std::uint64_t width, int bitCount);
+
+struct ImageData {
+    int width = 0;
+    int height = 0;        // number of rows, always positive
+    int bitCount = 0;      // 1, 4, 8, 16, 24 or 32
+    bool topDown = false;  // rows stored top row first
+    bool bitFields = false;  // 16/32 bits with their own colour masks
+    ChannelMask red, green, blue;
+    std::array<RgbQuad, 256> colours{};
+    int colourCount = 0;
+    bool hasPalette = false;
+    std::size_t rowSize = 0;
+    std::size_t storageSize = 0;
+    std::unique_ptr<std::uint8_t[]> pixels;
+
+    const std::uint8_t* Row(int y) const
+    {
+        return pixels.get() + rowSize * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+    }
+    std::uint8_t* Row(int y)
+    {
+        return pixels.get() + rowSize * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+    }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+    // The colour of a pixel inside the image as 0x00BBGGRR.
+    TColor Pixel(int x, int y) const;
+    // The colour bits of the stored value (index, or pixel without unused bits).
+    std::uint32_t RawPixel(int x, int y) const;
+    // The stored value that comes nearest to an RGB colour in this format.
+    std::uint32_t Encode(TColor rgb) const;
+    void StoreRaw(int x, int y, std::uint32_t raw);
+
+    // Table colour for an index; black beyond the table.
+    TColor IndexColor(std::uint32_t index) const;
+
+    // A full copy, pixels included. Raises EOutOfMemory when memory runs out.
+    std::shared_ptr<ImageData> Clone() const;
+};
+
+// Storage for an image of the given shape, left uninitialised.
+// Raises EOutOfMemory when it cannot be had.
+std::unique_ptr<std::uint8_t[]> AllocatePixels(std::size_t size);
+
+// A 32-bit image in the display's format (blue, green, red, unused byte),
+// top row first, every pixel white. Raises EOutOfResources when too large.
+std::shared_ptr<ImageData> NewDisplayImage(int width, int height);
+// A one-bit image with a black and a white entry, every pixel 0 (black).
+std::shared_ptr<ImageData> NewMonochromeImage(int width, int height);
+
+inline TColor RgbToColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    return TColor(red) | (TColor(green) << 8) | (TColor(blue) << 16);
+}
+inline std::uint8_t RedOf(TColor c) { return std::uint8_t(c); }
+inline std::uint8_t GreenOf(TColor c) { return std::uint8_t(c >> 8); }
+inline std::uint8_t BlueOf(TColor c) { return std::uint8_t(c >> 16); }
+
+}  // namespace korvanix

@@ -1,0 +1,40 @@
+#include "SystemError.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace korvanix {
+
+std::string SystemErrorText(int error)
+{
+    std::string text = std::generic_category().message(error);
+    while (!text.empty()) {
+        const unsigned char last = static_cast<unsigned char>(text.back());
+        if (last == ' ' || last == '.' || last < 0x20 || last == 0x7F)
+            text.pop_back();
+        else
+            break;
+    }
+    return text;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    return absolute.lexically_normal().string();
+}
+
+std::string CannotOpenFileMessage(const std::string& path, int error)
+{
+    return "Cannot open file \"" + AbsolutePath(path) + "\". " + SystemErrorText(error);
+}
+
+std::string CannotCreateFileMessage(const std::string& path, int error)
+{
+    return "Cannot create file \"" + AbsolutePath(path) + "\". " + SystemErrorText(error);
+}
+
+}  // namespace korvanix

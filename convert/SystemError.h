@@ -1,0 +1,19 @@
+// Texts of operating-system failures as the messages show them.
+#pragma once
+
+#include <string>
+
+namespace korvanix {
+
+// The system's description of an error number with trailing spaces, control
+// characters and full stops removed.
+std::string SystemErrorText(int error);
+
+// The path made absolute against the current directory, "." and ".." folded.
+std::string AbsolutePath(const std::string& path);
+
+// "Cannot open file "%s". %s" and "Cannot create file "%s". %s".
+std::string CannotOpenFileMessage(const std::string& path, int error);
+std::string CannotCreateFileMessage(const std::string& path, int error);
+
+}  // namespace korvanix
