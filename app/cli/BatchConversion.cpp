@@ -1,0 +1,81 @@
+#include "BatchConversion.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "Bitmap.h"
+#include "Errors.h"
+#include "IconConversion.h"
+#include "IconFile.h"
+
+namespace korvanix::cli {
+
+namespace {
+
+std::mutex reportLock;
+
+void ReportFailure(const std::string& bitmap, const std::string& message)
+{
+    const std::string line = "korvanix-convert: " + bitmap + ": " + WithFullStop(message) + "\n";
+    std::lock_guard<std::mutex> lock(reportLock);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+bool ConvertOne(const Conversion& conversion, int size)
+{
+    try {
+        TBitmap source;
+        source.LoadFromFile(conversion.bitmap);
+        const TIcon icon = CreateIconFromBitmap(source, size, size);
+        SaveIconFile(icon, conversion.icon);
+        return true;
+    } catch (const Exception& failure) {
+        ReportFailure(conversion.bitmap, failure.Message());
+    } catch (const std::bad_alloc&) {
+        ReportFailure(conversion.bitmap, messages::kOutOfMemory);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output)
+{
+    std::vector<Conversion> conversions;
+    for (const std::string& bitmap : bitmaps) {
+        std::filesystem::path icon(bitmap);
+        icon.replace_extension(".ico");
+        if (!output.empty())
+            icon = bitmaps.size() == 1 ? std::filesystem::path(output)
+                                       : std::filesystem::path(output) / icon.filename();
+        conversions.push_back({bitmap, icon.string()});
+    }
+    return conversions;
+}
+
+std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> failures{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < conversions.size(); i = next++)
+            if (!ConvertOne(conversions[i], size))
+                ++failures;
+    };
+    const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1u), conversions.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < threads; ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    return failures;
+}
+
+}  // namespace korvanix::cli

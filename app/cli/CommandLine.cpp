@@ -1,0 +1,153 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <filesystem>
+
+namespace korvanix::cli {
+
+const char* const kUsage =
+    "Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] BITMAP...\n";
+
+const char* const kHelp =
+    "Turns Windows bitmaps (.bmp) into Windows icons (.ico) holding one square\n"
+    "image. The colour of each bitmap's bottom-left pixel (white for a one-bit\n"
+    "bitmap) becomes transparent.\n"
+    "\n"
+    "  -s, --size N      icon size in pixels: 16, 32, 48 or 64 (default 32)\n"
+    "  -o, --output PATH the icon file for a single bitmap, or an existing folder\n"
+    "                    for several (default: each bitmap's path with the\n"
+    "                    extension .ico)\n"
+    "  -j, --jobs N      bitmaps converted at the same time (default: one per core)\n"
+    "      --help        show this help and exit\n"
+    "      --version     show the version and exit\n"
+    "\n"
+    "Exit status: 0 when every bitmap was converted, 1 when any failed,\n"
+    "2 for a usage error.\n";
+
+namespace {
+
+bool ParseNumber(const std::string& text, unsigned& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && last == end && !text.empty();
+}
+
+bool SetSize(const std::string& text, CommandLine& commandLine)
+{
+    unsigned size = 0;
+    if (!ParseNumber(text, size) || (size != 16 && size != 32 && size != 48 && size != 64))
+        return false;
+    commandLine.size = int(size);
+    return true;
+}
+
+bool SetJobs(const std::string& text, CommandLine& commandLine)
+{
+    unsigned jobs = 0;
+    if (!ParseNumber(text, jobs) || jobs == 0)
+        return false;
+    commandLine.jobs = jobs;
+    return true;
+}
+
+enum class Option { None, Size, Output, Jobs };
+
+// Which option an argument names, and its value when given in the same
+// argument ("-s16", "--size=16").
+Option Recognise(const std::string& argument, std::string& value, bool& valueGiven)
+{
+    static const struct {
+        const char* shortName;
+        const char* longName;
+        Option option;
+    } kOptions[] = {{"-s", "--size", Option::Size}, {"-o", "--output", Option::Output}, {"-j", "--jobs", Option::Jobs}};
+    valueGiven = false;
+    for (const auto& known : kOptions) {
+        const std::string shortName = known.shortName, longName = known.longName;
+        if (argument == shortName || argument == longName)
+            return known.option;
+        if (argument.rfind(longName + "=", 0) == 0) {
+            value = argument.substr(longName.size() + 1);
+            valueGiven = true;
+            return known.option;
+        }
+        if (argument.size() > 2 && argument.rfind(shortName, 0) == 0) {
+            value = argument.substr(2);
+            valueGiven = true;
+            return known.option;
+        }
+    }
+    return Option::None;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    ParseResult result;
+    CommandLine& commandLine = result.commandLine;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            commandLine.bitmaps.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (argument == "--help") {
+            commandLine.help = true;
+            continue;
+        }
+        if (argument == "--version") {
+            commandLine.version = true;
+            continue;
+        }
+        std::string value;
+        bool valueGiven = false;
+        const Option option = Recognise(argument, value, valueGiven);
+        if (option == Option::None) {
+            result.error = "unknown option '" + argument + "'";
+            return result;
+        }
+        if (!valueGiven) {
+            if (i + 1 >= arguments.size()) {
+                result.error = "option '" + argument + "' needs a value";
+                return result;
+            }
+            value = arguments[++i];
+        }
+        if (option == Option::Size && !SetSize(value, commandLine)) {
+            result.error = "icon size must be 16, 32, 48 or 64, not '" + value + "'";
+            return result;
+        }
+        if (option == Option::Jobs && !SetJobs(value, commandLine)) {
+            result.error = "jobs must be a whole number above 0, not '" + value + "'";
+            return result;
+        }
+        if (option == Option::Output) {
+            if (value.empty()) {
+                result.error = "the output path is empty";
+                return result;
+            }
+            commandLine.output = value;
+        }
+    }
+    if (commandLine.help || commandLine.version)
+        return result;
+    if (commandLine.bitmaps.empty()) {
+        result.error = "no bitmap given";
+        return result;
+    }
+    if (commandLine.bitmaps.size() > 1 && !commandLine.output.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(commandLine.output, error))
+            result.error = "with several bitmaps, -o must name an existing folder: '" + commandLine.output + "'";
+    }
+    return result;
+}
+
+}  // namespace korvanix::cli

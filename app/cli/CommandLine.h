@@ -1,0 +1,28 @@
+// The headless converter's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvanix::cli {
+
+struct CommandLine {
+    int size = 32;
+    std::string output;  // empty: each icon beside its bitmap
+    unsigned jobs = 0;   // 0: one per core
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> bitmaps;
+};
+
+struct ParseResult {
+    CommandLine commandLine;
+    std::string error;  // not empty for a usage error
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+
+extern const char* const kUsage;
+extern const char* const kHelp;
+
+}  // namespace korvanix::cli

@@ -1,0 +1,40 @@
+// korvanix-convert: the headless converter for scripts and batches.
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BatchConversion.h"
+#include "CommandLine.h"
+
+using namespace korvanix::cli;
+
+int main(int argc, char** argv)
+{
+    // A write past the file size limit then fails as "Stream write error"
+    // instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",
+                     parsed.error.c_str(), kUsage);
+        return 2;
+    }
+    const CommandLine& commandLine = parsed.commandLine;
+    if (commandLine.help) {
+        std::printf("%s\n%s", kUsage, kHelp);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::printf("korvanix-convert 1.0\n");
+        return 0;
+    }
+    unsigned jobs = commandLine.jobs;
+    if (jobs == 0)
+        jobs = std::max(1u, std::thread::hardware_concurrency());
+    const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);
+    return ConvertAll(conversions, commandLine.size, jobs) == 0 ? 0 : 1;
+}
