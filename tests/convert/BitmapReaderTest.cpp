@@ -1,0 +1,518 @@
+// Loading every pixel format and header kind, and every way a load fails.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Bitmap.h"
+#include "BmpBuilder.h"
+#include "Errors.h"
+#include "TestFiles.h"
+
+namespace korvanix {
+namespace {
+
+using test::Bmp;
+using test::Bytes;
+using test::PackRows;
+using Grid = std::vector<std::vector<std::uint32_t>>;
+
+// 0xRRGGBB as used in the tests' tables, 0x00BBGGRR as TColor.
+TColor C(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+std::vector<std::uint32_t> Palette(std::initializer_list<std::uint32_t> colours)
+{
+    return std::vector<std::uint32_t>(colours);
+}
+
+struct FormatCase {
+    std::string name;
+    Bytes file;
+    int bitsPerPixel;
+    Grid expected;  // 0xRRGGBB, top row first as displayed
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Bytes Indexed(std::uint32_t headerSize, int bits, std::vector<std::uint32_t> palette, const Grid& rows,
+              std::uint32_t clrUsed = 0, bool topDown = false)
+{
+    Bmp bmp;
+    bmp.headerSize = headerSize;
+    bmp.bitCount = std::uint16_t(bits);
+    bmp.width = std::int32_t(rows[0].size());
+    bmp.height = topDown ? -std::int32_t(rows.size()) : std::int32_t(rows.size());
+    bmp.palette = std::move(palette);
+    bmp.clrUsed = clrUsed;
+    bmp.pixels = PackRows(bits, rows, topDown);
+    return bmp.Build();
+}
+
+Bytes Direct(std::uint32_t headerSize, int bits, std::uint32_t compression, std::vector<std::uint32_t> masks,
+             const Grid& rows, bool topDown = false)
+{
+    Bmp bmp;
+    bmp.headerSize = headerSize;
+    bmp.bitCount = std::uint16_t(bits);
+    bmp.compression = compression;
+    bmp.masks = std::move(masks);
+    bmp.width = std::int32_t(rows[0].size());
+    bmp.height = topDown ? -std::int32_t(rows.size()) : std::int32_t(rows.size());
+    bmp.pixels = PackRows(bits, rows, topDown);
+    return bmp.Build();
+}
+
+// biSizeImage gives the length of the run-length data (by default all of it).
+Bytes RunLength(int bits, int width, int height, std::vector<std::uint32_t> palette, Bytes data,
+                std::uint32_t sizeImage = 0)
+{
+    Bmp bmp;
+    bmp.bitCount = std::uint16_t(bits);
+    bmp.compression = bits == 8 ? 1 : 2;
+    bmp.width = width;
+    bmp.height = height;
+    bmp.palette = std::move(palette);
+    bmp.clrUsed = std::uint32_t(bmp.palette.size());
+    bmp.sizeImage = sizeImage ? sizeImage : std::uint32_t(data.size());
+    bmp.pixels = std::move(data);
+    return bmp.Build();
+}
+
+const std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000;
+
+std::vector<FormatCase> FormatCases()
+{
+    std::vector<FormatCase> cases;
+    cases.push_back({"OneBitInfoHeader", Indexed(40, 1, Palette({R, B}), {{1, 0, 1}, {0, 1, 1}}), 1,
+                     {{B, R, B}, {R, B, B}}});
+    cases.push_back({"OneBitCoreHeader", Indexed(12, 1, Palette({R, B}), {{1, 0, 1}, {0, 1, 1}}), 1,
+                     {{B, R, B}, {R, B, B}}});
+    // biClrUsed 3: index 5 lies beyond the table and reads black.
+    cases.push_back({"FourBitShortTable", Indexed(40, 4, Palette({R, G, B}), {{0, 1, 2}, {5, 2, 1}}, 3), 4,
+                     {{R, G, B}, {K, B, G}}});
+    cases.push_back({"FourBitCoreHeader",
+                     Indexed(12, 4, Palette({R, G, B, W, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x123456}),
+                             {{15, 3}, {0, 2}}),
+                     4, {{0x123456, W}, {R, B}}});
+    // biClrUsed 16: the pixels start right after 16 entries; index 20 is black.
+    {
+        std::vector<std::uint32_t> table(16, 0x101010);
+        table[1] = R;
+        table[15] = G;
+        cases.push_back({"EightBitClrUsed16", Indexed(40, 8, table, {{1, 15, 20}, {0, 1, 1}}, 16), 8,
+                         {{R, G, K}, {0x101010, R, R}}});
+    }
+    cases.push_back({"EightBitTopDown", Indexed(40, 8, Palette({R, G, B}), {{0, 1}, {2, 0}, {1, 1}}, 3, true),
+                     8, {{R, G}, {B, R}, {G, G}}});
+    // 5-5-5: a 5-bit channel v widens to (v<<3)|(v>>2).
+    cases.push_back({"SixteenBitRgb", Direct(40, 16, 0, {}, {{0x7C00, 0x03E0, 0x001F}, {0x0421, 0x8010, 0}}), 16,
+                     {{R, G, B}, {0x080808, 0x000084, K}}});
+    // 5-6-5 masks behind a 40-byte header; a 6-bit channel v widens to (v<<2)|(v>>4).
+    cases.push_back({"SixteenBitFieldsAfterHeader",
+                     Direct(40, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0xF800, 0x07E0}, {0x0020, 0x0821}}), 16,
+                     {{R, G}, {0x000400, 0x080408}}});
+    cases.push_back({"SixteenBitFieldsInV4Header",
+                     Direct(108, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0xF800, 0x07E0}, {0x0020, 0x0821}}), 16,
+                     {{R, G}, {0x000400, 0x080408}}});
+    cases.push_back({"SixteenBitFieldsInV5Header",
+                     Direct(124, 16, 3, {0x001F, 0x07E0, 0xF800}, {{0xF800, 0x001F}}), 16, {{B, R}}});
+    // 4-4-4 in a 52-byte header: v widens to (v<<4)|v.
+    cases.push_back({"SixteenBitFieldsFourBitChannels",
+                     Direct(52, 16, 3, {0x0F00, 0x00F0, 0x000F}, {{0x0F80, 0x0008}}), 16, {{0xFF8800, 0x000088}}});
+    cases.push_back({"TwentyFourBitBottomUp", Direct(40, 24, 0, {}, {{R, G, B}, {W, K, 0x123456}}), 24,
+                     {{R, G, B}, {W, K, 0x123456}}});
+    cases.push_back({"TwentyFourBitTopDown", Direct(40, 24, 0, {}, {{R, G, B}, {W, K, 0x123456}}, true), 24,
+                     {{R, G, B}, {W, K, 0x123456}}});
+    cases.push_back({"TwentyFourBitCoreHeader", Direct(12, 24, 0, {}, {{R, G}, {0x123456, W}}), 24,
+                     {{R, G}, {0x123456, W}}});
+    // The fourth byte of a 32-bit BI_RGB pixel means nothing.
+    cases.push_back({"ThirtyTwoBitRgb", Direct(40, 32, 0, {}, {{0xAAFF0000, 0x0000FF00}, {0x12345678, 0}}), 32,
+                     {{R, G}, {0x345678, K}}});
+    // A 10-bit red channel keeps its top 8 bits; a zero blue mask gives 0.
+    cases.push_back({"ThirtyTwoBitFields",
+                     Direct(40, 32, 3, {0x3FF00000, 0x0000FF00, 0}, {{0x3FF000FF, 0x2000AB00}}), 32,
+                     {{0xFF0000, 0x80AB00}}});
+    cases.push_back({"ThirtyTwoBitFieldsInV4Header",
+                     Direct(108, 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, {{0x00332211}}, true), 32,
+                     {{0x112233}}});
+
+    // RLE8, 4 x 3, bottom row first: a run, an absolute run reaching past
+    // the row's end (dropped), end of line, a delta that skips the rest of
+    // row 1 and the first pixel of row 2, a run of an index beyond the table
+    // (black), end of bitmap. Skipped pixels take entry 0.
+    cases.push_back({"RunLength8",
+                     RunLength(8, 4, 3, Palette({W, R, G}),
+                               {2, 1, 0, 3, 2, 1, 2, 0, 0, 0, 0, 2, 1, 1, 1, 9, 0, 1}),
+                     32, {{W, K, W, W}, {W, W, W, W}, {R, R, G, R}}});
+    // Data that stops without an end-of-bitmap code ends the picture there.
+    cases.push_back({"RunLength8WithoutEnd", RunLength(8, 2, 2, Palette({W, R}), {2, 1}), 32,
+                     {{W, W}, {R, R}}});
+    // biSizeImage limits the data: the second run lies beyond it.
+    cases.push_back({"RunLength8SizeImage", RunLength(8, 2, 1, Palette({W, R, G}), {1, 1, 1, 2, 0, 1}, 2), 32,
+                     {{R, W}}});
+    // biSizeImage 0: the data is taken to be row size x height bytes long
+    // (4 here), so the third run is not read.
+    {
+        Bmp bmp;
+        bmp.bitCount = 8;
+        bmp.compression = 1;
+        bmp.width = 4;
+        bmp.palette = {W, R, G};
+        bmp.pixels = {1, 1, 1, 2, 1, 1, 0, 1};
+        cases.push_back({"RunLength8SizeImageZero", bmp.Build(), 32, {{R, G, W, W}}});
+    }
+    // RLE4: runs alternate the two nibbles; absolute runs are padded to 16 bits.
+    cases.push_back({"RunLength4",
+                     RunLength(4, 5, 2, Palette({W, R, G, B}),
+                               {5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}),
+                     32, {{B, R, G, W, W}, {R, G, R, G, R}}});
+    return cases;
+}
+
+class FormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, ReadsEveryPixelAsDisplayed)
+{
+    const FormatCase& c = GetParam();
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(c.file.data(), c.file.size());
+    const int height = int(c.expected.size()), width = int(c.expected[0].size());
+    ASSERT_EQ(bitmap.Width(), width);
+    ASSERT_EQ(bitmap.Height(), height);
+    EXPECT_EQ(bitmap.BitsPerPixel(), c.bitsPerPixel);
+    EXPECT_EQ(bitmap.Planes(), 1);
+    EXPECT_EQ(IsMonochrome(bitmap), c.bitsPerPixel == 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            EXPECT_EQ(bitmap.Pixel(x, y), C(c.expected[std::size_t(y)][std::size_t(x)])) << "at " << x << "," << y;
+    // The transparent colour: white for one bit, else the bottom-left pixel.
+    const TColor corner = c.bitsPerPixel == 1 ? clWhite : C(c.expected.back()[0]);
+    EXPECT_EQ(bitmap.TransparentColor(), corner | kPaletteRelativeFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, testing::ValuesIn(FormatCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Failures: the exception kind and the exact text.
+enum class Kind { Read, Invalid, Memory };
+
+struct FailureCase {
+    std::string name;
+    Bytes file;
+    Kind kind;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+Bytes Header(std::function<void(Bmp&)> change)
+{
+    Bmp bmp;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.pixels = PackRows(24, {{0, 0}, {0, 0}});
+    change(bmp);
+    if (bmp.bitCount <= 8 && bmp.clrUsed == 0 && bmp.palette.empty())
+        bmp.palette.assign(std::size_t(1) << bmp.bitCount, 0);
+    return bmp.Build();
+}
+
+Bytes Truncated(Bytes bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<FailureCase> FailureCases()
+{
+    const Bytes good = Header([](Bmp&) {});
+    std::vector<FailureCase> cases = {
+        {"OneByte", Truncated(good, 1), Kind::Read},
+        {"ThirteenBytes", Truncated(good, 13), Kind::Read},
+        {"EndsInHeaderSize", Truncated(good, 16), Kind::Read},
+        {"EndsInInfoHeader", Truncated(good, 40), Kind::Read},
+        {"EndsInCoreHeader", Truncated(Header([](Bmp& b) { b.headerSize = 12; }), 20), Kind::Read},
+        {"EndsInMasks",
+         Truncated(Header([](Bmp& b) { b.bitCount = 16, b.compression = 3, b.masks = {0xF800, 0x07E0, 0x001F}; }),
+                   60),
+         Kind::Read},
+        {"EndsInColourTable",
+         Truncated(Header([](Bmp& b) { b.bitCount = 8, b.palette.assign(256, 0); }), 54 + 1000), Kind::Read},
+        {"EndsInCoreColourTable",
+         Truncated(Header([](Bmp& b) { b.headerSize = 12, b.bitCount = 8, b.palette.assign(256, 0); }), 26 + 700),
+         Kind::Read},
+        {"NotBM", [] { Bytes b = Header([](Bmp&) {}); b[0] = 0x89; b[1] = 'P'; return b; }(), Kind::Invalid},
+        {"TextFile", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '\n', '\n', '\n'},
+         Kind::Invalid},
+        {"TwoPlanes", Header([](Bmp& b) { b.planes = 2; }), Kind::Invalid},
+        {"CoreZeroPlanes", Header([](Bmp& b) { b.headerSize = 12, b.planes = 0; }), Kind::Invalid},
+        {"HeaderSize3", Header([](Bmp& b) { b.headerSize = 3; }), Kind::Invalid},
+        {"HeaderSize20", Header([](Bmp& b) { b.headerSize = 20; }), Kind::Invalid},
+        {"HeaderSize125", Header([](Bmp& b) { b.headerSize = 125; }), Kind::Invalid},
+        {"WidthZero", Header([](Bmp& b) { b.width = 0; }), Kind::Invalid},
+        {"WidthNegative", Header([](Bmp& b) { b.width = -2; }), Kind::Invalid},
+        {"HeightZero", Header([](Bmp& b) { b.height = 0; }), Kind::Invalid},
+        {"CoreWidthZero", Header([](Bmp& b) { b.headerSize = 12, b.width = 0; }), Kind::Invalid},
+        {"CoreHeightZero", Header([](Bmp& b) { b.headerSize = 12, b.height = 0; }), Kind::Invalid},
+        {"BitCount0", Header([](Bmp& b) { b.bitCount = 0; }), Kind::Invalid},
+        {"BitCount2", Header([](Bmp& b) { b.bitCount = 2; }), Kind::Invalid},
+        {"BitCount64", Header([](Bmp& b) { b.bitCount = 64; }), Kind::Invalid},
+        {"BitFieldsAt24", Header([](Bmp& b) { b.compression = 3; }), Kind::Invalid},
+        {"BitFieldsAt8", Header([](Bmp& b) { b.compression = 3, b.bitCount = 8; }), Kind::Invalid},
+        {"Rle8At4Bits", Header([](Bmp& b) { b.compression = 1, b.bitCount = 4; }), Kind::Invalid},
+        {"Rle4At8Bits", Header([](Bmp& b) { b.compression = 2, b.bitCount = 8; }), Kind::Invalid},
+        {"Rle8TopDown", Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.height = -2; }), Kind::Invalid},
+        {"Rle4TopDown", Header([](Bmp& b) { b.compression = 2, b.bitCount = 4, b.height = -2; }), Kind::Invalid},
+        {"CompressionJpeg", Header([](Bmp& b) { b.compression = 4; }), Kind::Invalid},
+        {"CompressionPng", Header([](Bmp& b) { b.compression = 5; }), Kind::Invalid},
+        {"CompressionAlphaBitFields", Header([](Bmp& b) { b.compression = 6, b.bitCount = 32; }), Kind::Invalid},
+        {"Compression99", Header([](Bmp& b) { b.compression = 99; }), Kind::Invalid},
+        {"ClrUsed257", Header([](Bmp& b) { b.bitCount = 8, b.clrUsed = 257; }), Kind::Invalid},
+        // Pixel storage above 1 GiB: refused before anything is allocated.
+        {"StorageAboveBound", Header([](Bmp& b) { b.bitCount = 8, b.width = 32768, b.height = 32769; }),
+         Kind::Memory},
+        {"TopDownStorageAboveBound", Header([](Bmp& b) { b.width = 0x7FFFFFFF, b.height = -0x7FFFFFFF - 1; }),
+         Kind::Memory},
+        // A run-length picture decodes at 32 bits per pixel.
+        {"RunLengthDecodedAboveBound",
+         Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.width = 16384, b.height = 16385; }),
+         Kind::Memory},
+    };
+    return cases;
+}
+
+class FailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, RaisesCatalogueMessageAndKeepsImage)
+{
+    const FailureCase& c = GetParam();
+    TBitmap bitmap;
+    const Bytes before = test::Bmp24({{0x112233}});
+    bitmap.LoadFromMemory(before.data(), before.size());
+    int notices = 0;
+    bitmap.AddObserver([&] { ++notices; });
+    try {
+        bitmap.LoadFromMemory(c.file.data(), c.file.size());
+        FAIL() << "loaded";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(c.kind, Kind::Read);
+        EXPECT_EQ(e.Message(), "Stream read error");
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(c.kind, Kind::Invalid);
+        EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+    } catch (const EOutOfMemory& e) {
+        EXPECT_EQ(c.kind, Kind::Memory);
+        EXPECT_EQ(e.Message(), "Out of memory");
+    }
+    // A failed load leaves the image as it was and tells nobody.
+    EXPECT_EQ(bitmap.Width(), 1);
+    EXPECT_EQ(bitmap.Pixel(0, 0), C(0x112233));
+    EXPECT_EQ(notices, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, testing::ValuesIn(FailureCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "empty.bmp", {});
+    TBitmap bitmap;
+    bitmap.SetWidth(3);
+    bitmap.SetHeight(3);
+    int notices = 0;
+    bitmap.AddObserver([&] { ++notices; });
+    bitmap.LoadFromFile(dir / "empty.bmp");
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_EQ(bitmap.Width(), 0);
+    EXPECT_EQ(bitmap.Height(), 0);
+    EXPECT_FALSE(IsMonochrome(bitmap));
+    EXPECT_EQ(bitmap.Pixel(0, 0), kInvalidColor);
+    EXPECT_EQ(bitmap.TransparentColor(), kInvalidColor);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST(BitmapReader, IgnoresOffsetFileSizeSizeImageAndTrailingBytes)
+{
+    Bmp bmp;
+    bmp.width = 2;
+    bmp.height = 2;
+    bmp.pixels = PackRows(24, {{R, G}, {B, W}});
+    const Bytes plain = bmp.Build();
+    bmp.offBits = 1000;
+    bmp.fileSize = 7;
+    bmp.sizeImage = 3;
+    bmp.pixels.insert(bmp.pixels.end(), {1, 2, 3, 4, 5});
+    const Bytes odd = bmp.Build();
+    TBitmap a, b;
+    a.LoadFromMemory(plain.data(), plain.size());
+    b.LoadFromMemory(odd.data(), odd.size());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(a.Pixel(x, y), b.Pixel(x, y));
+}
+
+TEST(BitmapReader, FileEndingInsidePixelsLeavesMissingRowsZero)
+{
+    // Bottom row first: only the bottom row is in the file; the rows above
+    // take index 0 (the table's first colour).
+    Bytes file = Indexed(40, 8, Palette({G, R}), {{1, 1}, {1, 1}, {1, 1}}, 2);
+    file.resize(file.size() - 8 - 2);
+    test::TempDir dir;
+    test::WriteFile(dir / "cut.bmp", file);
+    for (int fromFile = 0; fromFile < 2; ++fromFile) {
+        TBitmap bitmap;
+        if (fromFile)
+            bitmap.LoadFromFile(dir / "cut.bmp");
+        else
+            bitmap.LoadFromMemory(file.data(), file.size());
+        EXPECT_EQ(bitmap.Pixel(0, 2), C(R));
+        EXPECT_EQ(bitmap.Pixel(1, 2), C(R));
+        EXPECT_EQ(bitmap.Pixel(0, 0), C(G));
+        EXPECT_EQ(bitmap.Pixel(1, 1), C(G));
+    }
+}
+
+TEST(BitmapReader, FileAndMemoryGiveTheSamePicture)
+{
+    const Bytes file = Direct(40, 32, 3, {0x3FF00000, 0x0000FF00, 0x3F}, {{0x3FF000FF, 0x200AB00}, {1, 2}});
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", file);
+    TBitmap fromFile, fromMemory;
+    fromFile.LoadFromFile(dir / "a.bmp");
+    fromMemory.LoadFromMemory(file.data(), file.size());
+    ASSERT_EQ(fromFile.Width(), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(fromFile.Pixel(x, y), fromMemory.Pixel(x, y));
+}
+
+struct OpenFailure {
+    std::string name;
+    std::string path;     // relative to the test's folder
+    std::string reason;
+};
+
+TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "folder.bmp");
+    std::filesystem::create_directory(dir / "sub");
+    test::WriteFile(dir / "plain", {1});
+    const std::vector<OpenFailure> failures = {
+        {"missing", "missing.bmp", "No such file or directory"},
+        {"folder", "folder.bmp", "Is a directory"},
+        {"under a file", "plain/x.bmp", "Not a directory"},
+    };
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const std::string here = std::filesystem::current_path();
+    for (const OpenFailure& f : failures) {
+        TBitmap bitmap;
+        try {
+            bitmap.LoadFromFile("./sub/../" + f.path);
+            ADD_FAILURE() << f.name << ": loaded";
+        } catch (const EFOpenError& e) {
+            EXPECT_EQ(e.Message(), "Cannot open file \"" + here + "/" + f.path + "\". " + f.reason) << f.name;
+        }
+        EXPECT_TRUE(bitmap.Empty());
+    }
+    std::filesystem::current_path(previous);
+}
+
+TEST(Bitmap, PixelOutsideImageIsInvalidColour)
+{
+    const Bytes file = test::Bmp24({{R, G}, {B, W}});
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(file.data(), file.size());
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {2, 0}, {0, 2}})
+        EXPECT_EQ(bitmap.Pixel(x, y), kInvalidColor);
+}
+
+TEST(Bitmap, OneBitImageIsMonochromeWithWhiteTransparentColour)
+{
+    // Neither the bottom-left pixel nor the table holds white.
+    const Bytes file = test::Bmp1({{0, 1}, {0, 1}}, R, G);
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(file.data(), file.size());
+    EXPECT_TRUE(IsMonochrome(bitmap));
+    EXPECT_EQ(bitmap.TransparentColor(), 0x02FFFFFFu);
+}
+
+TEST(Bitmap, ExplicitTransparentColourIsResolvedAndFlagged)
+{
+    const Bytes file = test::Bmp24({{R}});
+    TBitmap bitmap;
+    bitmap.LoadFromMemory(file.data(), file.size());
+    int notices = 0;
+    bitmap.AddObserver([&] { ++notices; });
+    bitmap.SetTransparentColor(0x00123456);
+    EXPECT_EQ(bitmap.TransparentColor(), 0x02123456u);
+    EXPECT_EQ(bitmap.ExplicitTransparentColor(), 0x00123456u);
+    bitmap.SetTransparentColor(0x00123456);  // the same value changes nothing
+    EXPECT_EQ(notices, 1);
+    bitmap.SetTransparentColor(kInvalidColor);  // system colour 255: black
+    EXPECT_EQ(bitmap.TransparentColor(), 0x02000000u);
+    bitmap.SetTransparentColor(clDefault);
+    EXPECT_EQ(bitmap.TransparentColor(), C(R) | kPaletteRelativeFlag);
+    EXPECT_EQ(notices, 3);
+}
+
+TEST(Bitmap, CopiesSharePixelsUntilOneIsWritten)
+{
+    const Bytes file = test::Bmp24({{R, G}});
+    TBitmap original;
+    original.LoadFromMemory(file.data(), file.size());
+    original.SetTransparentColor(0x00ABCDEF);
+    TBitmap copy(original);
+    EXPECT_EQ(copy.Data(), original.Data());
+    EXPECT_EQ(copy.ExplicitTransparentColor(), 0x00ABCDEFu);
+    copy.SetPixel(0, 0, clBlue);
+    EXPECT_NE(copy.Data(), original.Data());
+    EXPECT_EQ(copy.Pixel(0, 0), clBlue);
+    EXPECT_EQ(original.Pixel(0, 0), C(R));
+    EXPECT_EQ(copy.BitsPerPixel(), 24);
+}
+
+TEST(Bitmap, WidthThenHeightMakesWhite32BitImage)
+{
+    TBitmap bitmap;
+    bitmap.SetWidth(3);
+    EXPECT_TRUE(bitmap.Empty());
+    bitmap.SetHeight(2);
+    ASSERT_FALSE(bitmap.Empty());
+    EXPECT_EQ(bitmap.BitsPerPixel(), 32);
+    EXPECT_FALSE(bitmap.HasPalette());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(bitmap.Pixel(x, y), clWhite);
+    bitmap.SetPixel(1, 1, 0x80000000 | 255);  // a system colour beyond the table: black
+    EXPECT_EQ(bitmap.Pixel(1, 1), clBlack);
+}
+
+TEST(Bitmap, WritesNearestColourIntoIndexedAnd16BitImages)
+{
+    const Bytes indexed = Indexed(40, 4, Palette({R, G, B}), {{0, 0}}, 3);
+    TBitmap a;
+    a.LoadFromMemory(indexed.data(), indexed.size());
+    a.SetPixel(1, 0, C(0x1010F0));
+    EXPECT_EQ(a.Pixel(1, 0), C(B));
+    const Bytes sixteen = Direct(40, 16, 0, {}, {{0, 0}});
+    TBitmap b;
+    b.LoadFromMemory(sixteen.data(), sixteen.size());
+    b.SetPixel(0, 0, C(0xFF8000));
+    EXPECT_EQ(b.Pixel(0, 0), C(0xFF8400));
+}
+
+}  // namespace
+}  // namespace korvanix
