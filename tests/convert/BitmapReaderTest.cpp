@@ -166,6 +166,7 @@ std::vector<FormatCase> FormatCases()
         bmp.compression = 1;
         bmp.width = 4;
         bmp.palette = {W, R, G};
+        bmp.clrUsed = 3;
         bmp.pixels = {1, 1, 1, 2, 1, 1, 0, 1};
         cases.push_back({"RunLength8SizeImageZero", bmp.Build(), 32, {{R, G, W, W}}});
     }
