@@ -1,0 +1,170 @@
+#include "ErrorBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace korvanix {
+
+namespace {
+
+constexpr int kIconSize = 32;
+constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
+constexpr int kTextFlags = int(kTextAlignment) | Qt::TextWordWrap | Qt::TextExpandTabs;
+
+const QString kDivider = QString(27, QLatin1Char('-'));
+const QString kLineEnd = QStringLiteral("\r\n");
+
+QScreen* ScreenOf(const QWidget* widget)
+{
+    if (widget && widget->screen())
+        return widget->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+// The box's text: wrapped at word boundaries so that no line is wider than
+// the given width, with tabs expanded, sized exactly to what it draws.
+class MessageText : public QWidget {
+public:
+    MessageText(const QString& text, int maxWidth, QWidget* parent)
+        : QWidget(parent), text_(text), maxWidth_(maxWidth)
+    {
+        setFont(QApplication::font("QMessageBoxLabel"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QRect bounds(0, 0, maxWidth_, QWIDGETSIZE_MAX);
+        return fontMetrics().boundingRect(bounds, kTextFlags, text_).size();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), kTextFlags, text_);
+    }
+
+private:
+    QString text_;
+    int maxWidth_;
+};
+
+int HalfScreenWidth(const QWidget* owner)
+{
+    const QScreen* screen = ScreenOf(owner);
+    return screen ? std::max(1, screen->geometry().width() / 2) : 320;
+}
+
+}  // namespace
+
+ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      text_(text)
+{
+    setWindowTitle(title);
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
+                        .pixmap(kIconSize, kIconSize));
+    icon->setFixedSize(kIconSize, kIconSize);
+
+    auto* message = new MessageText(text, HalfScreenWidth(owner), this);
+    message->setObjectName(QStringLiteral("text"));
+
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setDefault(true);
+    okButton_->setAutoDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(icon, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(message, 0, 1, kTextAlignment);
+    layout->addWidget(okButton_, 1, 0, 1, 2, Qt::AlignHCenter);
+    okButton_->setFocus();
+}
+
+QString ErrorBox::ClipboardText() const
+{
+    QString captions;
+    for (const QPushButton* button : findChildren<QPushButton*>())
+        captions += QString(button->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
+    return kDivider + kLineEnd + windowTitle() + kLineEnd + kDivider + kLineEnd + text_ + kLineEnd
+         + kDivider + kLineEnd + captions + kLineEnd + kDivider + kLineEnd;
+}
+
+int ErrorBox::Run()
+{
+    adjustSize();
+    CentreOnScreen();
+    return exec();
+}
+
+void ErrorBox::ShowModal(const QString& title, const QString& text)
+{
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    // Held by a guarded pointer: if the owner goes away while the box shows,
+    // it takes the box with it.
+    QPointer<ErrorBox> box = new ErrorBox(title, text, owner);
+    box->Run();
+    delete box.data();
+    // The window that was active gets the input back, with its focused control.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+void ErrorBox::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier) {
+        CopyToClipboard();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);  // Enter clicks OK, Escape rejects
+}
+
+void ErrorBox::CentreOnScreen()
+{
+    const QScreen* screen = ScreenOf(parentWidget());
+    if (!screen)
+        return;
+    // The whole window, frame included, as far as the platform knows the frame
+    // before the window is first shown.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QRect outer(QPoint(0, 0), size().grownBy(frame));
+    outer.moveCenter(screen->availableGeometry().center());
+    move(outer.topLeft());
+}
+
+void ErrorBox::CopyToClipboard()
+{
+    QApplication::beep();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(ClipboardText());
+}
+
+void ShowErrorBox(const QString& text)
+{
+    ErrorBox::ShowModal(QStringLiteral("Error"), text);
+}
+
+}  // namespace korvanix

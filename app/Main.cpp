@@ -1,0 +1,32 @@
+// Korvanix: turns a Windows bitmap into a one-image Windows icon.
+// Start-up: name the application, create the main window with its start
+// values, load the command-line bitmap as the window is first shown, run the
+// event loop until the main window closes.
+#include <cstdio>
+#include <optional>
+
+#include "Application.h"
+#include "DisplayCheck.h"
+#include "ErrorBox.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[])
+{
+    if (!korvanix::DisplayAvailable(argc, argv)) {
+        std::fputs(korvanix::kNoDisplayLine, stderr);
+        return 1;
+    }
+
+    std::optional<korvanix::Application> application;
+    {
+        korvanix::DisplayStartGuard guard;
+        application.emplace(argc, argv);  // takes the toolkit's options out of argv
+    }
+
+    TForm1 Form1;  // lays out the window, then FormCreate gives the state its start values
+    Form1.ShowErrorBoxHandler = korvanix::ShowErrorBox;
+    Form1.SetCommandLineArgument(korvanix::Application::FirstArgument());
+
+    Form1.show();  // FormShow loads the command-line bitmap before the window is drawn
+    return application->exec();  // 0 once the main window has closed
+}

@@ -1,0 +1,21 @@
+// The application's one failure handler: shows the message of a failure that
+// escaped an event handler, a window's first showing or a step of the event
+// loop, and returns so that the program goes on.
+#pragma once
+
+#include <exception>
+
+#include <QString>
+
+namespace korvanix {
+
+// Text shown for a failure that carries no message of its own.
+inline constexpr const char* kUnknownFailure = "Unknown failure";
+
+// Releases any mouse grab and open popup, then shows the failure's message
+// (with a full stop added where the text ends in a letter or digit) in a
+// modal stop box titled with the application title; returns when it closes.
+void ReportFailure(const std::exception& failure);
+void ReportFailure(const QString& message);
+
+}  // namespace korvanix
