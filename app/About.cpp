@@ -1,0 +1,246 @@
+#include "About.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include "JpegPicture.h"
+#include "ViewRect.h"
+
+TAboutBox* AboutBox = nullptr;
+
+namespace korvanix {
+
+namespace {
+
+// The window's font: MS Sans Serif where it is installed, else the system's
+// own sans-serif font.
+QFont AboutFont(int pointSize) {
+    const QString preferred = QStringLiteral("MS Sans Serif");
+    const QString family = QFontDatabase::hasFamily(preferred)
+                               ? preferred
+                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QFont font(family);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+// One bevel of the given width inside rect: topLeft colours the top and left
+// edges, bottomRight the bottom and right ones.
+void DrawBevel(QPainter& painter, const QRect& rect, const QColor& topLeft,
+               const QColor& bottomRight, int width) {
+    for (int i = 0; i < width; ++i) {
+        const QRect edge = rect.adjusted(i, i, -i, -i);
+        painter.setPen(topLeft);
+        painter.drawLine(edge.left(), edge.top(), edge.right() - 1, edge.top());
+        painter.drawLine(edge.left(), edge.top(), edge.left(), edge.bottom() - 1);
+        painter.setPen(bottomRight);
+        painter.drawLine(edge.left(), edge.bottom(), edge.right(), edge.bottom());
+        painter.drawLine(edge.right(), edge.top(), edge.right(), edge.bottom());
+    }
+}
+
+// The size of the window with its frame. Before a window's first showing its
+// frame is not known yet; the frame of the active window stands in for it.
+QSize OuterSize(const QWidget& window, const QWidget* active) {
+    const QSize framed = window.frameGeometry().size();
+    if (framed != window.size() || active == nullptr)
+        return framed;
+    const QSize activeFrame = active->frameGeometry().size() - active->geometry().size();
+    return window.size() + activeFrame;
+}
+
+QLabel* PlacedLabel(QWidget* parent, const char* text, int left, int top) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+AboutPanel::AboutPanel(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
+
+void AboutPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    const QColor shadow = palette().color(QPalette::Dark);
+    const QColor highlight = palette().color(QPalette::Light);
+    DrawBevel(painter, rect(), shadow, highlight, kBevelWidth);  // outer, lowered
+    DrawBevel(painter, rect().adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth),
+              highlight, shadow, kBevelWidth);  // inner, raised
+}
+
+void AboutPanel::mouseMoveEvent(QMouseEvent* event) {
+    if (OnMouseMove)
+        OnMouseMove();
+    event->accept();
+}
+
+AboutPictureView::AboutPictureView(QWidget* parent) : QWidget(parent) {}
+
+void AboutPictureView::SetPicture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+QRect AboutPictureView::PictureRect() const {
+    return StretchProportionalRect(picture_.size(), size());
+}
+
+void AboutPictureView::paintEvent(QPaintEvent*) {
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);  // whole-pixel sampling
+    painter.drawImage(PictureRect(), picture_);
+}
+
+AboutLinkLabel::AboutLinkLabel(QWidget* parent) : QLabel(parent) {
+    setMouseTracking(true);
+}
+
+void AboutLinkLabel::mouseMoveEvent(QMouseEvent* event) {
+    if (OnMouseMove)
+        OnMouseMove();
+    event->accept();  // the panel behind must not see it
+}
+
+void AboutLinkLabel::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void AboutLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click && OnClick)
+        OnClick();
+}
+
+}  // namespace korvanix
+
+TAboutBox::TAboutBox(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QString::fromUtf8(korvanix::kAboutCaption));
+    setFixedSize(266, 213);
+    setFont(korvanix::AboutFont(8));
+    setMouseTracking(true);
+    BuildControls();
+
+    QFile stored(QString::fromUtf8(korvanix::kAboutPictureResource));
+    LoadPicture(stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray());
+}
+
+TAboutBox::~TAboutBox() {
+    if (AboutBox == this)
+        AboutBox = nullptr;
+}
+
+void TAboutBox::BuildControls() {
+    using namespace korvanix;
+    Panel1 = new AboutPanel(this);
+    Panel1->setGeometry(8, 8, 249, 169);
+    Panel1->OnMouseMove = [this] { Panel1MouseMove(); };
+
+    ProductName = new QLabel(QString::fromUtf8(kAboutProductName), Panel1);
+    QFont bold = AboutFont(10);
+    bold.setBold(true);
+    ProductName->setFont(bold);
+    ProductName->move(88, 8);
+    ProductName->adjustSize();
+
+    Version = PlacedLabel(Panel1, kAboutVersion, 110, 29);
+    Copyright = PlacedLabel(Panel1, kAboutCopyright, 55, 42);
+
+    // The address has no blank to wrap at, so it stays one line sized to its text.
+    Comments = new AboutLinkLabel(Panel1);
+    Comments->setText(QString::fromUtf8(kAboutWebAddressText));
+    Comments->move(63, 61);
+    Comments->adjustSize();
+    Comments->OnMouseMove = [this] { CommentsMouseMove(); };
+    Comments->OnClick = [this] { CommentsClick(); };
+
+    Image1 = new AboutPictureView(Panel1);
+    Image1->setGeometry(68, 77, 105, 81);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setGeometry(95, 182, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+void TAboutBox::LoadPicture(const QByteArray& jpegBytes) {
+    Image1->SetPicture(korvanix::DecodeJpeg(jpegBytes).Image);
+}
+
+void TAboutBox::CommentsClick() {
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(korvanix::kAboutWebAddress)));
+}
+
+void TAboutBox::CommentsMouseMove() {
+    SetCommentsLook(Qt::blue, Qt::PointingHandCursor);
+}
+
+void TAboutBox::FormMouseMove() {
+    SetCommentsLook(Qt::black, Qt::ArrowCursor);
+}
+
+void TAboutBox::Panel1MouseMove() {
+    SetCommentsLook(Qt::black, Qt::ArrowCursor);
+}
+
+void TAboutBox::SetCommentsLook(const QColor& colour, Qt::CursorShape cursor) {
+    QPalette palette = Comments->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    Comments->setPalette(palette);
+    Comments->setCursor(cursor);
+}
+
+void TAboutBox::setVisible(bool visible) {
+    if (visible && !placed_) {
+        CentreOnActiveMonitor();
+        placed_ = true;
+    }
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::CentreOnActiveMonitor() {
+    const QWidget* active = QApplication::activeWindow();
+    QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect monitor = screen->geometry();
+    const QSize outer = korvanix::OuterSize(*this, active);
+    // An explicit place also keeps the dialog from re-centring itself on
+    // later showings.
+    move(monitor.left() + (monitor.width() - outer.width()) / 2,
+         monitor.top() + (monitor.height() - outer.height()) / 2);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
+    // No button cancels this window, so Escape does nothing; Enter still
+    // presses the default button.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::mouseMoveEvent(QMouseEvent* event) {
+    FormMouseMove();
+    event->accept();
+}
