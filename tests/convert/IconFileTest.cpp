@@ -1,0 +1,328 @@
+// The icon file's bytes, and saving them without ever losing the old file.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Bitmap.h"
+#include "BmpBuilder.h"
+#include "Errors.h"
+#include "IconConversion.h"
+#include "IconFile.h"
+#include "TestFiles.h"
+
+namespace korvanix {
+namespace {
+
+using test::Bytes;
+
+const std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF;
+
+std::uint32_t Get16(const Bytes& b, std::size_t at)
+{
+    return std::uint32_t(b[at] | (b[at + 1] << 8));
+}
+std::uint32_t Get32(const Bytes& b, std::size_t at)
+{
+    return Get16(b, at) | (Get16(b, at + 2) << 16);
+}
+
+// 2 x 2 source: red, green over blue, red. Blue (bottom left) is the key.
+TIcon MakeIcon(int size)
+{
+    const Bytes file = test::Bmp24({{R, G}, {B, R}});
+    TBitmap source;
+    source.LoadFromMemory(file.data(), file.size());
+    return CreateIconFromBitmap(source, size, size);
+}
+
+struct SizeCase {
+    int size;
+    std::uint32_t fileSize;
+    std::uint32_t maskStride;
+};
+
+class IconFileSizeTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(IconFileSizeTest, HeaderFieldsAndSizes)
+{
+    const auto [size, fileSize, maskStride] = GetParam();
+    const TIcon icon = MakeIcon(size);  // the bytes live as long as the icon
+    const Bytes& bytes = EncodeIconFile(icon);
+    const std::uint32_t colorBits = std::uint32_t(size * size * 4);
+    const std::uint32_t resource = 40 + colorBits + maskStride * std::uint32_t(size);
+    ASSERT_EQ(bytes.size(), fileSize);
+    EXPECT_EQ(resource + 22, fileSize);
+    // File header and directory entry.
+    EXPECT_EQ(Get16(bytes, 0), 0u);
+    EXPECT_EQ(Get16(bytes, 2), 1u);
+    EXPECT_EQ(Get16(bytes, 4), 1u);
+    EXPECT_EQ(bytes[6], size);
+    EXPECT_EQ(bytes[7], size);
+    EXPECT_EQ(bytes[8], 0x20);
+    EXPECT_EQ(bytes[9], 0x00);
+    EXPECT_EQ(Get16(bytes, 10), 0u);  // planes
+    EXPECT_EQ(Get16(bytes, 12), 0u);  // bit count
+    EXPECT_EQ(Get32(bytes, 14), resource);
+    EXPECT_EQ(Get32(bytes, 18), 22u);
+    // Colour image header.
+    EXPECT_EQ(Get32(bytes, 22), 40u);
+    EXPECT_EQ(Get32(bytes, 26), std::uint32_t(size));
+    EXPECT_EQ(Get32(bytes, 30), std::uint32_t(2 * size));
+    EXPECT_EQ(Get16(bytes, 34), 1u);
+    EXPECT_EQ(Get16(bytes, 36), 32u);
+    EXPECT_EQ(Get32(bytes, 38), 0u);
+    EXPECT_EQ(Get32(bytes, 42), colorBits);
+    for (std::size_t at = 46; at < 62; at += 4)
+        EXPECT_EQ(Get32(bytes, at), 0u) << "at " << at;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, IconFileSizeTest,
+                         testing::Values(SizeCase{16, 1150, 4}, SizeCase{32, 4286, 4}, SizeCase{48, 9662, 8},
+                                         SizeCase{64, 16958, 8}));
+
+TEST(IconFile, First22BytesOf32x32)
+{
+    const TIcon icon = MakeIcon(32);  // the bytes live as long as the icon
+    const Bytes& bytes = EncodeIconFile(icon);
+    const Bytes expected = {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x20, 0x00, 0x00,
+                            0x00, 0x00, 0x00, 0xA8, 0x10, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00};
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 22), expected);
+}
+
+TEST(IconFile, PixelsAndMaskBottomRowFirst)
+{
+    // 16 x 16: top half red | green, bottom half blue (transparent) | red.
+    const TIcon icon = MakeIcon(16);  // the bytes live as long as the icon
+    const Bytes& bytes = EncodeIconFile(icon);
+    const std::size_t pixels = 62, mask = 62 + 16 * 16 * 4;
+    auto pixelAt = [&](int x, int fileRow) {
+        const std::size_t at = pixels + std::size_t(fileRow) * 64 + std::size_t(x) * 4;
+        return Bytes(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + 4));
+    };
+    // File row 0 is the picture's bottom row: blue is masked and black with
+    // fourth byte 0; red is opaque with fourth byte 0xFF.
+    EXPECT_EQ(pixelAt(0, 0), (Bytes{0, 0, 0, 0x00}));
+    EXPECT_EQ(pixelAt(8, 0), (Bytes{0, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(pixelAt(0, 15), (Bytes{0, 0, 0xFF, 0xFF}));
+    EXPECT_EQ(pixelAt(15, 15), (Bytes{0, 0xFF, 0, 0xFF}));
+    for (int row = 0; row < 16; ++row) {
+        const Bytes expected = row < 8 ? Bytes{0xFF, 0x00, 0, 0} : Bytes{0x00, 0x00, 0, 0};
+        const std::size_t at = mask + std::size_t(row) * 4;
+        EXPECT_EQ(Bytes(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + 4)), expected)
+            << "mask row " << row;
+    }
+}
+
+TEST(IconFile, MaskRowsOf48ArePaddedTo8Bytes)
+{
+    const TIcon icon = MakeIcon(48);  // the bytes live as long as the icon
+    const Bytes& bytes = EncodeIconFile(icon);
+    const std::size_t mask = 62 + 48 * 48 * 4;
+    // Bottom row: 24 transparent pixels, then 24 opaque, then 2 padding bytes.
+    EXPECT_EQ(Bytes(bytes.begin() + std::ptrdiff_t(mask), bytes.begin() + std::ptrdiff_t(mask + 8)),
+              (Bytes{0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}));
+}
+
+TEST(IconFile, BytesAreBuiltOnceAndSharedByCopies)
+{
+    const TIcon icon = MakeIcon(32);
+    const TIcon copy = icon;
+    const Bytes& first = EncodeIconFile(icon);
+    EXPECT_EQ(&EncodeIconFile(icon), &first);
+    EXPECT_EQ(&EncodeIconFile(copy), &first);
+}
+
+TEST(IconFile, EmptyIconIsNotValidAndTouchesNoFile)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "old.ico", {1, 2, 3});
+    const TIcon empty;
+    EXPECT_THROW(
+        try { EncodeIconFile(empty); } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), "Icon image is not valid");
+            throw;
+        },
+        EInvalidGraphic);
+    EXPECT_THROW(SaveIconFile(empty, dir / "old.ico"), EInvalidGraphic);
+    EXPECT_THROW(SaveIconFile(empty, dir / "new.ico"), EInvalidGraphic);
+    EXPECT_EQ(test::ReadFile(dir / "old.ico"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.ico"});
+}
+
+TEST(SaveIconFile, WritesTheEncodedBytesAndLeavesNothingElse)
+{
+    test::TempDir dir;
+    const TIcon icon = MakeIcon(16);
+    SaveIconFile(icon, dir / "a.ico");
+    SaveIconFile(icon, dir / "b.ico");
+    EXPECT_EQ(test::ReadFile(dir / "a.ico"), EncodeIconFile(icon));
+    EXPECT_EQ(test::ReadFile(dir / "b.ico"), EncodeIconFile(icon));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.ico", "b.ico"}));
+}
+
+TEST(SaveIconFile, ReplacesExistingFileKeepingItsPermissionBits)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "icon.ico", {1, 2, 3});
+    ASSERT_EQ(::chmod((dir / "icon.ico").c_str(), 0640), 0);
+    const TIcon icon = MakeIcon(32);
+    SaveIconFile(icon, dir / "icon.ico");
+    EXPECT_EQ(test::ReadFile(dir / "icon.ico"), EncodeIconFile(icon));
+    struct stat status {};
+    ASSERT_EQ(::stat((dir / "icon.ico").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"icon.ico"});
+}
+
+TEST(SaveIconFile, ReplacesTheFileALinkPointsTo)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "real.ico", {1});
+    std::filesystem::create_symlink("real.ico", dir / "link.ico");
+    const TIcon icon = MakeIcon(16);
+    SaveIconFile(icon, dir / "link.ico");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ico"));
+    EXPECT_EQ(test::ReadFile(dir / "real.ico"), EncodeIconFile(icon));
+}
+
+// What saving did, as text: "saved" or the failure's kind and message.
+std::string SaveOutcome(const TIcon& icon, const std::string& path)
+{
+    try {
+        SaveIconFile(icon, path);
+        return "saved";
+    } catch (const EFCreateError& e) {
+        return "EFCreateError: " + e.Message();
+    } catch (const EWriteError& e) {
+        return "EWriteError: " + e.Message();
+    } catch (const Exception& e) {
+        return "Exception: " + e.Message();
+    }
+}
+
+// Runs body in a child process and returns the text it produced.
+std::string InChild(const std::function<std::string()>& body)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const std::string text = body();
+        const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
+        ::_exit(written == ssize_t(text.size()) ? 0 : 1);
+    }
+    ::close(pipeEnds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return text;
+}
+
+struct CreateFailure {
+    std::string name;
+    std::function<void(const test::TempDir&)> prepare;
+    std::string target;  // inside the test's folder
+    std::string reason;
+    bool asOtherUser = false;  // run without the rights root has
+};
+
+void PrintTo(const CreateFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CreateFailureTest : public testing::TestWithParam<CreateFailure> {};
+
+TEST_P(CreateFailureTest, NamesAbsolutePathAndKeepsOldFile)
+{
+    const CreateFailure& c = GetParam();
+    test::TempDir dir;
+    c.prepare(dir);
+    const auto before = dir.Entries();
+    const Bytes old = std::filesystem::is_regular_file(dir / c.target) ? test::ReadFile(dir / c.target) : Bytes{};
+    const TIcon icon = MakeIcon(16);
+    (void)EncodeIconFile(icon);
+    const std::string path = dir / c.target;
+    const std::string outcome = c.asOtherUser ? InChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return std::string("cannot drop rights");
+        return SaveOutcome(icon, path);
+    })
+                                              : SaveOutcome(icon, path);
+    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + path + "\". " + c.reason);
+    EXPECT_EQ(dir.Entries(), before);
+    if (!old.empty())
+        EXPECT_EQ(test::ReadFile(dir / c.target), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CreateFailureTest,
+    testing::Values(
+        CreateFailure{"MissingFolder", [](const test::TempDir&) {}, "missing/icon.ico", "No such file or directory"},
+        CreateFailure{"ReadOnlyFile",
+                      [](const test::TempDir& d) {
+                          test::WriteFile(d / "icon.ico", {7, 7, 7});
+                          ::chmod((d / "icon.ico").c_str(), 0444);
+                      },
+                      "icon.ico", "Permission denied"},
+        CreateFailure{"FolderOfThatName",
+                      [](const test::TempDir& d) { std::filesystem::create_directory(d / "icon.ico"); }, "icon.ico",
+                      "Is a directory"},
+        CreateFailure{"FolderWithoutWriteAccess",
+                      [](const test::TempDir& d) {
+                          std::filesystem::create_directory(d / "locked");
+                          test::WriteFile(d / "locked/icon.ico", {5, 5});
+                          ::chmod((d / "locked/icon.ico").c_str(), 0666);
+                          ::chmod((d / "locked").c_str(), 0555);
+                          ::chmod(d.Path().c_str(), 0755);
+                      },
+                      "locked/icon.ico", "Permission denied", true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SaveIconFile, RelativePathIsMadeAbsoluteInTheMessage)
+{
+    test::TempDir dir;
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const std::string here = std::filesystem::current_path();
+    const std::string outcome = SaveOutcome(MakeIcon(16), "missing/../missing/icon.ico");
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + here + "/missing/icon.ico\". No such file or directory");
+}
+
+TEST(SaveIconFile, FailedWriteLeavesOldFileIntactAndNoTemporaryFile)
+{
+    test::TempDir dir;
+    const Bytes old = {'o', 'l', 'd'};
+    test::WriteFile(dir / "icon.ico", old);
+    const TIcon icon = MakeIcon(64);
+    (void)EncodeIconFile(icon);
+    // The child may not write files beyond 4096 bytes: like a full disk.
+    const std::string outcome = InChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return std::string("no limit");
+        return SaveOutcome(icon, dir / "icon.ico");
+    });
+    EXPECT_EQ(outcome, "EWriteError: Stream write error");
+    EXPECT_EQ(test::ReadFile(dir / "icon.ico"), old);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"icon.ico"});
+}
+
+}  // namespace
+}  // namespace korvanix
