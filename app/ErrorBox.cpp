@@ -21,8 +21,7 @@ namespace korvanix {
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr Qt::Alignment kTextAlignment = Qt::AlignLeft | Qt::AlignTop;
-constexpr int kTextFlags = int(kTextAlignment) | Qt::TextWordWrap | Qt::TextExpandTabs;
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
 
 const QString kDivider = QString(27, QLatin1Char('-'));
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -96,7 +95,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(icon, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(message, 0, 1, kTextAlignment);
+    layout->addWidget(message, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);  // a short text beside the icon's middle
     layout->addWidget(okButton_, 1, 0, 1, 2, Qt::AlignHCenter);
     okButton_->setFocus();
 }
