@@ -87,17 +87,17 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     auto* message = new MessageText(text, HalfScreenWidth(owner), this);
     message->setObjectName(QStringLiteral("text"));
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
-    okButton_->setDefault(true);
-    okButton_->setAutoDefault(true);
-    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(icon, 0, 0, Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(message, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);  // a short text beside the icon's middle
-    layout->addWidget(okButton_, 1, 0, 1, 2, Qt::AlignHCenter);
-    okButton_->setFocus();
+    layout->addWidget(okButton, 1, 0, 1, 2, Qt::AlignHCenter);
+    okButton->setFocus();
 }
 
 QString ErrorBox::ClipboardText() const

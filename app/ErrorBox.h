@@ -7,7 +7,6 @@
 #include <QString>
 
 class QKeyEvent;
-class QPushButton;
 
 namespace korvanix {
 
@@ -41,7 +40,6 @@ private:
     void CopyToClipboard();
 
     QString text_;
-    QPushButton* okButton_ = nullptr;
 };
 
 // The program's own refusals: the text exactly as given, titled "Error".
