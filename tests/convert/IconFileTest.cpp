@@ -265,8 +265,9 @@ TEST_P(CreateFailureTest, NamesAbsolutePathAndKeepsOldFile)
                                               : SaveOutcome(icon, path);
     EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + path + "\". " + c.reason);
     EXPECT_EQ(dir.Entries(), before);
-    if (!old.empty())
+    if (!old.empty()) {
         EXPECT_EQ(test::ReadFile(dir / c.target), old);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
