@@ -1,0 +1,201 @@
+// Loading, converting and encoding large bitmaps from the page cache.
+//
+//   bench_convert [--benchmark_filter=REGEX ...]   runs the benchmarks
+//   bench_convert --write-files DIR                 only writes the bitmaps
+//
+// For each bitmap: one plain read of the file into a fresh buffer (the
+// baseline), the same into a buffer kept between reads, TBitmap::LoadFromFile,
+// CreateIconFromBitmap at 64 x 64, EncodeIconFile, and the two together.
+// Peak memory comes from a separate process per case (peak_MiB counters).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchBitmaps.h"
+#include "Bitmap.h"
+#include "IconConversion.h"
+#include "IconFile.h"
+#include "PeakMemory.h"
+#include "PlainRead.h"
+#include "SummaryReporter.h"
+
+namespace korvanix::bench {
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr int kIconSide = 64;
+
+// A folder of our own under the temporary directory, removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "korvanix-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a scratch folder");
+        path_ = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Measured once per case, however often the benchmark function is called.
+double PeakMiB(const std::string& operation, const BenchBitmap& bitmap)
+{
+    static std::map<std::string, PeakMemory> measured;
+    const std::string key = operation + "/" + bitmap.name;
+    auto found = measured.find(key);
+    if (found == measured.end())
+        found = measured.emplace(key, MeasurePeakMemory(operation, bitmap.path)).first;
+    return found->second.growthMiB;
+}
+
+void SetMemoryCounters(benchmark::State& state, const std::string& operation, const BenchBitmap& bitmap)
+{
+    const double peak = PeakMiB(operation, bitmap);
+    state.counters["peak_MiB"] = peak;
+    state.counters["over_storage_MiB"] = peak - static_cast<double>(bitmap.pixelStorage) / kMiB;
+}
+
+void PlainRead(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    for (auto _ : state) {
+        FileBytes bytes = ReadWholeFile(bitmap.path);
+        benchmark::DoNotOptimize(bytes.data.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bitmap.fileBytes));
+    state.counters["peak_MiB"] = PeakMiB("read", bitmap);
+}
+
+void PlainReadReused(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    FileBytes buffer = ReadWholeFile(bitmap.path);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadFileInto(bitmap.path, buffer.data.get(), buffer.size));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bitmap.fileBytes));
+}
+
+void Load(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    for (auto _ : state) {
+        TBitmap image;
+        image.LoadFromFile(bitmap.path.string());
+        benchmark::DoNotOptimize(image.Width());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bitmap.fileBytes));
+    if (bitmap.runLength) {
+        state.counters["output_bytes_per_second"] = benchmark::Counter(
+            static_cast<double>(bitmap.pixelStorage), benchmark::Counter::kIsIterationInvariantRate,
+            benchmark::Counter::OneK::kIs1024);
+    }
+    SetMemoryCounters(state, "load", bitmap);
+}
+
+TBitmap Loaded(const BenchBitmap& bitmap)
+{
+    TBitmap image;
+    image.LoadFromFile(bitmap.path.string());
+    return image;
+}
+
+void Convert(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    TBitmap source = Loaded(bitmap);
+    for (auto _ : state) {
+        TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
+        benchmark::DoNotOptimize(icon.Handle().get());
+    }
+}
+
+// A new icon per iteration (the bytes are cached with an icon); the
+// conversion that makes it is not timed.
+void Encode(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    TBitmap source = Loaded(bitmap);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(EncodeIconFile(icon).data());
+    }
+}
+
+void ConvertEncode(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    TBitmap source = Loaded(bitmap);
+    for (auto _ : state) {
+        TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
+        benchmark::DoNotOptimize(EncodeIconFile(icon).data());
+    }
+    SetMemoryCounters(state, "convert", bitmap);
+}
+
+void RegisterBenchmarks(const std::vector<BenchBitmap>& bitmaps)
+{
+    using Measure = void (*)(benchmark::State&, const BenchBitmap&);
+    const std::pair<const char*, Measure> measures[] = {
+        {"PlainRead", PlainRead}, {"PlainReadReused", PlainReadReused}, {"Load", Load},
+        {"Convert64", Convert},   {"Encode64", Encode},                 {"ConvertEncode64", ConvertEncode},
+    };
+    for (const BenchBitmap& bitmap : bitmaps) {
+        for (const auto& [label, measure] : measures) {
+            benchmark::RegisterBenchmark((std::string(label) + "/" + bitmap.name).c_str(),
+                                         [measure = measure, bitmap](benchmark::State& state) {
+                                             measure(state, bitmap);
+                                         })
+                ->Unit(std::string(label).find("Read") != std::string::npos || std::string(label) == "Load"
+                           ? benchmark::kMillisecond
+                           : benchmark::kMicrosecond)
+                ->UseRealTime();
+        }
+    }
+}
+
+int WriteFilesOnly(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    for (const BenchBitmap& bitmap : WriteBenchBitmaps(folder))
+        std::printf("%s %s\n", bitmap.name.c_str(), bitmap.path.c_str());
+    return 0;
+}
+
+}  // namespace
+}  // namespace korvanix::bench
+
+int main(int argc, char** argv)
+{
+    using namespace korvanix::bench;
+    int status = 0;
+    if (RunPeakMemoryChild(argc, argv, &status))
+        return status;
+    if (argc == 3 && std::strcmp(argv[1], "--write-files") == 0)
+        return WriteFilesOnly(argv[2]);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    const ScratchFolder folder;
+    std::printf("Writing the bitmaps into %s\n", folder.Path().c_str());
+    const std::vector<BenchBitmap> bitmaps = WriteBenchBitmaps(folder.Path());
+    WarmPageCache(bitmaps);
+    RegisterBenchmarks(bitmaps);
+    SummaryReporter reporter(bitmaps);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

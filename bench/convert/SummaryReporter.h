@@ -1,0 +1,33 @@
+// The console table of Google Benchmark, followed by a summary that sets each
+// measured figure against its target.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BenchBitmaps.h"
+
+namespace korvanix::bench {
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    explicit SummaryReporter(std::vector<BenchBitmap> bitmaps);
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    struct Result {
+        double seconds = 0;  // real time per iteration
+        std::map<std::string, double> counters;
+    };
+    const Result* Find(const std::string& name) const;
+    void PrintSummary() const;
+
+    std::vector<BenchBitmap> bitmaps_;
+    std::map<std::string, Result> results_;
+};
+
+}  // namespace korvanix::bench
