@@ -1,6 +1,7 @@
 #include "Stretch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace korvanix {
@@ -44,39 +45,76 @@ void Put(ImageData& destination, const TRect& rect, int x, int y, TColor colour)
         destination.StoreRaw(dx, dy, destination.Encode(colour));
 }
 
-// Which bit values occur in bits [first, end) of a one-bit row.
+// Which bit values occur in bits [first, end) of a one-bit row. Whole bytes
+// in the middle are looked at eight at a time.
 void ScanBits(const std::uint8_t* row, int first, int end, bool& hasZero, bool& hasOne)
 {
     const int firstByte = first >> 3, lastByte = (end - 1) >> 3;
-    for (int i = firstByte; i <= lastByte && !(hasZero && hasOne); ++i) {
-        std::uint8_t mask = 0xFF;
-        if (i == firstByte)
-            mask &= std::uint8_t(0xFF >> (first & 7));
-        if (i == lastByte)
-            mask &= std::uint8_t(0xFF << (7 - ((end - 1) & 7)));
-        const std::uint8_t bits = row[i] & mask;
+    auto look = [&](std::uint8_t bits, std::uint8_t mask) {
+        bits &= mask;
         hasOne = hasOne || bits != 0;
         hasZero = hasZero || bits != mask;
+    };
+    if (firstByte == lastByte) {
+        look(row[firstByte], std::uint8_t((0xFF >> (first & 7)) & (0xFF << (7 - ((end - 1) & 7)))));
+        return;
     }
+    look(row[firstByte], std::uint8_t(0xFF >> (first & 7)));
+    look(row[lastByte], std::uint8_t(0xFF << (7 - ((end - 1) & 7))));
+    int i = firstByte + 1;
+    for (; i + 8 <= lastByte && !(hasZero && hasOne); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, row + i, sizeof word);
+        hasOne = hasOne || word != 0;
+        hasZero = hasZero || word != ~std::uint64_t(0);
+    }
+    for (; i < lastByte && !(hasZero && hasOne); ++i)
+        look(row[i], 0xFF);
 }
 
 // AND of the colours of source row y over columns [span.first, span.end).
 TColor RowAnd(const ImageData& source, int y, const Span& span)
 {
-    if (source.bitCount == 1) {
-        bool hasZero = false, hasOne = false;
-        ScanBits(source.Row(y), span.first, span.end, hasZero, hasOne);
-        TColor result = kInvalidColor;
-        if (hasZero)
-            result &= source.IndexColor(0);
-        if (hasOne)
-            result &= source.IndexColor(1);
-        return result;
-    }
     TColor result = kInvalidColor;
     for (int x = span.first; x < span.end; ++x)
         result &= source.Pixel(x, y);
     return result;
+}
+
+// The AND over a one-bit block is the AND of the colours of the bit values
+// that occur in it. The rows that meet in one destination row are first
+// folded into their bitwise AND (a 0 there: some row has a 0) and OR (a 1
+// there: some row has a 1), so the pixels are read once, in order.
+void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const TRect& rect,
+                        const std::vector<Span>& columns, const std::vector<Span>& rows)
+{
+    const int w = rect.Width(), h = rect.Height();
+    const std::size_t rowBytes = (static_cast<std::size_t>(source.width) + 7) / 8;
+    std::vector<std::uint8_t> allOnes(rowBytes), anyOne(rowBytes);
+    for (int y = 0; y < h; ++y) {
+        std::fill(allOnes.begin(), allOnes.end(), 0xFF);
+        std::fill(anyOne.begin(), anyOne.end(), 0x00);
+        for (int sy = rows[std::size_t(y)].first; sy < rows[std::size_t(y)].end; ++sy) {
+            const std::uint8_t* row = source.Row(sy);
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                allOnes[i] &= row[i];
+                anyOne[i] |= row[i];
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            const Span& span = columns[std::size_t(x)];
+            bool hasZero = false, hasOne = false, unused = false;
+            ScanBits(allOnes.data(), span.first, span.end, hasZero, unused);
+            unused = true;
+            ScanBits(anyOne.data(), span.first, span.end, unused, hasOne);
+            TColor colour = kInvalidColor;
+            if (hasZero)
+                colour &= source.IndexColor(0);
+            if (hasOne)
+                colour &= source.IndexColor(1);
+            Put(destination, rect, x, y, colour & 0x00FFFFFF);
+        }
+    }
 }
 
 }  // namespace
@@ -103,6 +141,10 @@ void StretchBlackOnWhite(const ImageData& source, ImageData& destination, const 
         return;
     const std::vector<Span> columns = SpansFor(source.width, w, true);
     const std::vector<Span> rows = SpansFor(source.height, h, true);
+    if (source.bitCount == 1) {
+        OneBitBlackOnWhite(source, destination, rect, columns, rows);
+        return;
+    }
     std::vector<TColor> combined(static_cast<std::size_t>(w));
     for (int y = 0; y < h; ++y) {
         std::fill(combined.begin(), combined.end(), kInvalidColor);
