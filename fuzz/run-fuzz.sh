@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes the bitmap reader for a bounded time.
 #
-#   fuzz/run-fuzz.sh BUILD_DIR SECONDS
+#   fuzz/run-fuzz.sh BUILD_DIR SECONDS [LIBFUZZER_FLAG...]
 #
 # BUILD_DIR is a build folder configured with -DKORVANIX_FUZZ=ON (clang) in
 # which fuzz_load_bitmap has been built. The seed bitmaps of fuzz/corpus (and
@@ -11,15 +11,18 @@
 # never touches the checkout. Exits non-zero when the fuzzer finds a crash,
 # sanitizer report, leak, timeout or unexpected exception; the reproducer is
 # then in BUILD_DIR/fuzz-findings (drop its first byte to get the bitmap).
+# Further flags go to the fuzzer as they are (for example -fork=1
+# -ignore_timeouts=1 to go on collecting after a first finding).
 set -euo pipefail
 
-if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
-    echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [ $# -lt 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
+    echo "usage: $0 BUILD_DIR SECONDS [LIBFUZZER_FLAG...]" >&2
     exit 2
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "$1" && pwd)"
 seconds="$2"
+shift 2
 
 fuzzer=""
 for candidate in "$build/fuzz/fuzz_load_bitmap" "$build/fuzz_load_bitmap"; do
@@ -70,7 +73,8 @@ UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
     -max_len=65536 \
     -timeout=10 \
     -print_final_stats=1 \
-    -artifact_prefix="$findings/" || status=$?
+    -artifact_prefix="$findings/" \
+    "$@" || status=$?
 
 if [ "$status" -ne 0 ]; then
     echo "$0: the fuzzer stopped with status $status; reproducers in $findings:" >&2

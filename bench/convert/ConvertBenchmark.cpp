@@ -7,6 +7,8 @@
 // baseline), the same into a buffer kept between reads, TBitmap::LoadFromFile,
 // CreateIconFromBitmap at 64 x 64, EncodeIconFile, and the two together.
 // Peak memory comes from a separate process per case (peak_MiB counters).
+// Rates and the summary use the thread's CPU time (system time included), which
+// stays fair on a machine shared with other work; the wall time is printed too.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -160,8 +162,7 @@ void RegisterBenchmarks(const std::vector<BenchBitmap>& bitmaps)
                                          })
                 ->Unit(std::string(label).find("Read") != std::string::npos || std::string(label) == "Load"
                            ? benchmark::kMillisecond
-                           : benchmark::kMicrosecond)
-                ->UseRealTime();
+                           : benchmark::kMicrosecond);
         }
     }
 }

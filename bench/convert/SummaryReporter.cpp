@@ -28,7 +28,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs)
         if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
             continue;
         Result& result = results_[run.run_name.function_name];
-        result.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        result.seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
         for (const auto& [name, counter] : run.counters)
             result.counters[name] = counter.value;
     }
@@ -48,7 +48,7 @@ const SummaryReporter::Result* SummaryReporter::Find(const std::string& name) co
 
 void SummaryReporter::PrintSummary() const
 {
-    std::printf("\nSummary (MB = 10^6 bytes; memory above the image's pixel storage)\n");
+    std::printf("\nSummary (CPU time; MB = 10^6 bytes; memory above the image's pixel storage)\n");
     std::printf("%-11s %9s %9s %11s %13s %12s %12s %12s\n", "bitmap", "read MB/s", "load MB/s", "load/read",
                 "conv+enc ms", "storage MiB", "load +MiB", "all +MiB");
     for (const BenchBitmap& bitmap : bitmaps_) {
