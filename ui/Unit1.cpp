@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -174,6 +175,7 @@ void TForm1::BuildRightPane(QWidget* parent) {
                          QStringLiteral("64x64")});
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QStringLiteral("32x32"));
+    ComboBox1->lineEdit()->installEventFilter(this);  // Enter picks no item
 
     QWidget::setTabOrder(BitBtn1, BitBtn2);
     QWidget::setTabOrder(BitBtn2, BitBtn3);
@@ -243,6 +245,14 @@ void TForm1::SizeTextEdited(const QString& text) {
         edit->setCursorPosition(cursor);
     }
     controller_.ComboBox1Change();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::SetCommandLineArgument(const QString& argument) { commandLineArgument_ = argument; }

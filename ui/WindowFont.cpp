@@ -1,6 +1,7 @@
 #include "WindowFont.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace korvanix {
 
