@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -29,6 +30,10 @@ void ReportFailure(const std::string& bitmap, const std::string& message)
 
 bool ConvertOne(const Conversion& conversion, int size)
 {
+    if (!conversion.refusal.empty()) {
+        ReportFailure(conversion.bitmap, conversion.refusal);
+        return false;
+    }
     try {
         TBitmap source;
         source.LoadFromFile(conversion.bitmap);
@@ -43,18 +48,31 @@ bool ConvertOne(const Conversion& conversion, int size)
     return false;
 }
 
+// The same file, however it is spelled: absolute and without "." or "..".
+std::string ComparablePath(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? path : absolute).lexically_normal().string();
+}
+
 }  // namespace
 
 std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output)
 {
     std::vector<Conversion> conversions;
+    std::map<std::string, std::string> firstWriter;  // icon file -> bitmap
     for (const std::string& bitmap : bitmaps) {
         std::filesystem::path icon(bitmap);
         icon.replace_extension(".ico");
         if (!output.empty())
             icon = bitmaps.size() == 1 ? std::filesystem::path(output)
                                        : std::filesystem::path(output) / icon.filename();
-        conversions.push_back({bitmap, icon.string()});
+        std::string refusal;
+        const auto [earlier, isNew] = firstWriter.emplace(ComparablePath(icon), bitmap);
+        if (!isNew)
+            refusal = "Icon file \"" + icon.string() + "\" is also the output of " + earlier->second;
+        conversions.push_back({bitmap, icon.string(), refusal});
     }
     return conversions;
 }

@@ -9,10 +9,13 @@ namespace korvanix::cli {
 struct Conversion {
     std::string bitmap;
     std::string icon;
+    std::string refusal;  // not empty: the bitmap is not converted, for this reason
 };
 
 // Where each bitmap's icon goes: the output file for one bitmap, the output
 // folder for several, or beside the bitmap with the extension ".ico".
+// A bitmap whose icon file is already the output of an earlier one is
+// refused, so that no icon silently replaces another of the same run.
 std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output);
 
 // Loads, converts and saves each bitmap at size x size pixels on up to jobs

@@ -150,6 +150,29 @@ TEST(Converter, SaveFailureIsReportedAndWritesNothing)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"picture.bmp"});
 }
 
+TEST(Converter, TwoBitmapsForOneIconFileConvertOnlyTheFirst)
+{
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "icons");
+    std::filesystem::create_directory(dir / "a");
+    std::filesystem::create_directory(dir / "b");
+    const Bytes other = test::Bmp24({{0x000000, 0xFFFFFF}, {0xFFFFFF, 0x000000}});
+    test::WriteFile(dir / "a/pic.bmp", kPicture);
+    test::WriteFile(dir / "b/pic.bmp", other);
+    const Outcome run = RunConverter(dir, {"-o", "icons", "a/pic.bmp", "b/pic.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "korvanix-convert: b/pic.bmp: Icon file \"icons/pic.ico\" is also the output of a/pic.bmp.\n");
+    EXPECT_EQ(test::ReadFile(dir / "icons/pic.ico"), ExpectedIcon(32));
+
+    // Without -o, "pic" and "pic.bmp" would both write pic.ico.
+    test::WriteFile(dir / "pic", kPicture);
+    test::WriteFile(dir / "pic.bmp", other);
+    const Outcome beside = RunConverter(dir, {"pic", "./pic.bmp"});
+    EXPECT_EQ(beside.status, 1);
+    EXPECT_EQ(beside.err, "korvanix-convert: ./pic.bmp: Icon file \"./pic.ico\" is also the output of pic.\n");
+    EXPECT_EQ(test::ReadFile(dir / "pic.ico"), ExpectedIcon(32));
+}
+
 TEST(Converter, HelpAndVersion)
 {
     test::TempDir dir;
