@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Starts the program on a display of its own with a file that is not a bitmap:
+# the failure box titled "Korvanix 1.0" must show before the main window, the
+# main window must open once it is closed, and closing the main window through
+# File, Exit must end the program with exit code 0.
+# Usage: StartUnderX.sh PROGRAM   (runs itself under xvfb-run)
+set -uo pipefail
+program="$1"
+
+if [ -z "${KORVANIX_UNDER_XVFB:-}" ]; then
+    command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
+    export KORVANIX_UNDER_XVFB=1
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+head -c 200 /dev/zero | tr '\0' 'X' > "$work/not-a-bitmap.bmp"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Prints the ids of the visible windows titled "Korvanix 1.0", waiting until
+# there is exactly one that differs from $1.
+one_window_other_than() {
+    local ids
+    for _ in $(seq 100); do
+        ids="$(xdotool search --onlyvisible --name '^Korvanix 1\.0$' 2>/dev/null)"
+        if [ "$(echo "$ids" | grep -c .)" -eq 1 ] && [ "$ids" != "$1" ]; then
+            echo "$ids"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+"$program" "$work/not-a-bitmap.bmp" &
+pid=$!
+
+box="$(one_window_other_than none)" || fail "no window titled Korvanix 1.0 appeared"
+box_width="$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
+[ "$box_width" -lt 500 ] || fail "the first window is $box_width wide: the main window came before the failure box"
+xdotool windowfocus --sync "$box"
+xdotool key --clearmodifiers Return
+
+main="$(one_window_other_than "$box")" || fail "the main window did not open after the box closed"
+kill -0 "$pid" 2>/dev/null || fail "the program ended after the failure box"
+xdotool windowfocus --sync "$main"
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key Up Return   # the last item of File is Exit
+
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program still runs after File, Exit"
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "box first, then the main window; exit code 0"
