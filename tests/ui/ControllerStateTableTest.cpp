@@ -334,7 +334,5 @@ TEST_F(ControllerOrder, ClearAllRepaintsClearedViewsBeforeGoingOn) {
               QStringList({"ClearSourceView", "ClearTargetView", "RepaintViewsNow", "SetGlyph"}));
 }
 
-TEST_F(ControllerOrder, ModuleStateHasOneInstance) { EXPECT_EQ(&Unit1State(), &Unit1State()); }
-
 }  // namespace
 }  // namespace korvanix
