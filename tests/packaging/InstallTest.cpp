@@ -1,0 +1,125 @@
+// Korvanix installed into a temporary prefix: the programs, the desktop
+// entry, the icons and the manual pages are where a desktop looks for them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "PackagingHelpers.h"
+
+namespace fs = std::filesystem;
+using namespace korvanix::test;
+
+namespace {
+
+// Width and height from a PNG file's header chunk.
+std::pair<int, int> PngSize(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
+    auto number = [&](size_t at) {
+        int value = 0;
+        for (size_t i = at; i < at + 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(bytes[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
+// The value of a key in the desktop entry.
+std::string EntryValue(const std::string& entry, const std::string& key) {
+    std::istringstream lines(entry);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+class Installed : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefix_ = new TemporaryFolder;
+        install_ = new CommandResult(RunCommand(Quoted(KORVANIX_CMAKE) + " --install " + Quoted(KORVANIX_BUILD_DIR) +
+                                                " --prefix " + Quoted(prefix_->Path().string())));
+    }
+    static void TearDownTestSuite() {
+        delete install_;
+        delete prefix_;
+    }
+    void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->output; }
+
+    static fs::path At(const std::string& relative) { return prefix_->Path() / relative; }
+
+    static TemporaryFolder* prefix_;
+    static CommandResult* install_;
+};
+
+TemporaryFolder* Installed::prefix_ = nullptr;
+CommandResult* Installed::install_ = nullptr;
+
+TEST_F(Installed, PutsEveryFileInPlace) {
+    for (const std::string& file : InstalledFiles())
+        EXPECT_TRUE(fs::is_regular_file(At(file))) << file;
+    for (const char* program : {"bin/korvanix", "bin/korvanix-convert"})
+        EXPECT_NE(fs::status(At(program)).permissions() & fs::perms::others_exec, fs::perms::none) << program;
+}
+
+TEST_F(Installed, EachIconHasTheSizeOfItsFolder) {
+    for (int size : kIconSizes) {
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_EQ(PngSize(At("share/icons/hicolor/" + folder + "/apps/korvanix.png")), std::make_pair(size, size))
+            << folder;
+    }
+}
+
+TEST_F(Installed, DesktopEntryPassesValidation) {
+    ASSERT_STRNE(KORVANIX_DESKTOP_FILE_VALIDATE, "") << "desktop-file-validate (desktop-file-utils) is not installed";
+    const CommandResult check = RunCommand(Quoted(KORVANIX_DESKTOP_FILE_VALIDATE) + " " +
+                                           Quoted(At("share/applications/korvanix.desktop").string()));
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output.find("error:"), std::string::npos) << check.output;
+    EXPECT_EQ(check.output.find("warning:"), std::string::npos) << check.output;
+}
+
+TEST_F(Installed, DesktopEntryStartsTheInstalledProgramOnABitmap) {
+    const std::string entry = ReadFile(At("share/applications/korvanix.desktop"));
+    EXPECT_EQ(EntryValue(entry, "Name"), "Korvanix");
+    EXPECT_EQ(EntryValue(entry, "Exec"), "korvanix %f");
+    EXPECT_TRUE(fs::is_regular_file(At("bin/korvanix")));
+    EXPECT_EQ(EntryValue(entry, "Icon"), "korvanix");
+    EXPECT_TRUE(fs::is_regular_file(At("share/icons/hicolor/48x48/apps/korvanix.png")));
+    const std::string types = EntryValue(entry, "MimeType");
+    for (const char* type : {"image/bmp;", "image/x-bmp;", "image/x-ms-bmp;"})
+        EXPECT_NE(types.find(type), std::string::npos) << type;
+}
+
+TEST_F(Installed, ConverterManualPageNamesEveryOptionOfItsHelp) {
+    const CommandResult help = RunCommand(Quoted(At("bin/korvanix-convert").string()) + " --help");
+    ASSERT_EQ(help.status, 0) << help.output;
+    const CommandResult page = RunCommand("gzip -dc " + Quoted(At("share/man/man1/korvanix-convert.1.gz").string()));
+    ASSERT_EQ(page.status, 0) << page.output;
+    EXPECT_NE(page.output.find(".TH KORVANIX\\-CONVERT 1"), std::string::npos);
+
+    const std::regex option("--([a-z]+)");
+    std::set<std::string> options;
+    for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option); it != std::sregex_iterator();
+         ++it)
+        options.insert((*it)[1]);
+    EXPECT_GE(options.size(), 5u) << help.output;
+    for (const std::string& name : options)
+        EXPECT_NE(page.output.find("\\-\\-" + name), std::string::npos) << "--" << name;
+}
+
+TEST_F(Installed, WindowProgramHasItsManualPage) {
+    const CommandResult page = RunCommand("gzip -dc " + Quoted(At("share/man/man1/korvanix.1.gz").string()));
+    ASSERT_EQ(page.status, 0) << page.output;
+    EXPECT_NE(page.output.find(".TH KORVANIX 1"), std::string::npos);
+    for (const char* option : {"\\-\\-help", "\\-\\-version"})
+        EXPECT_NE(page.output.find(option), std::string::npos) << option;
+}
+
+}  // namespace
