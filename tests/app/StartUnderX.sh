@@ -3,22 +3,37 @@
 # the failure box titled "Korvanix 1.0" must show before the main window, the
 # main window must open once it is closed, and closing the main window through
 # File, Exit must end the program with exit code 0.
-# Usage: StartUnderX.sh PROGRAM   (runs itself under xvfb-run)
+# Usage: StartUnderX.sh PROGRAM
 set -uo pipefail
 program="$1"
 
-if [ -z "${KORVANIX_UNDER_XVFB:-}" ]; then
-    command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
-    export KORVANIX_UNDER_XVFB=1
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 work="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+pid=""
+xvfb=""
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+# A display of our own: the server picks a free number and tells it once it
+# accepts connections, so parallel runs cannot take the same one.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
+xvfb=$!
+read -r -t 20 number < "$work/displayfd" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$number"
+
 head -c 200 /dev/zero | tr '\0' 'X' > "$work/not-a-bitmap.bmp"
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    kill -0 "$pid" 2>/dev/null && echo "the program runs" || echo "the program has ended"
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "visible window $id: $(xdotool getwindowname "$id") $(xdotool getwindowgeometry "$id" | grep Geometry)"
+    done
+    echo "program output:"; cat "$work/output"
+    exit 1
+}
 
 # Prints the ids of the visible windows titled "Korvanix 1.0", waiting until
 # there is exactly one that differs from $1.
@@ -35,7 +50,8 @@ one_window_other_than() {
     return 1
 }
 
-"$program" "$work/not-a-bitmap.bmp" &
+xdotool mousemove 0 0   # no hint pops up under the pointer
+"$program" "$work/not-a-bitmap.bmp" > "$work/output" 2>&1 &
 pid=$!
 
 box="$(one_window_other_than none)" || fail "no window titled Korvanix 1.0 appeared"
@@ -48,7 +64,10 @@ main="$(one_window_other_than "$box")" || fail "the main window did not open aft
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the failure box"
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f
-sleep 0.5
+for _ in $(seq 50); do   # until the File menu shows
+    [ "$(xdotool search --onlyvisible --classname . 2>/dev/null | grep -c .)" -ge 2 ] && break
+    sleep 0.1
+done
 xdotool key Up Return   # the last item of File is Exit
 
 for _ in $(seq 100); do
@@ -58,5 +77,6 @@ done
 kill -0 "$pid" 2>/dev/null && fail "the program still runs after File, Exit"
 wait "$pid"
 code=$?
+pid=""
 [ "$code" -eq 0 ] || fail "exit code $code"
 echo "box first, then the main window; exit code 0"
