@@ -22,7 +22,7 @@ namespace korvanix {
 inline constexpr const char* kAboutCaption = "Korvanix 1.0";
 inline constexpr const char* kAboutProductName = "Korvanix";
 inline constexpr const char* kAboutVersion = "V1.0";
-inline constexpr const char* kAboutCopyright = "Copyright \u00a9 2026 Korvanix Works";
+inline constexpr const char* kAboutCopyright = "\u00a9 2026 Korvanix Works";
 inline constexpr const char* kAboutWebAddress = "https://www.example.org/korvanix";
 // The address as the label writes it: without the scheme, so that it fits the
 // panel in the wider sans-serif fonts of Linux desktops.

@@ -114,7 +114,7 @@ TEST_F(AboutBoxTest, LabelsShowTheirTextsSizedToFitInsideThePanel) {
     const Label table[] = {
         {box_->ProductName, QStringLiteral("Korvanix"), {88, 8}},
         {box_->Version, QStringLiteral("V1.0"), {110, 29}},
-        {box_->Copyright, QStringLiteral("Copyright \u00a9 2026 Korvanix Works"), {55, 42}},
+        {box_->Copyright, QStringLiteral("\u00a9 2026 Korvanix Works"), {55, 42}},
         {box_->Comments, QStringLiteral("www.example.org/korvanix"), {63, 61}},
     };
     const int bevels = 2 * AboutPanel::kBevelWidth;
