@@ -1,0 +1,83 @@
+#include "ShellDesktop.h"
+
+#include <algorithm>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace korvanix {
+namespace {
+
+// The mount table writes blanks, tabs, newlines and backslashes as \ooo.
+QByteArray UnescapeMountPath(const QByteArray& field) {
+    QByteArray path;
+    path.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && code < 256) {
+                path.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        path.append(field[i]);
+    }
+    return path;
+}
+
+bool IsUnderRemovableMediaFolder(const QString& path) {
+    for (const char* top : {"/media/", "/run/media/", "/mnt/"}) {
+        const QString prefix = QString::fromLatin1(top);
+        if (path.startsWith(prefix) && path.size() > prefix.size())
+            return true;
+    }
+    return false;
+}
+
+QString LastComponent(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+}  // namespace
+
+std::vector<QString> RemovableMountPoints(const QByteArray& mountTable) {
+    std::vector<QString> points;
+    for (const QByteArray& line : mountTable.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 2)
+            continue;
+        const QString point = QFile::decodeName(UnescapeMountPath(fields[1]));
+        if (IsUnderRemovableMediaFolder(point) && std::find(points.begin(), points.end(), point) == points.end())
+            points.push_back(point);
+    }
+    return points;
+}
+
+std::vector<TDesktopEntry> DesktopEntries() {
+    std::vector<TDesktopEntry> entries;
+    const QString home = QDir::homePath();
+    entries.push_back({home, LastComponent(home), TDesktopEntryKind::Home});
+
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir() &&
+        QFileInfo(desktop).canonicalFilePath() != QFileInfo(home).canonicalFilePath())
+        entries.push_back({desktop, LastComponent(desktop), TDesktopEntryKind::DesktopFolder});
+
+    entries.push_back({QStringLiteral("/"), QStringLiteral("/"), TDesktopEntryKind::FileSystemTop});
+
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (mounts.open(QIODevice::ReadOnly)) {
+        // /proc files report no size; read them to the end, bounded.
+        constexpr qint64 kMaxMountTableBytes = 4 << 20;
+        for (const QString& point : RemovableMountPoints(mounts.read(kMaxMountTableBytes)))
+            entries.push_back({point, LastComponent(point), TDesktopEntryKind::Volume});
+    }
+    return entries;
+}
+
+}  // namespace korvanix

@@ -1,0 +1,29 @@
+// The entries of the desktop, the top of the file tree's namespace: the home
+// folder, the desktop folder (when it exists and is not the home folder), the
+// file system's top "/" and each volume mounted under /media, /run/media or
+// /mnt. Each is named by its absolute path.
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+namespace korvanix {
+
+enum class TDesktopEntryKind { Home, DesktopFolder, FileSystemTop, Volume };
+
+struct TDesktopEntry {
+    QString path;
+    QString displayName;
+    TDesktopEntryKind kind;
+};
+
+inline constexpr const char* kDesktopDisplayName = "Desktop";
+
+std::vector<TDesktopEntry> DesktopEntries();
+
+// Mount points under /media, /run/media or /mnt in a mount table given in the
+// format of /proc/self/mounts, in table order, without repeats.
+std::vector<QString> RemovableMountPoints(const QByteArray& mountTable);
+
+}  // namespace korvanix

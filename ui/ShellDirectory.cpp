@@ -1,0 +1,114 @@
+#include "ShellDirectory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <QFile>
+
+namespace korvanix {
+namespace {
+
+// Closes the directory stream on every path out.
+class DirectoryStream {
+public:
+    explicit DirectoryStream(const QString& folder) : dir_(opendir(QFile::encodeName(folder).constData())) {}
+    ~DirectoryStream() {
+        if (dir_)
+            closedir(dir_);
+    }
+    DirectoryStream(const DirectoryStream&) = delete;
+    DirectoryStream& operator=(const DirectoryStream&) = delete;
+
+    bool IsOpen() const { return dir_ != nullptr; }
+    dirent* Next() { return readdir(dir_); }
+    int Descriptor() const { return dirfd(dir_); }
+
+private:
+    DIR* dir_;
+};
+
+bool StartsWithDot(const char* name) { return name[0] == '.'; }
+
+// Links and file systems that do not report the type are asked once more,
+// following links, so a link to a folder counts as a folder.
+bool IsFolderEntry(int folderDescriptor, const dirent* entry) {
+    if (entry->d_type == DT_DIR)
+        return true;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return false;
+    struct stat status {};
+    return fstatat(folderDescriptor, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The ".hidden" list, read at most once and only when a name needs checking.
+class HiddenList {
+public:
+    explicit HiddenList(const QString& folder) : folder_(folder) {}
+    bool Contains(const QString& name) {
+        if (!names_)
+            names_ = HiddenNames(folder_);
+        return names_->contains(name);
+    }
+
+private:
+    QString folder_;
+    std::optional<QSet<QString>> names_;
+};
+
+}  // namespace
+
+QSet<QString> HiddenNames(const QString& folder) {
+    QSet<QString> names;
+    QFile file(folder + QStringLiteral("/.hidden"));
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    // A list longer than this is not a list of names; read no more of it.
+    constexpr qint64 kMaxHiddenFileBytes = 1 << 20;
+    const QByteArray content = file.read(kMaxHiddenFileBytes);
+    for (const QByteArray& line : content.split('\n')) {
+        QByteArray name = line;
+        if (name.endsWith('\r'))
+            name.chop(1);
+        if (!name.isEmpty())
+            names.insert(QFile::decodeName(name));
+    }
+    return names;
+}
+
+std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder) {
+    DirectoryStream stream(folder);
+    if (!stream.IsOpen())
+        return std::nullopt;
+    // ".hidden" is itself a dot name, so it is never listed; read it up front.
+    const QSet<QString> hidden = HiddenNames(folder);
+    std::vector<TShellEntry> entries;
+    while (const dirent* entry = stream.Next()) {
+        if (StartsWithDot(entry->d_name))
+            continue;
+        QString name = QFile::decodeName(entry->d_name);
+        if (!hidden.isEmpty() && hidden.contains(name))
+            continue;
+        entries.push_back({std::move(name), IsFolderEntry(stream.Descriptor(), entry)});
+    }
+    return entries;
+}
+
+bool HasVisibleEntry(const QString& folder) {
+    DirectoryStream stream(folder);
+    if (!stream.IsOpen())
+        return false;
+    HiddenList hidden(folder);
+    while (const dirent* entry = stream.Next()) {
+        if (StartsWithDot(entry->d_name))
+            continue;
+        if (!hidden.Contains(QFile::decodeName(entry->d_name)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace korvanix

@@ -1,0 +1,31 @@
+// Reading a folder of the local file system for the file tree: its visible
+// entries in one pass, and the cheap probe for whether it has any at all.
+// Hidden entries (a name starting with ".", or listed in the folder's
+// ".hidden" file) are left out of both.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QSet>
+#include <QString>
+
+namespace korvanix {
+
+struct TShellEntry {
+    QString name;
+    bool isFolder = false;  // a directory, or a link to one
+};
+
+// The folder's visible entries in the order the system returns them; none
+// when the folder cannot be opened.
+std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder);
+
+// Whether the folder holds at least one visible entry of any kind. Stops at
+// the first one; false when the folder cannot be opened.
+bool HasVisibleEntry(const QString& folder);
+
+// The names listed one per line in the folder's ".hidden" file.
+QSet<QString> HiddenNames(const QString& folder);
+
+}  // namespace korvanix

@@ -1,0 +1,49 @@
+// One item of the file tree's namespace: the desktop, a folder or a file.
+// Each tree node owns one; the item knows its parent item, its id within that
+// parent (a file name, or an absolute path for the desktop's own entries) and
+// answers for its folder flag, display name and parsing name (its path).
+#pragma once
+
+#include <QString>
+
+namespace korvanix {
+
+class TShellFolder {
+public:
+    enum class TKind { Desktop, Folder, File };
+
+    // parent may be null for the top node's item. For the desktop's entries
+    // (parent is the desktop) relativeId is the absolute path.
+    TShellFolder(TShellFolder* parent, QString relativeId, QString displayName, TKind kind);
+
+    TShellFolder* Parent() const { return parent_; }
+    TKind Kind() const { return kind_; }
+    const QString& RelativeID() const { return relativeId_; }
+
+    // Folders (and the desktop) can be opened to list their children.
+    bool IsFolder() const { return kind_ != TKind::File; }
+    bool HasFolderObject() const { return IsFolder(); }
+    // Only entries of a real folder may be renamed, moved to the trash or
+    // copied; the desktop and its own entries may not.
+    bool CanRename() const;
+
+    // The name shown in the tree and given to the filter.
+    const QString& DisplayName() const { return displayName_; }
+    // The absolute path; empty for the desktop. Computed from the parent
+    // chain, so renaming a folder renames the paths of everything below it.
+    QString PathName() const;
+
+    // After a successful rename in place: the new id and display name.
+    void Renamed(const QString& newName);
+
+private:
+    TShellFolder* parent_;
+    QString relativeId_;
+    QString displayName_;
+    TKind kind_;
+};
+
+// Joins a folder path and an entry name without doubling the slash of "/".
+QString JoinPath(const QString& folder, const QString& name);
+
+}  // namespace korvanix

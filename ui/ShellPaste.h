@@ -1,0 +1,26 @@
+// Copy and paste of file tree entries through the clipboard. Pasting copies
+// each copied entry into a folder and never overwrites: a taken name gives
+// way to "name (copy).ext", then "name (copy 2).ext", and so on.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korvanix {
+
+// Puts the entries on the clipboard as files to copy.
+void CopyToClipboard(const QStringList& paths);
+
+// The local files and folders the clipboard holds, if any.
+QStringList PathsOnClipboard();
+
+// A name for a copy of `name` that no entry of the folder has yet: the name
+// itself when free, else with " (copy)" or " (copy N)" before its extension.
+QString FreeCopyName(const QString& folder, const QString& name);
+
+// Copies a file or a whole folder into the folder under a free name. False
+// when the source is missing, when a folder would be copied into itself, or
+// when a copy fails; what was copied of a folder until then stays.
+bool CopyInto(const QString& source, const QString& folder);
+
+}  // namespace korvanix

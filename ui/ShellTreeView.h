@@ -1,0 +1,136 @@
+// TShellTreeView: the file tree of the main window's left pane. A lazily
+// filled tree over the local file system under one top node, "Desktop"
+// (home, the desktop folder, "/" and mounted removable volumes). A node's
+// children are listed on its first expansion, each first offered to
+// OnAddFolder, then sorted folders first in natural order. The selected
+// folder is watched, and its branch rebuilt when an entry in it is created,
+// deleted or renamed. A right-click opens the item's menu (Open, Copy,
+// Paste, Rename, Move to Trash) without selecting anything; a node's text
+// can be edited in place to rename its item.
+#pragma once
+
+#include <functional>
+
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QString>
+#include <QTreeWidget>
+
+#include "ShellChangeNotifier.h"
+
+namespace korvanix {
+
+class TShellFolder;
+class TShellTreeNode;
+
+class TShellTreeView : public QTreeWidget {
+    Q_OBJECT
+public:
+    // canAdd is true on entry; false on return drops the child.
+    using TAddFolderEvent = std::function<void(TShellTreeView* sender, TShellFolder* folder, bool& canAdd)>;
+    // node: the newly selected node, null when the selection was cleared.
+    using TChangeEvent = std::function<void(TShellTreeView* sender, QTreeWidgetItem* node)>;
+
+    explicit TShellTreeView(QWidget* parent = nullptr);
+    ~TShellTreeView() override;
+
+    // Raised for each child each time a node's children are listed.
+    TAddFolderEvent OnAddFolder;
+    // Raised after every change of the selected node. A change made while an
+    // event of the tree is handled is reported when that event has been
+    // handled, so a failure raised by the handler leaves the tree intact.
+    TChangeEvent OnChange;
+
+    // Builds the tree afresh: one top node, expanded and selected (which
+    // starts the watch and raises OnChange). Bind the handlers first. Runs by
+    // itself on the first showing when it has not run before.
+    void Build();
+    // For tests and benchmarks: the top node stands for this folder instead
+    // of the desktop. Builds the tree again.
+    void SetTestRoot(const QString& folder);
+
+    // The item of the selected node; while a context menu command runs, of
+    // the node the menu was opened on. Null when there is none.
+    TShellFolder* SelectedFolder() const;
+    // The parsing name (absolute path) of SelectedFolder(); empty for none.
+    QString Path() const;
+
+    QTreeWidgetItem* TopNode() const { return topLevelItem(0); }
+    // The built node whose item has this path, or null.
+    QTreeWidgetItem* FindNode(const QString& path) const;
+    // Whether the node shows an expand button.
+    static bool HasChildrenMark(const QTreeWidgetItem* node);
+
+    // Expands the node, listing its children first when it carries the
+    // children mark and has none yet.
+    void ExpandNode(QTreeWidgetItem* node);
+    // Replaces the node by a fresh one for the same item whose children are
+    // listed again; expanded nodes, the selection and the topmost visible
+    // node are kept. A node without a folder object is left alone.
+    void Rebuild(QTreeWidgetItem* node);
+
+    // Context menu commands, by verb: "open", "copy", "paste", "rename",
+    // "delete" (moves to the trash). Unknown verbs do nothing.
+    void RunMenuCommand(const QString& verb, QTreeWidgetItem* node);
+    void OpenNode(QTreeWidgetItem* node);
+    void CopyNode(QTreeWidgetItem* node);
+    // Copies the clipboard's files into the node's folder, then rebuilds it;
+    // raises "Paste of %s failed" for a file that could not be copied.
+    void PasteIntoNode(QTreeWidgetItem* node);
+    void StartRenaming(QTreeWidgetItem* node);
+    // Raises "Move of %s to Trash failed" when the system refuses.
+    void MoveNodeToTrash(QTreeWidgetItem* node);
+
+    // Renames the node's item; raises "Rename to %s failed" when the name is
+    // refused, and the node keeps its text. Items that cannot be renamed are
+    // left alone.
+    void RenameNode(QTreeWidgetItem* node, const QString& typedName);
+    // The label editor's confirmation. A refusal is raised once the edit has
+    // been wound up, from the tree's next event.
+    void CommitEditedName(const QModelIndex& index, const QString& typedName);
+
+    // The folder now watched; empty when none.
+    QString WatchedFolder() const { return notifier_.Folder(); }
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    class SelectionHeld;
+
+    QTreeWidgetItem* SelectedNode() const;
+    TShellTreeNode* MakeTopNode() const;
+    void ListChildren(QTreeWidgetItem* node);
+    std::vector<TShellTreeNode*> DesktopChildren(TShellFolder* desktop);
+    std::vector<TShellTreeNode*> FolderChildren(TShellFolder* parent);
+    bool Admits(TShellFolder* candidate);
+    void NodeExpanded(QTreeWidgetItem* node);
+    void ExpandAgain(QTreeWidgetItem* node, const QSet<QString>& expandedPaths);
+    void ReplaceNode(QTreeWidgetItem* old, QTreeWidgetItem* replacement);
+    void RemoveNode(QTreeWidgetItem* node);
+    void SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString* selectedPath);
+    void SelectionMoved();
+    void FlushChange();
+    void RebuildSelected();
+    void RaiseLater(const QString& message);
+    void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);
+
+    QString testRoot_;
+    bool built_ = false;
+    bool selectionHeld_ = false;     // while nodes are replaced: moves are not reported
+    bool selectionMovedWhileHeld_ = false;
+    bool changePending_ = false;
+    int eventDepth_ = 0;
+    int selectionMoves_ = 0;  // every move, reported or not
+    QPersistentModelIndex menuNode_;
+    TShellChangeNotifier notifier_;
+};
+
+}  // namespace korvanix
