@@ -1,0 +1,65 @@
+// The desktop at the top of the tree, and its removable volumes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "BitmapTreeFilter.h"
+#include "ShellDesktop.h"
+#include "ShellFolder.h"
+#include "ShellTreeNode.h"
+#include "ShellTreeView.h"
+
+using namespace korvanix;
+
+TEST(RemovableMounts, TakesMountPointsUnderTheMediaFoldersOnce) {
+    const QByteArray table =
+        "/dev/vda / ext4 rw 0 0\n"
+        "/dev/sdb1 /media/user/USB\\040STICK vfat rw 0 0\n"
+        "/dev/sdc1 /run/media/user/CARD exfat rw 0 0\n"
+        "/dev/sdd1 /mnt/backup ext4 rw 0 0\n"
+        "/dev/sdd1 /mnt/backup ext4 rw 0 0\n"
+        "tmpfs /mnt tmpfs rw 0 0\n"
+        "tmpfs /media tmpfs rw 0 0\n"
+        "proc /proc proc rw 0 0\n"
+        "/dev/sde1 /mediaextra ext4 rw 0 0\n";
+    const std::vector<QString> points = RemovableMountPoints(table);
+    EXPECT_EQ(points, (std::vector<QString>{QStringLiteral("/media/user/USB STICK"),
+                                            QStringLiteral("/run/media/user/CARD"), QStringLiteral("/mnt/backup")}));
+}
+
+TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
+    TShellTreeView tree;
+    QStringList loads;
+    int changes = 0;
+    QTreeWidgetItem* changedTo = nullptr;
+    tree.OnAddFolder = AddFolderIfBitmapOrFolder;
+    tree.OnChange = [&](TShellTreeView* sender, QTreeWidgetItem* node) {
+        ++changes;
+        changedTo = node;
+        if (auto path = SelectedNonFolderPath(*sender))
+            loads << *path;
+    };
+    tree.Build();
+
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* top = tree.TopNode();
+    EXPECT_EQ(top->text(0), QStringLiteral("Desktop"));
+    EXPECT_FALSE(tree.rootIsDecorated());
+    EXPECT_TRUE(top->isExpanded());
+    EXPECT_EQ(tree.currentItem(), top);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changedTo, top);
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_TRUE(tree.Path().isEmpty());
+    EXPECT_TRUE(tree.WatchedFolder().isEmpty()) << "the desktop has no path to watch";
+
+    QStringList childPaths;
+    for (int i = 0; i < top->childCount(); ++i) {
+        childPaths << FolderOf(top->child(i))->PathName();
+        EXPECT_TRUE(FolderOf(top->child(i))->IsFolder());
+    }
+    EXPECT_EQ(childPaths.value(0), QDir::homePath());
+    EXPECT_TRUE(childPaths.contains(QStringLiteral("/")));
+    EXPECT_EQ(tree.FindNode(QStringLiteral("/"))->text(0), QStringLiteral("/"));
+    EXPECT_TRUE(TShellTreeView::HasChildrenMark(tree.FindNode(QStringLiteral("/"))));
+}

@@ -1,0 +1,126 @@
+// Open, Copy, Paste and Move to Trash.
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include "Errors.h"
+#include "ShellPaste.h"
+#include "TreeFixture.h"
+
+using namespace korvanix;
+
+namespace {
+
+QByteArray Content(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class Clipboard : public TreeTest {
+protected:
+    void SetUp() override {
+        MakeFile(QStringLiteral("a.bmp"), "source");
+        MakeFolder(QStringLiteral("target"));
+        MakeFile(QStringLiteral("target/a.bmp"), "kept");
+        MakeFile(QStringLiteral("target/a (copy).bmp"), "kept too");
+        MakeFolder(QStringLiteral("empty"));
+        ShowTree();
+    }
+};
+
+TEST_F(Clipboard, PasteCopiesUnderAFreeNameAndRebuildsTheFolder) {
+    ExpandedNode(QStringLiteral("target"));
+    tree.RunMenuCommand(QStringLiteral("Copy"), Node(QStringLiteral("a.bmp")));
+    tree.RunMenuCommand(QStringLiteral("PASTE"), Node(QStringLiteral("target")));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("target/a (copy 2).bmp"))), "source");
+    EXPECT_EQ(Content(PathOf(QStringLiteral("target/a.bmp"))), "kept");
+    EXPECT_EQ(Content(PathOf(QStringLiteral("target/a (copy).bmp"))), "kept too");
+    ASSERT_NE(Node(QStringLiteral("target")), nullptr);
+    EXPECT_TRUE(Node(QStringLiteral("target"))->isExpanded());
+    EXPECT_NE(Node(QStringLiteral("target/a (copy 2).bmp")), nullptr);
+
+    tree.PasteIntoNode(Node(QStringLiteral("empty")));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("empty/a.bmp"))), "source") << "a free name is kept";
+    EXPECT_TRUE(TShellTreeView::HasChildrenMark(Node(QStringLiteral("empty"))));
+}
+
+TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
+    tree.CopyNode(Node(QStringLiteral("target")));
+    tree.PasteIntoNode(Node(QStringLiteral("empty")));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("empty/target/a (copy).bmp"))), "kept too");
+    try {
+        tree.PasteIntoNode(Node(QStringLiteral("target")));
+        ADD_FAILURE() << "a folder was pasted into itself";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.Message(), "Paste of target failed");
+    }
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
+}
+
+struct CopyNameCase {
+    const char* name;
+    const char* expected;
+};
+
+class FreeName : public TreeTest, public ::testing::WithParamInterface<CopyNameCase> {};
+
+TEST_P(FreeName, GoesBeforeTheExtension) {
+    for (const char* taken : {"photo.bmp", "photo (copy).bmp", "README", "archive.tar.gz", ".profile"})
+        MakeFile(QString::fromLatin1(taken));
+    EXPECT_EQ(FreeCopyName(Root(), QString::fromLatin1(GetParam().name)), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FreeName,
+                         ::testing::Values(CopyNameCase{"photo.bmp", "photo (copy 2).bmp"},
+                                           CopyNameCase{"README", "README (copy)"},
+                                           CopyNameCase{"archive.tar.gz", "archive.tar (copy).gz"},
+                                           CopyNameCase{".profile", ".profile (copy)"},
+                                           CopyNameCase{"free.bmp", "free.bmp"}));
+
+TEST_F(Clipboard, MoveToTrashPutsTheFileInTheDesktopTrashAndRemovesItsNode) {
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
+    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
+    qputenv("XDG_DATA_HOME", previous);
+
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
+    EXPECT_EQ(Node(QStringLiteral("a.bmp")), nullptr);
+    EXPECT_EQ(Content(PathOf(QStringLiteral(".data/Trash/files/a.bmp"))), "source");
+    const QByteArray info = Content(PathOf(QStringLiteral(".data/Trash/info/a.bmp.trashinfo")));
+    EXPECT_TRUE(info.startsWith("[Trash Info]")) << info.constData();
+    EXPECT_TRUE(info.contains("Path=" + QUrl::toPercentEncoding(PathOf(QStringLiteral("a.bmp")), "/")) ||
+                info.contains("Path=" + QFile::encodeName(PathOf(QStringLiteral("a.bmp")))))
+        << info.constData();
+}
+
+// Receives what the tree asks the desktop to open.
+class OpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+    QStringList folders;
+public slots:
+    void open(const QUrl& url) {
+        urls << url;
+        folders << QDir::currentPath();
+    }
+};
+
+TEST_F(Clipboard, OpenHandsTheItemToTheDesktopFromTheItemsFolder) {
+    OpenRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    const QString before = QDir::currentPath();
+    ExpandedNode(QStringLiteral("target"));
+    tree.RunMenuCommand(QStringLiteral("open"), Node(QStringLiteral("target/a.bmp")));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(PathOf(QStringLiteral("target/a.bmp")))});
+    EXPECT_EQ(recorder.folders, QStringList{PathOf(QStringLiteral("target"))});
+    EXPECT_EQ(QDir::currentPath(), before);
+}
+
+#include "ShellTreeClipboardTest.moc"

@@ -1,0 +1,92 @@
+// What a folder's listing shows: the filter, hidden entries, the order and
+// the children mark.
+#include <gtest/gtest.h>
+
+#include "ShellFolder.h"
+#include "TreeFixture.h"
+
+using namespace korvanix;
+
+using Listing = TreeTest;
+
+TEST_F(Listing, ShowsFoldersAndBitmapNamesOnly) {
+    for (const char* name : {"photo.bmp", "PHOTO.BMP", "photo.Bmp", "photo.bmp.txt", "photo.bmpx", "bmp", "notes.txt"})
+        MakeFile(QString::fromLatin1(name));
+    MakeFolder(QStringLiteral("pictures.bmp"));
+    MakeFolder(QStringLiteral("docs"));
+    ShowTree();
+
+    const QStringList listed = ChildNames(tree.TopNode());
+    EXPECT_EQ(listed, (QStringList{"docs", "pictures.bmp", "PHOTO.BMP", "photo.Bmp", "photo.bmp"}));
+    EXPECT_TRUE(FolderOf(Node(QStringLiteral("pictures.bmp")))->IsFolder());
+    // The filter was asked once about every visible entry.
+    for (const char* name : {"photo.bmp.txt", "bmp", "notes.txt", "docs"})
+        EXPECT_EQ(Offered(QString::fromLatin1(name)), 1) << name;
+}
+
+TEST_F(Listing, SelectingAFolderNamedLikeABitmapLoadsNothing) {
+    MakeFolder(QStringLiteral("pictures.bmp"));
+    MakeFile(QStringLiteral("pictures.bmp/inside.bmp"));
+    ShowTree();
+    Click(Node(QStringLiteral("pictures.bmp")));
+    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures.bmp")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("pictures.bmp")));
+}
+
+TEST_F(Listing, LeavesOutDotNamesAndNamesInTheHiddenList) {
+    MakeFile(QStringLiteral("visible.bmp"));
+    MakeFile(QStringLiteral(".secret.bmp"));
+    MakeFile(QStringLiteral(".bmp"));
+    MakeFolder(QStringLiteral(".config"));
+    MakeFile(QStringLiteral("listed.bmp"));
+    MakeFolder(QStringLiteral("listed folder"));
+    MakeFile(QStringLiteral(".hidden"), "listed.bmp\nlisted folder\n");
+    ShowTree();
+    EXPECT_EQ(ChildNames(tree.TopNode()), QStringList{"visible.bmp"});
+    EXPECT_EQ(Offered(QStringLiteral("listed.bmp")) + Offered(QStringLiteral(".secret.bmp")), 0)
+        << "hidden entries are not even offered to the filter";
+}
+
+TEST_F(Listing, SortsFoldersFirstThenFilesInNaturalCaseInsensitiveOrder) {
+    for (const char* name : {"img10.bmp", "img2.bmp", "Img3.bmp", "b.bmp", "A.bmp"})
+        MakeFile(QString::fromLatin1(name));
+    for (const char* name : {"zeta", "Alpha", "beta10", "beta9"})
+        MakeFolder(QString::fromLatin1(name));
+    ShowTree();
+    EXPECT_EQ(ChildNames(tree.TopNode()),
+              (QStringList{"Alpha", "beta9", "beta10", "zeta", "A.bmp", "b.bmp", "img2.bmp", "Img3.bmp", "img10.bmp"}));
+}
+
+struct MarkCase {
+    const char* what;
+    std::vector<const char*> files;  // inside the folder "f"; ".hidden" lists b.bmp
+    bool markBeforeExpanding;
+    int childrenAfterExpanding;
+};
+
+class ChildrenMark : public TreeTest, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(ChildrenMark, FollowsTheProbeThenTheFilteredChildren) {
+    MakeFolder(QStringLiteral("f"));
+    for (const char* file : GetParam().files) {
+        const QString name = QString::fromLatin1(file);
+        MakeFile(QStringLiteral("f/") + name, name == QStringLiteral(".hidden") ? "b.bmp\n" : "BM");
+    }
+    ShowTree();
+    QTreeWidgetItem* folder = Node(QStringLiteral("f"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(TShellTreeView::HasChildrenMark(folder), GetParam().markBeforeExpanding) << GetParam().what;
+    EXPECT_EQ(folder->childCount(), 0) << "children are listed on the first expansion only";
+    tree.ExpandNode(folder);
+    EXPECT_EQ(folder->childCount(), GetParam().childrenAfterExpanding) << GetParam().what;
+    EXPECT_EQ(TShellTreeView::HasChildrenMark(folder), GetParam().childrenAfterExpanding > 0) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ChildrenMark,
+                         ::testing::Values(MarkCase{"empty", {}, false, 0},
+                                           MarkCase{"only hidden entries", {".a.bmp", ".hidden", "b.bmp"}, false, 0},
+                                           MarkCase{"only other files", {"readme.txt", "photo.png"}, true, 0},
+                                           MarkCase{"a bitmap", {"readme.txt", "photo.bmp"}, true, 1}));
+

@@ -1,0 +1,136 @@
+// Renaming in place: the editing gestures, the rename itself, its refusals
+// and the failure text.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include "Errors.h"
+#include "ShellFolder.h"
+#include "TreeFixture.h"
+#include "TreeTestApplication.h"
+
+using namespace korvanix;
+
+class Rename : public TreeTest {
+protected:
+    void SetUp() override {
+        MakeFile(QStringLiteral("a.bmp"), "original a");
+        MakeFile(QStringLiteral("taken.bmp"), "original taken");
+        MakeFolder(QStringLiteral("dir"));
+        MakeFile(QStringLiteral("dir/inside.bmp"));
+        ShowTree();
+        // A selected file keeps the root unwatched, so no rebuild interferes.
+        Click(Node(QStringLiteral("taken.bmp")));
+        loads.clear();
+        TreeTestApplication::Instance()->failures.clear();
+    }
+
+    QLineEdit* Editor() const { return tree.viewport()->findChild<QLineEdit*>(); }
+
+    void EditAndConfirm(QTreeWidgetItem* node, const QString& typed) {
+        tree.RunMenuCommand(QStringLiteral("rename"), node);
+        QLineEdit* editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits, then closes the editor, from its next events.
+        const QPointer<QLineEdit> closing(editor);
+        ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    }
+
+    static QByteArray Content(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuilt) {
+    QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
+    EditAndConfirm(node, QStringLiteral("a.txt"));
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("a.txt"))), "original a");
+    EXPECT_EQ(node->text(0), QStringLiteral("a.txt"));
+    EXPECT_EQ(Node(QStringLiteral("a.txt")), node) << "neither filtered nor sorted again";
+
+    Click(node);
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("a.txt"))});
+
+    tree.Rebuild(tree.TopNode());
+    EXPECT_EQ(Node(QStringLiteral("a.txt")), nullptr);
+    EXPECT_TRUE(TreeTestApplication::Instance()->failures.isEmpty());
+}
+
+TEST_F(Rename, ClickingTheSelectedNodeStartsEditingIt) {
+    Click(Node(QStringLiteral("taken.bmp")));
+    EXPECT_TRUE(WaitFor([&] { return Editor() != nullptr && Editor()->isVisible(); }));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("taken.bmp"));
+}
+
+TEST_F(Rename, ARenamedFolderRenamesThePathsOfTheNodesBelowIt) {
+    ExpandedNode(QStringLiteral("dir"));
+    tree.RenameNode(Node(QStringLiteral("dir")), QStringLiteral("dir2"));
+    QTreeWidgetItem* inside = Node(QStringLiteral("dir2/inside.bmp"));
+    ASSERT_NE(inside, nullptr);
+    Click(inside);
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("dir2/inside.bmp"))});
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("dir2/inside.bmp"))));
+}
+
+struct Refusal {
+    const char* what;
+    QString typed;
+};
+
+class RenameRefusal : public Rename, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RenameRefusal, RaisesTheFailureAndChangesNothing) {
+    const QString& typed = GetParam().typed;
+    QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
+    try {
+        tree.RenameNode(node, typed);
+        ADD_FAILURE() << GetParam().what << ": no failure raised";
+    } catch (const Exception& failure) {
+        // An exception's text ends at a NUL.
+        const std::string expected = (QStringLiteral("Rename to ") + typed + QStringLiteral(" failed")).toStdString();
+        EXPECT_EQ(failure.Message(), std::string(expected.c_str())) << GetParam().what;
+    }
+    EXPECT_EQ(node->text(0), QStringLiteral("a.bmp")) << GetParam().what;
+    EXPECT_EQ(Content(PathOf(QStringLiteral("a.bmp"))), "original a") << GetParam().what;
+    EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken") << GetParam().what;
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("dir/moved.bmp"))));
+    EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("../a.bmp"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TypedNames, RenameRefusal,
+    ::testing::Values(Refusal{"empty", QString()}, Refusal{"dot", QStringLiteral(".")},
+                      Refusal{"dot dot", QStringLiteral("..")}, Refusal{"into a folder", QStringLiteral("dir/moved.bmp")},
+                      Refusal{"out of the folder", QStringLiteral("../a.bmp")},
+                      Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp")},
+                      Refusal{"an existing file", QStringLiteral("taken.bmp")},
+                      Refusal{"an existing folder", QStringLiteral("dir")}));
+
+TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
+    QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
+    EditAndConfirm(node, QStringLiteral("taken.bmp"));
+    ASSERT_TRUE(WaitFor([] { return !TreeTestApplication::Instance()->failures.isEmpty(); }));
+    EXPECT_EQ(TreeTestApplication::Instance()->failures, QStringList{"Rename to taken.bmp failed"});
+    EXPECT_EQ(node->text(0), QStringLiteral("a.bmp"));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken");
+
+    EditAndConfirm(node, QStringLiteral("b.bmp"));
+    EXPECT_EQ(node->text(0), QStringLiteral("b.bmp"));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("b.bmp"))), "original a");
+}
+
+TEST_F(Rename, AnEditLeftUnchangedOrOfATopNodeDoesNothing) {
+    tree.RenameNode(Node(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"));
+    tree.RenameNode(tree.TopNode(), QStringLiteral("elsewhere"));
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
+    EXPECT_EQ(tree.TopNode()->text(0), QFileInfo(Root()).fileName());
+    EXPECT_FALSE(tree.TopNode()->flags() & Qt::ItemIsEditable);
+}

@@ -1,0 +1,133 @@
+// Selecting nodes with the mouse and the keyboard, and what reaches the
+// selection rule.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+#include <QClipboard>
+#include <QMimeData>
+#include <QUrl>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "BitmapTreeFilter.h"
+#include "Errors.h"
+#include "TreeFixture.h"
+#include "TreeTestApplication.h"
+
+using namespace korvanix;
+
+class Selection : public TreeTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+            MakeFile(QString::fromLatin1(name));
+        MakeFolder(QStringLiteral("folder"));
+        ShowTree();
+    }
+};
+
+TEST_F(Selection, ClickingABitmapHandsOverItsPathOnce) {
+    Click(Node(QStringLiteral("b.bmp")));
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("b.bmp"))});
+    Click(Node(QStringLiteral("b.bmp")));
+    EXPECT_EQ(loads.size(), 1) << "re-clicking the selected node loads nothing";
+    Click(Node(QStringLiteral("a.bmp")));
+    Click(Node(QStringLiteral("b.bmp")));
+    EXPECT_EQ(loads, (QStringList{PathOf("b.bmp"), PathOf("a.bmp"), PathOf("b.bmp")}));
+    EXPECT_TRUE(tree.WatchedFolder().isEmpty()) << "a file is not watched";
+}
+
+TEST_F(Selection, ArrowKeysLoadEachBitmapInTurn) {
+    tree.setFocus();
+    ASSERT_EQ(tree.currentItem(), tree.TopNode());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(loads, (QStringList{PathOf("a.bmp"), PathOf("b.bmp"), PathOf("c.bmp")}));
+    EXPECT_EQ(changes, 4) << "folder, then the three bitmaps";
+    QTest::keyClick(&tree, Qt::Key_Up);
+    EXPECT_EQ(loads.last(), PathOf(QStringLiteral("b.bmp")));
+}
+
+// Acts on the next context menu that pops up, then makes sure it closes, so
+// a test never hangs in the menu's own event loop.
+class MenuDriver {
+public:
+    explicit MenuDriver(std::function<void(QMenu*)> act) : act_(std::move(act)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            if (!acted_) {
+                acted_ = true;
+                act_(menu);
+            }
+            if (menu->isVisible())
+                menu->close();
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(QMenu*)> act_;
+    bool acted_ = false;
+    QTimer timer_;
+};
+
+TEST_F(Selection, RightClickSelectsNothingLoadsNothingAndOpensTheMenu) {
+    Click(Node(QStringLiteral("a.bmp")));
+    loads.clear();
+    changes = 0;
+    QStringList menuTexts;
+    QString selectedWhileMenuShown;
+    MenuDriver driver([&](QMenu* menu) {
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                menuTexts << action->text();
+        selectedWhileMenuShown = tree.currentItem()->text(0);
+    });
+    RightClick(Node(QStringLiteral("c.bmp")));
+    EXPECT_EQ(menuTexts, (QStringList{"Open", "Copy", "Paste", "Rename", "Move to Trash"}));
+    EXPECT_EQ(selectedWhileMenuShown, QStringLiteral("a.bmp"));
+    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("a.bmp")));
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(Selection, AMenuCommandActsOnTheRightClickedNode) {
+    Click(Node(QStringLiteral("a.bmp")));
+    MenuDriver driver([](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Copy"))
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    RightClick(Node(QStringLiteral("c.bmp")));
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(PathOf("c.bmp"))});
+    EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("a.bmp"))) << "after the command the selection counts again";
+}
+
+// A failing load raised by the change handler reaches the application's
+// failure handler, and the tree is left as the click made it.
+TEST_F(Selection, AFailureRaisedByTheChangeHandlerLeavesTheTreeUsable) {
+    tree.OnChange = [this](TShellTreeView* sender, QTreeWidgetItem*) {
+        const std::optional<QString> path = SelectedNonFolderPath(*sender);
+        if (path && path->endsWith(QStringLiteral("b.bmp")))
+            throw EInvalidGraphic("Bitmap image is not valid");
+        if (path)
+            loads << *path;
+    };
+    TreeTestApplication::Instance()->failures.clear();
+    Click(Node(QStringLiteral("b.bmp")));
+    EXPECT_EQ(TreeTestApplication::Instance()->failures, QStringList{"Bitmap image is not valid"});
+    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("b.bmp")));
+    EXPECT_TRUE(Node(QStringLiteral("b.bmp"))->isSelected());
+    Click(Node(QStringLiteral("c.bmp")));
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("c.bmp"))});
+    EXPECT_TRUE(Node(QStringLiteral("c.bmp"))->isSelected());
+    EXPECT_FALSE(Node(QStringLiteral("b.bmp"))->isSelected());
+}

@@ -1,0 +1,135 @@
+// The watch of the selected folder as the tree shows it: rebuilds on entries
+// created, deleted or renamed in the selected folder, nothing otherwise.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+#include "BitmapTreeFilter.h"
+#include "ShellFolder.h"
+#include "TreeFixture.h"
+
+using namespace korvanix;
+
+class Watch : public TreeTest {
+protected:
+    void SetUp() override {
+        MakeFolder(QStringLiteral("big/sub"));
+        for (int i = 1; i <= 40; ++i)
+            MakeFile(QStringLiteral("big/b%1.bmp").arg(i, 2, 10, QChar(u'0')));
+        MakeFile(QStringLiteral("big/sub/s.bmp"));
+        MakeFolder(QStringLiteral("other"));
+        MakeFile(QStringLiteral("other/o.bmp"));
+        MakeFolder(QStringLiteral("A"));
+        MakeFile(QStringLiteral("A/a.bmp"));
+        MakeFolder(QStringLiteral("B"));
+        MakeFile(QStringLiteral("B/b.bmp"));
+        ShowTree();
+    }
+
+    // Rebuilds of "big" so far: each lists "sub" again.
+    int BigRebuilds() const { return Offered(QStringLiteral("sub")); }
+
+    QString TopmostPath() const { return FolderOf(tree.itemAt(0, 0))->PathName(); }
+};
+
+TEST_F(Watch, ChangesInTheSelectedFolderRebuildItKeepingExpansionSelectionAndScroll) {
+    ExpandedNode(QStringLiteral("big"));
+    ExpandedNode(QStringLiteral("big/sub"));
+    Click(Node(QStringLiteral("big")));
+    ASSERT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("big")));
+    tree.scrollToItem(Node(QStringLiteral("big/b20.bmp")), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(TopmostPath(), PathOf(QStringLiteral("big/b20.bmp")));
+    const int rebuildsBefore = BigRebuilds();
+
+    auto expectViewKept = [&](const char* step) {
+        EXPECT_TRUE(Node(QStringLiteral("big"))->isExpanded()) << step;
+        EXPECT_TRUE(Node(QStringLiteral("big/sub"))->isExpanded()) << step;
+        EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("big"))) << step;
+        EXPECT_EQ(TopmostPath(), PathOf(QStringLiteral("big/b20.bmp"))) << step;
+        EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("big"))) << step;
+    };
+
+    MakeFile(QStringLiteral("big/b15a.bmp"));  // sorts above the topmost node
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("big/b15a.bmp")) != nullptr; }));
+    EXPECT_EQ(BigRebuilds(), rebuildsBefore + 1);
+    const QStringList names = ChildNames(Node(QStringLiteral("big")));
+    EXPECT_EQ(names.indexOf(QStringLiteral("b15a.bmp")), names.indexOf(QStringLiteral("b15.bmp")) + 1);
+    expectViewKept("after a creation");
+
+    ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("big/b10.bmp"))));
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("big/b10.bmp")) == nullptr; }));
+    expectViewKept("after a deletion");
+
+    ASSERT_TRUE(QFile::rename(PathOf(QStringLiteral("big/b30.bmp")), PathOf(QStringLiteral("big/b30.txt"))));
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("big/b30.bmp")) == nullptr; }));
+    expectViewKept("after a rename");
+    EXPECT_TRUE(loads.isEmpty());
+}
+
+TEST_F(Watch, WritingToAFileOfTheSelectedFolderRebuildsNothing) {
+    ExpandedNode(QStringLiteral("big"));
+    Click(Node(QStringLiteral("big")));
+    const int rebuildsBefore = BigRebuilds();
+    {
+        QFile file(PathOf(QStringLiteral("big/b01.bmp")));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("more bytes");
+    }
+    ASSERT_TRUE(QFile::setPermissions(PathOf(QStringLiteral("big/b02.bmp")), QFile::ReadOwner));
+    // A creation after the writes: its rebuild is the only one.
+    MakeFile(QStringLiteral("big/zz.bmp"));
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("big/zz.bmp")) != nullptr; }));
+    EXPECT_EQ(BigRebuilds(), rebuildsBefore + 1);
+}
+
+TEST_F(Watch, ChangesInAFolderThatIsNotSelectedRebuildNothing) {
+    ExpandedNode(QStringLiteral("other"));
+    ExpandedNode(QStringLiteral("big"));
+    Click(Node(QStringLiteral("big")));
+    const int otherListings = Offered(QStringLiteral("o.bmp"));
+    MakeFile(QStringLiteral("other/new.bmp"));
+    MakeFile(QStringLiteral("big/zz.bmp"));
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("big/zz.bmp")) != nullptr; }));
+    EXPECT_EQ(Node(QStringLiteral("other/new.bmp")), nullptr);
+    EXPECT_EQ(Offered(QStringLiteral("o.bmp")), otherListings);
+}
+
+TEST_F(Watch, MovesFromTheOldSelectedFolderToTheNewOne) {
+    ExpandedNode(QStringLiteral("A"));
+    ExpandedNode(QStringLiteral("B"));
+    Click(Node(QStringLiteral("A")));
+    Click(Node(QStringLiteral("B")));
+    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("B")));
+    const int listingsOfA = Offered(QStringLiteral("a.bmp"));
+    MakeFile(QStringLiteral("A/new.bmp"));
+    MakeFile(QStringLiteral("B/zz.bmp"));
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("B/zz.bmp")) != nullptr; }));
+    EXPECT_EQ(Node(QStringLiteral("A/new.bmp")), nullptr);
+    EXPECT_EQ(Offered(QStringLiteral("a.bmp")), listingsOfA);
+}
+
+TEST_F(Watch, ARebuildReselectsABitmapThatWasSelectedInTheRebuiltBranch) {
+    ExpandedNode(QStringLiteral("A"));
+    Click(Node(QStringLiteral("A/a.bmp")));
+    loads.clear();
+    tree.Rebuild(Node(QStringLiteral("A")));
+    EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A/a.bmp")));
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("A/a.bmp"))}) << "the re-selection is a change";
+}
+
+TEST_F(Watch, ATreeDestroyedWithARebuildPendingStopsCleanly) {
+    for (int round = 0; round < 10; ++round) {
+        auto other = std::make_unique<TShellTreeView>();
+        other->OnAddFolder = AddFolderIfBitmapOrFolder;
+        other->SetTestRoot(PathOf(QStringLiteral("A")));
+        ASSERT_EQ(other->WatchedFolder(), PathOf(QStringLiteral("A")));
+        MakeFile(QStringLiteral("A/round%1.bmp").arg(round));
+        QTest::qWait(round);  // from no time to a few milliseconds for the report to arrive
+        other.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+}

@@ -1,0 +1,75 @@
+#include "TreeFixture.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "BitmapTreeFilter.h"
+#include "ShellFolder.h"
+
+using namespace korvanix;
+
+TreeTest::TreeTest() {
+    tree.OnAddFolder = [this](TShellTreeView* sender, TShellFolder* folder, bool& canAdd) {
+        ++offered[folder->DisplayName()];
+        AddFolderIfBitmapOrFolder(sender, folder, canAdd);
+    };
+    tree.OnChange = [this](TShellTreeView* sender, QTreeWidgetItem*) {
+        ++changes;
+        if (const std::optional<QString> path = SelectedNonFolderPath(*sender))
+            loads << *path;
+    };
+}
+
+QString TreeTest::PathOf(const QString& relative) const {
+    return relative.isEmpty() ? Root() : Root() + u'/' + relative;
+}
+
+void TreeTest::MakeFile(const QString& relative, const QByteArray& content) {
+    QFile file(PathOf(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << relative.toStdString();
+    file.write(content);
+}
+
+void TreeTest::MakeFolder(const QString& relative) { ASSERT_TRUE(QDir().mkpath(PathOf(relative))); }
+
+void TreeTest::ShowTree() {
+    tree.resize(260, 180);
+    tree.SetTestRoot(Root());
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    loads.clear();
+    changes = 0;
+}
+
+QTreeWidgetItem* TreeTest::Node(const QString& relative) const { return tree.FindNode(PathOf(relative)); }
+
+QTreeWidgetItem* TreeTest::ExpandedNode(const QString& relative) {
+    QTreeWidgetItem* node = Node(relative);
+    if (node != nullptr)
+        tree.ExpandNode(node);
+    return node;
+}
+
+QStringList TreeTest::ChildNames(const QTreeWidgetItem* node) {
+    QStringList names;
+    for (int i = 0; node != nullptr && i < node->childCount(); ++i)
+        names << node->child(i)->text(0);
+    return names;
+}
+
+void TreeTest::Click(QTreeWidgetItem* node, Qt::MouseButton button) {
+    tree.scrollToItem(node);
+    QTest::mouseClick(tree.viewport(), button, Qt::NoModifier, tree.visualItemRect(node).center());
+}
+
+void TreeTest::RightClick(QTreeWidgetItem* node) {
+    Click(node, Qt::RightButton);
+    const QPoint at = tree.visualItemRect(node).center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree.viewport(), &request);
+}
+
+bool TreeTest::WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }

@@ -1,0 +1,54 @@
+// A file tree rooted at a temporary folder, with the program's filter and
+// selection rule bound as the main window binds them: the paths the rule
+// hands over are kept in `loads`.
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "ShellTreeNode.h"
+#include "ShellTreeView.h"
+
+// Readable values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']'; }
+
+class TreeTest : public ::testing::Test {
+protected:
+    TreeTest();
+
+    QString Root() const { return dir_.path(); }
+    QString PathOf(const QString& relative) const;
+    void MakeFile(const QString& relative, const QByteArray& content = "BM");
+    void MakeFolder(const QString& relative);
+
+    // Roots the tree at the temporary folder and shows it, small enough to scroll.
+    void ShowTree();
+    // The built node for a path relative to the root ("" for the root).
+    QTreeWidgetItem* Node(const QString& relative) const;
+    QTreeWidgetItem* ExpandedNode(const QString& relative);
+    static QStringList ChildNames(const QTreeWidgetItem* node);
+
+    void Click(QTreeWidgetItem* node, Qt::MouseButton button = Qt::LeftButton);
+    // A right-click as the desktop delivers it: the button, then the context
+    // menu request at the same place.
+    void RightClick(QTreeWidgetItem* node);
+    // How often the filter was asked about a name.
+    int Offered(const QString& name) const { return offered.value(name); }
+    // Processes events until the condition holds, at most five seconds.
+    static bool WaitFor(const std::function<bool()>& condition);
+
+    QTemporaryDir dir_;
+    korvanix::TShellTreeView tree;
+    QStringList loads;
+    QHash<QString, int> offered;
+    int changes = 0;
+};

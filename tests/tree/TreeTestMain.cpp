@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "TreeTestApplication.h"
+
+int main(int argc, char** argv) {
+    // ctest sets the offscreen platform; a run by hand must not need a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testing::InitGoogleTest(&argc, argv);
+    TreeTestApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
