@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <optional>
 
+#include "About.h"
 #include "Application.h"
 #include "DisplayCheck.h"
 #include "ErrorBox.h"
+#include "HelpAndVersion.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[])
 {
+    korvanix::AnswerHelpOrVersion(argc, argv);
     if (!korvanix::DisplayAvailable(argc, argv)) {
         std::fputs(korvanix::kNoDisplayLine, stderr);
         return 1;
@@ -26,6 +29,9 @@ int main(int argc, char* argv[])
     TForm1 Form1;  // lays out the window, then FormCreate gives the state its start values
     Form1.ShowErrorBoxHandler = korvanix::ShowErrorBox;
     Form1.SetCommandLineArgument(korvanix::Application::FirstArgument());
+
+    AboutBox = new TAboutBox(&Form1);  // hidden until Help, "About..."; destroyed with the main window
+    Form1.ShowAboutHandler = [] { AboutBox->exec(); };  // modal; the result is not looked at
 
     Form1.show();  // FormShow loads the command-line bitmap before the window is drawn
     return application->exec();  // 0 once the main window has closed
