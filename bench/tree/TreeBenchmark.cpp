@@ -1,0 +1,94 @@
+// Expanding and rebuilding a large folder in the file tree.
+//
+//   bench_tree [--benchmark_filter=REGEX ...]
+//
+// The folder holds 20,000 files; in "mixed" 200 of them are bitmaps, in
+// "bitmaps" all of them are. The program's filter is bound as in the main
+// window. Each measurement runs from the request to the tree drawn again on
+// Qt's offscreen platform, with the folder in the page cache.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "BitmapTreeFilter.h"
+#include "ShellTreeView.h"
+
+namespace {
+
+constexpr int kFiles = 20000;
+
+QTemporaryDir* gRoot = nullptr;
+
+QString FolderPath(const char* name) { return gRoot->path() + u'/' + QString::fromLatin1(name); }
+
+bool MakeFolder(const char* name, int bitmapEvery) {
+    if (!QDir().mkpath(FolderPath(name)))
+        return false;
+    for (int i = 0; i < kFiles; ++i) {
+        const bool bitmap = i % bitmapEvery == 0;
+        QFile file(FolderPath(name) + QStringLiteral("/file%1.%2").arg(i).arg(bitmap ? "bmp" : "txt"));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
+void BindProgramFilter(korvanix::TShellTreeView& tree) {
+    tree.OnAddFolder = korvanix::AddFolderIfBitmapOrFolder;
+    tree.resize(300, 600);
+    tree.show();
+}
+
+void ExpandFolder(benchmark::State& state, const char* name) {
+    korvanix::TShellTreeView tree;
+    BindProgramFilter(tree);
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.SetTestRoot(gRoot->path());
+        QTreeWidgetItem* folder = tree.FindNode(FolderPath(name));
+        state.ResumeTiming();
+        tree.ExpandNode(folder);
+        tree.repaint();
+        benchmark::DoNotOptimize(folder->childCount());
+    }
+    state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
+}
+
+void RebuildFolder(benchmark::State& state, const char* name) {
+    korvanix::TShellTreeView tree;
+    BindProgramFilter(tree);
+    tree.SetTestRoot(gRoot->path());
+    tree.ExpandNode(tree.FindNode(FolderPath(name)));
+    tree.setCurrentItem(tree.FindNode(FolderPath(name)));
+    for (auto _ : state) {
+        tree.Rebuild(tree.FindNode(FolderPath(name)));
+        tree.repaint();
+    }
+    state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
+}
+
+BENCHMARK_CAPTURE(ExpandFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RebuildFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ExpandFolder, bitmaps_20000_of_20000, "bitmaps")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RebuildFolder, bitmaps_20000_of_20000, "bitmaps")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    QApplication application(argc, argv);
+    QTemporaryDir root;
+    gRoot = &root;
+    if (!root.isValid() || !MakeFolder("mixed", kFiles / 200) || !MakeFolder("bitmaps", 1)) {
+        fprintf(stderr, "bench_tree: cannot write the test folders under %s\n", qPrintable(QDir::tempPath()));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
