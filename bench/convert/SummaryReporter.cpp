@@ -1,5 +1,7 @@
 #include "SummaryReporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -19,7 +21,10 @@ const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
 }  // namespace
 
-SummaryReporter::SummaryReporter(std::vector<BenchBitmap> bitmaps) : bitmaps_(std::move(bitmaps)) {}
+SummaryReporter::SummaryReporter(std::vector<BenchBitmap> bitmaps)
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), bitmaps_(std::move(bitmaps))
+{
+}
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs)
 {

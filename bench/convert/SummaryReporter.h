@@ -1,5 +1,5 @@
 // The console table of Google Benchmark, followed by a summary that sets each
-// measured figure against its target.
+// measured figure against its target. Colours only on a terminal.
 #pragma once
 
 #include <benchmark/benchmark.h>
