@@ -34,7 +34,8 @@ public:
     explicit TShellTreeView(QWidget* parent = nullptr);
     ~TShellTreeView() override;
 
-    // Raised for each child each time a node's children are listed.
+    // Raised for each child each time a node's children are listed; the
+    // folder passed is valid for the call only.
     TAddFolderEvent OnAddFolder;
     // Raised after every change of the selected node. A change made while an
     // event of the tree is handled is reported when that event has been
