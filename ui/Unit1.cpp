@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <optional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -17,12 +19,15 @@
 
 #include "AccessLetters.h"
 #include "BitmapButton.h"
+#include "BitmapTreeFilter.h"
 #include "HintTimer.h"
 #include "IconConversion.h"
 #include "IconFile.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
+#include "ShellFolder.h"
+#include "ShellTreeView.h"
 #include "StoredPictures.h"
 #include "WindowFont.h"
 #include "WindowPlacement.h"
@@ -93,6 +98,7 @@ QAction* NewAction(QMenu* menu, const char* name, const QString& caption) {
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), controller_(*this, Unit1State()) {
     BuildWindow();
     ConnectEvents();
+    ShellTreeView1->Build();  // the tree's top node exists before FormCreate runs
     controller_.FormCreate();
 }
 
@@ -136,6 +142,17 @@ void TForm1::BuildLeftPane(QWidget* parent) {
     auto* treeLayout = new QVBoxLayout(treeHost_);
     treeLayout->setContentsMargins(0, 0, 0, 0);
     treeLayout->setSpacing(0);
+
+    ShellTreeView1 = new TShellTreeView(treeHost_);
+    ShellTreeView1->setObjectName(QStringLiteral("ShellTreeView1"));
+    ShellTreeView1->setToolTip(QStringLiteral("Select a bitmap file to convert"));
+    ShellTreeView1->OnAddFolder = [this](TShellTreeView* sender, TShellFolder* folder, bool& canAdd) {
+        ShellTreeView1AddFolder(sender, folder, canAdd);
+    };
+    ShellTreeView1->OnChange = [this](TShellTreeView* sender, QTreeWidgetItem* node) {
+        ShellTreeView1Change(sender, node);
+    };
+    PutTree(ShellTreeView1);
 }
 
 void TForm1::BuildRightPane(QWidget* parent) {
@@ -261,6 +278,15 @@ void TForm1::PutTree(QWidget* tree) {
     treeHost_->layout()->addWidget(tree);
     QWidget::setTabOrder(tree, BitBtn1);
     tree->setFocus();
+}
+
+void TForm1::ShellTreeView1AddFolder(TShellTreeView* Sender, TShellFolder* AFolder, bool& CanAdd) {
+    AddFolderIfBitmapOrFolder(Sender, AFolder, CanAdd);
+}
+
+void TForm1::ShellTreeView1Change(TShellTreeView* Sender, QTreeWidgetItem*) {
+    if (const std::optional<QString> path = SelectedNonFolderPath(*Sender))
+        ShellTreeView1Change(*path);
 }
 
 void TForm1::ShellTreeView1Change(const QString& path) { controller_.ShellTreeView1Change(path); }

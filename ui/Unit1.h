@@ -21,6 +21,7 @@ class QComboBox;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
+class QTreeWidgetItem;
 
 namespace korvanix {
 
@@ -28,6 +29,8 @@ class BitmapButton;
 class HintTimer;
 class PictureView;
 class SaveIconDialog;
+class TShellFolder;
+class TShellTreeView;
 
 class TForm1 : public QMainWindow, public MainView {
     Q_OBJECT
@@ -47,7 +50,11 @@ public:
     QWidget* TreeHost() const { return treeHost_; }
     void PutTree(QWidget* tree);
 
-    // The file tree's selection handler, for a non-folder item's full path.
+    // The file tree's handlers: which children it lists, and what a change of
+    // its selection loads.
+    void ShellTreeView1AddFolder(TShellTreeView* Sender, TShellFolder* AFolder, bool& CanAdd);
+    void ShellTreeView1Change(TShellTreeView* Sender, QTreeWidgetItem* Node);
+    // The selection handler's work for a non-folder item's full path.
     void ShellTreeView1Change(const QString& path);
 
     MainController& Controller() { return controller_; }
@@ -75,6 +82,7 @@ public:
     QFrame* Panel1 = nullptr;
     QFrame* Panel2 = nullptr;
     QLabel* Label3 = nullptr;
+    TShellTreeView* ShellTreeView1 = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* Label1 = nullptr;
     QFrame* Bevel1 = nullptr;
