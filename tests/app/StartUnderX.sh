@@ -8,20 +8,7 @@ set -uo pipefail
 program="$1"
 
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-work="$(mktemp -d)"
-pid=""
-xvfb=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-
-# A display of our own: the server picks a free number and tells it once it
-# accepts connections, so parallel runs cannot take the same one.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb=$!
-read -r -t 20 number < "$work/displayfd" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$number"
+. "$(dirname "$0")/../support/OwnXDisplay.sh"
 
 head -c 200 /dev/zero | tr '\0' 'X' > "$work/not-a-bitmap.bmp"
 

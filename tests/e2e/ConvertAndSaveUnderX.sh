@@ -14,18 +14,7 @@ screenshot="$3"
 for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-work="$(mktemp -d)"
-pid=""
-xvfb=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb=$!
-read -r -t 20 number < "$work/displayfd" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$number"
+. "$(dirname "$0")/../support/OwnXDisplay.sh"
 
 fail() {
     echo "FAIL: $*"
