@@ -173,7 +173,7 @@ void CheckCanCreate(const Header& header)
         throw EOutOfMemory(messages::kOutOfMemory);
 }
 
-std::shared_ptr<ImageData> NewImageFor(const Header& header, int bitCount)
+std::shared_ptr<ImageData> NewImageFor(const Header& header, int bitCount, bool zeroed)
 {
     auto image = std::make_shared<ImageData>();
     image->width = int(header.width);
@@ -182,7 +182,7 @@ std::shared_ptr<ImageData> NewImageFor(const Header& header, int bitCount)
     image->topDown = header.height < 0;
     image->rowSize = std::size_t(RowSize(std::uint64_t(header.width), bitCount));
     image->storageSize = image->rowSize * std::size_t(image->height);
-    image->pixels = AllocatePixels(image->storageSize);
+    image->pixels = zeroed ? AllocateZeroedPixels(image->storageSize) : AllocatePixels(image->storageSize);
     return image;
 }
 
@@ -203,12 +203,12 @@ void SetChannelMasks(ImageData& image, const Header& header)
 // the image's storage; storage past the end of the file's data becomes 0.
 std::shared_ptr<ImageData> ReadUncompressed(Reader& reader, const Header& header, std::uint64_t pixelBytes)
 {
-    auto image = NewImageFor(header, header.bitCount);
+    const bool shortData = pixelBytes < header.StorageSize();
+    auto image = NewImageFor(header, header.bitCount, shortData);
     if (header.bitCount >= 16)
         SetChannelMasks(*image, header);
     const std::size_t count = std::size_t(std::min<std::uint64_t>(pixelBytes, image->storageSize));
     reader.Read(image->pixels.get(), count);
-    std::memset(image->pixels.get() + count, 0, image->storageSize - count);
     return image;
 }
 
@@ -216,10 +216,10 @@ std::shared_ptr<ImageData> ReadRunLength(Reader& reader, const Header& header, s
                                          const ImageData& table)
 {
     const std::size_t count = std::size_t(pixelBytes);
-    std::unique_ptr<std::uint8_t[]> compressed = AllocatePixels(count);
+    const PixelStorage compressed = AllocatePixels(count);
     reader.Read(compressed.get(), count);
 
-    auto image = NewImageFor(header, 32);
+    auto image = NewImageFor(header, 32, false);
     image->topDown = false;
     SetChannelMasks(*image, Header{});
     std::uint32_t colours[256];

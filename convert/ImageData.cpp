@@ -168,12 +168,25 @@ void ImageData::StoreRaw(int x, int y, std::uint32_t raw)
     WritePacked(Row(y), x, bitCount, raw);
 }
 
-std::unique_ptr<std::uint8_t[]> AllocatePixels(std::size_t size)
+namespace {
+
+PixelStorage Checked(void* bytes)
 {
-    std::unique_ptr<std::uint8_t[]> storage(new (std::nothrow) std::uint8_t[size]);
-    if (!storage)
+    if (!bytes)
         throw EOutOfMemory(messages::kOutOfMemory);
-    return storage;
+    return PixelStorage(static_cast<std::uint8_t*>(bytes));
+}
+
+}  // namespace
+
+PixelStorage AllocatePixels(std::size_t size)
+{
+    return Checked(std::malloc(std::max<std::size_t>(size, 1)));
+}
+
+PixelStorage AllocateZeroedPixels(std::size_t size)
+{
+    return Checked(std::calloc(std::max<std::size_t>(size, 1), 1));
 }
 
 std::shared_ptr<ImageData> ImageData::Clone() const

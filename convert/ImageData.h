@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "Color.h"
@@ -36,6 +37,13 @@ inline constexpr std::uint64_t kMaxPixelStorage = std::uint64_t(1) << 30;
 // Bytes of one stored row: rows end on a 4-byte boundary.
 std::uint64_t RowSize(std::uint64_t width, int bitCount);
 
+
+// Pixel bytes from malloc or calloc, released with free.
+struct FreePixels {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+};
+using PixelStorage = std::unique_ptr<std::uint8_t[], FreePixels>;
+
 struct ImageData {
     int width = 0;
     int height = 0;        // number of rows, always positive
@@ -48,7 +56,7 @@ struct ImageData {
     bool hasPalette = false;
     std::size_t rowSize = 0;
     std::size_t storageSize = 0;
-    std::unique_ptr<std::uint8_t[]> pixels;
+    PixelStorage pixels;
 
     const std::uint8_t* Row(int y) const
     {
@@ -75,9 +83,12 @@ struct ImageData {
     std::shared_ptr<ImageData> Clone() const;
 };
 
-// Storage for an image of the given shape, left uninitialised.
-// Raises EOutOfMemory when it cannot be had.
-std::unique_ptr<std::uint8_t[]> AllocatePixels(std::size_t size);
+// Storage for pixels, left uninitialised, or zeroed. Zeroed storage comes
+// from the system already cleared and takes memory only where it is written,
+// so a short file that claims a large picture costs little.
+// Both raise EOutOfMemory when the storage cannot be had.
+PixelStorage AllocatePixels(std::size_t size);
+PixelStorage AllocateZeroedPixels(std::size_t size);
 
 // A 32-bit image in the display's format (blue, green, red, unused byte),
 // top row first, every pixel white. Raises EOutOfResources when too large.

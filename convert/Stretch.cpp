@@ -82,38 +82,34 @@ TColor RowAnd(const ImageData& source, int y, const Span& span)
 }
 
 // The AND over a one-bit block is the AND of the colours of the bit values
-// that occur in it. The rows that meet in one destination row are first
-// folded into their bitwise AND (a 0 there: some row has a 0) and OR (a 1
-// there: some row has a 1), so the pixels are read once, in order.
+// that occur in it. Each block is scanned in place, a word at a time, and
+// stops as soon as both values have been seen; destination rows that take the
+// same source rows (an enlarged axis) reuse the row before.
 void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const TRect& rect,
                         const std::vector<Span>& columns, const std::vector<Span>& rows)
 {
     const int w = rect.Width(), h = rect.Height();
-    const std::size_t rowBytes = (static_cast<std::size_t>(source.width) + 7) / 8;
-    std::vector<std::uint8_t> allOnes(rowBytes), anyOne(rowBytes);
+    std::vector<TColor> line(static_cast<std::size_t>(w));
+    Span previous{-1, -1};
     for (int y = 0; y < h; ++y) {
-        std::fill(allOnes.begin(), allOnes.end(), 0xFF);
-        std::fill(anyOne.begin(), anyOne.end(), 0x00);
-        for (int sy = rows[std::size_t(y)].first; sy < rows[std::size_t(y)].end; ++sy) {
-            const std::uint8_t* row = source.Row(sy);
-            for (std::size_t i = 0; i < rowBytes; ++i) {
-                allOnes[i] &= row[i];
-                anyOne[i] |= row[i];
+        const Span& span = rows[std::size_t(y)];
+        if (span.first != previous.first || span.end != previous.end) {
+            for (int x = 0; x < w; ++x) {
+                const Span& block = columns[std::size_t(x)];
+                bool hasZero = false, hasOne = false;
+                for (int sy = span.first; sy < span.end && !(hasZero && hasOne); ++sy)
+                    ScanBits(source.Row(sy), block.first, block.end, hasZero, hasOne);
+                TColor colour = kInvalidColor;
+                if (hasZero)
+                    colour &= source.IndexColor(0);
+                if (hasOne)
+                    colour &= source.IndexColor(1);
+                line[std::size_t(x)] = colour & 0x00FFFFFF;
             }
+            previous = span;
         }
-        for (int x = 0; x < w; ++x) {
-            const Span& span = columns[std::size_t(x)];
-            bool hasZero = false, hasOne = false, unused = false;
-            ScanBits(allOnes.data(), span.first, span.end, hasZero, unused);
-            unused = true;
-            ScanBits(anyOne.data(), span.first, span.end, unused, hasOne);
-            TColor colour = kInvalidColor;
-            if (hasZero)
-                colour &= source.IndexColor(0);
-            if (hasOne)
-                colour &= source.IndexColor(1);
-            Put(destination, rect, x, y, colour & 0x00FFFFFF);
-        }
+        for (int x = 0; x < w; ++x)
+            Put(destination, rect, x, y, line[std::size_t(x)]);
     }
 }
 
