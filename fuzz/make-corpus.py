@@ -187,6 +187,15 @@ def truncated_pal8():
     return whole[:-11]  # the file ends inside the pixel data: the missing bytes stay 0
 
 
+def wide_pal1():
+    # A picture of 536,870,921 x 3 one-bit pixels in 80 bytes: the file ends
+    # in the first row. Shrinking it across must stay fast and small.
+    header = info_header(536870921, 3, 1)
+    table = bytes((0x25, 0x66, 0xFD, 0, 0x55, 0, 1, 0))
+    pixels = bytes((0xAA, 0x80, 0, 0, 0x55, 0, 0, 0))
+    return file_header(14 + len(header) + len(table) + len(pixels), 14 + len(header) + len(table)) + header + table + pixels
+
+
 SEEDS = {
     "pal1.bmp": pal1,
     "pal4-short-table.bmp": pal4,
@@ -201,6 +210,7 @@ SEEDS = {
     "rle8.bmp": rle8,
     "rle4.bmp": rle4,
     "pal8-truncated.bmp": truncated_pal8,
+    "pal1-wide-truncated.bmp": wide_pal1,
 }
 
 
