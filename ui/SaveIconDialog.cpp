@@ -13,7 +13,9 @@ SaveIconDialog::SaveIconDialog(QWidget* parent)
     setNameFilter(QStringLiteral("Icon File *.ico (*.ico)"));
     setDefaultSuffix(QStringLiteral("ico"));
     // The same dialog everywhere, and it replaces an existing file without asking.
-    setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    // The file type is listed as "Icon File *.ico", without the pattern again.
+    setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
+               QFileDialog::HideNameFilterDetails);
 }
 
 SaveAnswer SaveIconDialog::Execute() {

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "AccessLetters.h"
 #include "BitmapButton.h"
@@ -193,6 +194,8 @@ void TForm1::BuildRightPane(QWidget* parent) {
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QStringLiteral("32x32"));
     ComboBox1->lineEdit()->installEventFilter(this);  // Enter picks no item
+    // Nor does leaving the box: the combo box would match the text to an item.
+    QObject::disconnect(ComboBox1->lineEdit(), SIGNAL(editingFinished()), ComboBox1, nullptr);
 
     QWidget::setTabOrder(BitBtn1, BitBtn2);
     QWidget::setTabOrder(BitBtn2, BitBtn3);
@@ -208,6 +211,7 @@ void TForm1::BuildStatusBar() {
     // tips (which clear a bar's temporary message) never touch it.
     statusText_ = new QLabel(QStringLiteral("No bitmap image selected"), StatusBar1);
     statusText_->setObjectName(QStringLiteral("StatusText"));
+    statusText_->setTextFormat(Qt::PlainText);  // paths are shown as they are
     StatusBar1->addWidget(statusText_, 1);
     setStatusBar(StatusBar1);
 }
@@ -300,6 +304,10 @@ void TForm1::showEvent(QShowEvent* event) {
     // Placed first so that a failing load below still leaves the window centred;
     // both happen before the window is drawn.
     CentreOnDesktop();
+    // A failure box run from FormShow runs before the window is mapped; the
+    // window system's window must already have the window's own geometry, or
+    // it hands its default size back to the window meanwhile.
+    if (QWindow* handle = windowHandle()) handle->setGeometry(geometry());
     controller_.FormShow(commandLineArgument_);
 }
 

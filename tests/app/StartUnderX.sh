@@ -48,6 +48,9 @@ xdotool windowfocus --sync "$box"
 xdotool key --clearmodifiers Return
 
 main="$(one_window_other_than "$box")" || fail "the main window did not open after the box closed"
+sleep 0.3
+main_width="$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
+[ "$main_width" -eq 565 ] || fail "the main window is $main_width wide after the failure box, not 565"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the failure box"
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f

@@ -144,6 +144,16 @@ TEST_F(WindowCommands, TypedTextSelectsNoItemAndOnlyUpdatesStatus) {
     EXPECT_EQ(form.ComboBox1->count(), 4);
     EXPECT_EQ(form.Image2->size(), QSize(48, 48));
     EXPECT_EQ(Unit1State().IconWidth, 48);
+
+    // Nor does leaving the box with an item's text in it.
+    form.activateWindow();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(form.ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(form.Image2->size(), QSize(48, 48));
+    EXPECT_EQ(Unit1State().IconWidth, 48);
+    EXPECT_EQ(form.StatusText(), "Selected icon size: 48x48");
 }
 
 TEST_F(WindowCommands, ClearAllSelectsItem32WithoutAChangeEvent) {
