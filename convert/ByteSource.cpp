@@ -23,21 +23,26 @@ std::size_t MemorySource::Read(void* destination, std::size_t count)
 
 FileSource::FileSource(const std::string& path)
 {
+    // Non-blocking, so that opening a pipe or device never waits; only regular
+    // files are read.
     do {
-        descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (descriptor_ < 0 && errno == EINTR);
     if (descriptor_ < 0)
         throw EFOpenError(CannotOpenFileMessage(path, errno));
     struct stat status {};
-    int error = 0;
+    std::string refusal;
     if (::fstat(descriptor_, &status) != 0)
-        error = errno;
+        refusal = SystemErrorText(errno);
     else if (S_ISDIR(status.st_mode))
-        error = EISDIR;
-    if (error != 0) {
+        refusal = SystemErrorText(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        refusal = "Not a regular file";
+    if (!refusal.empty()) {
         ::close(descriptor_);
-        throw EFOpenError(CannotOpenFileMessage(path, error));
+        throw EFOpenError(CannotOpenFileMessage(path, refusal));
     }
+    ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
     size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
 }
 

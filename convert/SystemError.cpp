@@ -29,7 +29,12 @@ std::string AbsolutePath(const std::string& path)
 
 std::string CannotOpenFileMessage(const std::string& path, int error)
 {
-    return "Cannot open file \"" + AbsolutePath(path) + "\". " + SystemErrorText(error);
+    return CannotOpenFileMessage(path, SystemErrorText(error));
+}
+
+std::string CannotOpenFileMessage(const std::string& path, const std::string& reason)
+{
+    return "Cannot open file \"" + AbsolutePath(path) + "\". " + reason;
 }
 
 std::string CannotCreateFileMessage(const std::string& path, int error)

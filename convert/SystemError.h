@@ -14,6 +14,7 @@ std::string AbsolutePath(const std::string& path);
 
 // "Cannot open file "%s". %s" and "Cannot create file "%s". %s".
 std::string CannotOpenFileMessage(const std::string& path, int error);
+std::string CannotOpenFileMessage(const std::string& path, const std::string& reason);
 std::string CannotCreateFileMessage(const std::string& path, int error);
 
 }  // namespace korvanix

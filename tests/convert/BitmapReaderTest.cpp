@@ -1,6 +1,8 @@
 // Loading every pixel format and header kind, and every way a load fails.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <unistd.h>
@@ -410,10 +412,12 @@ TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason)
     std::filesystem::create_directory(dir / "folder.bmp");
     std::filesystem::create_directory(dir / "sub");
     test::WriteFile(dir / "plain", {1});
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);  // no writer: a blocking open would wait forever
     const std::vector<OpenFailure> failures = {
         {"missing", "missing.bmp", "No such file or directory"},
         {"folder", "folder.bmp", "Is a directory"},
         {"under a file", "plain/x.bmp", "Not a directory"},
+        {"pipe", "pipe.bmp", "Not a regular file"},
     };
     const std::string previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
