@@ -63,9 +63,19 @@ private:
 
 QSet<QString> HiddenNames(const QString& folder) {
     QSet<QString> names;
-    QFile file(folder + QStringLiteral("/.hidden"));
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened without blocking and read only when it is a regular file, so
+    // that a pipe or device of that name cannot stall the tree.
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/.hidden"));
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
         return names;
+    struct stat status {};
+    QFile file;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return names;
+    }
     // A list longer than this is not a list of names; read no more of it.
     constexpr qint64 kMaxHiddenFileBytes = 1 << 20;
     const QByteArray content = file.read(kMaxHiddenFileBytes);

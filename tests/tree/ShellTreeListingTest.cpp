@@ -1,5 +1,8 @@
 // What a folder's listing shows: the filter, hidden entries, the order and
 // the children mark.
+#include <sys/stat.h>
+
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "ShellFolder.h"
@@ -47,6 +50,19 @@ TEST_F(Listing, LeavesOutDotNamesAndNamesInTheHiddenList) {
     EXPECT_EQ(ChildNames(tree.TopNode()), QStringList{"visible.bmp"});
     EXPECT_EQ(Offered(QStringLiteral("listed.bmp")) + Offered(QStringLiteral(".secret.bmp")), 0)
         << "hidden entries are not even offered to the filter";
+}
+
+TEST_F(Listing, AHiddenListThatIsNoFileIsIgnoredWithoutWaiting) {
+    // A pipe with no writer: opening it for reading the ordinary way never returns.
+    MakeFolder(QStringLiteral("f"));
+    MakeFile(QStringLiteral("f/x.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(QStringLiteral("f/.hidden"))).constData(), 0600), 0);
+    ShowTree();
+    QTreeWidgetItem* folder = Node(QStringLiteral("f"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_TRUE(TShellTreeView::HasChildrenMark(folder));
+    tree.ExpandNode(folder);
+    EXPECT_EQ(ChildNames(folder), QStringList{"x.bmp"});
 }
 
 TEST_F(Listing, SortsFoldersFirstThenFilesInNaturalCaseInsensitiveOrder) {
