@@ -258,6 +258,9 @@ std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
     if (header.compression != kBiRgb && header.sizeImage != 0)
         pixelBytes = header.sizeImage;
     pixelBytes = std::min(pixelBytes, reader.Left());
+    // Compressed bytes are read into a buffer of their own: the same bound.
+    if (header.Compressed() && pixelBytes > kMaxPixelStorage)
+        throw EOutOfMemory(messages::kOutOfMemory);
 
     std::shared_ptr<ImageData> image = header.Compressed() ? ReadRunLength(reader, header, pixelBytes, table)
                                                            : ReadUncompressed(reader, header, pixelBytes);

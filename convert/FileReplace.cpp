@@ -6,7 +6,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +61,32 @@ int CreateTemporary(const std::string& folder, std::string& name)
     return -1;
 }
 
+// While it lives, a write past the file size limit fails with EFBIG instead
+// of raising SIGXFSZ, whose default action ends the process; a signal raised
+// meanwhile is taken back before the thread's mask is restored.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld()
+    {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+    }
+    ~FileSizeSignalHeld()
+    {
+        const timespec noWait{0, 0};
+        while (sigtimedwait(&signals_, nullptr, &noWait) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    sigset_t signals_;
+    sigset_t previous_;
+};
+
 bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size)
 {
     std::size_t done = 0;
@@ -83,6 +113,9 @@ void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t 
     if (exists) {
         if (S_ISDIR(existing.st_mode))
             CannotCreate(path, EISDIR);
+        // A device or pipe is never replaced by a file of ours.
+        if (!S_ISREG(existing.st_mode))
+            throw EFCreateError(CannotCreateFileMessage(path, "Not a regular file"));
         // A file without write permission is read-only even for a user whom
         // the system would let write it; renaming over it would not ask.
         if (::access(path.c_str(), W_OK) != 0)
@@ -102,7 +135,11 @@ void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t 
     if (exists)
         ::fchmod(descriptor, existing.st_mode & 07777);
 
-    const bool written = WriteAll(descriptor, data, size) && ::fsync(descriptor) == 0;
+    bool written = false;
+    {
+        const FileSizeSignalHeld held;
+        written = WriteAll(descriptor, data, size) && ::fsync(descriptor) == 0;
+    }
     const bool closed = ::close(descriptor) == 0;
     if (!written || !closed) {
         ::unlink(temporary.c_str());

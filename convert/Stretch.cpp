@@ -81,30 +81,79 @@ TColor RowAnd(const ImageData& source, int y, const Span& span)
     return result;
 }
 
+// How much of a one-bit row is folded at a time: bounds the working memory
+// whatever the picture's width.
+constexpr std::size_t kFoldChunkBytes = 64 * 1024;
+
+// Folds bytes [start, start + length) of the source rows of span into their
+// bitwise AND (a 0 there: some row has a 0) and OR (a 1 there: some row has a 1).
+void FoldRows(const ImageData& source, const Span& span, std::size_t start, std::size_t length,
+              std::uint8_t* allOnes, std::uint8_t* anyOne)
+{
+    std::memset(allOnes, 0xFF, length);
+    std::memset(anyOne, 0x00, length);
+    for (int sy = span.first; sy < span.end; ++sy) {
+        const std::uint8_t* row = source.Row(sy) + start;
+        for (std::size_t i = 0; i < length; ++i) {
+            allOnes[i] &= row[i];
+            anyOne[i] |= row[i];
+        }
+    }
+}
+
+// Which bit values occur in each column block of the source rows of span.
+// The rows are folded a chunk at a time, so each source byte is read once
+// however narrow, wide or tall the picture is.
+void FindBitValues(const ImageData& source, const Span& span, const std::vector<Span>& columns,
+                   std::vector<char>& hasZero, std::vector<char>& hasOne)
+{
+    const std::size_t rowBytes = (static_cast<std::size_t>(source.width) + 7) / 8;
+    const std::size_t chunkBytes = std::min(rowBytes, kFoldChunkBytes);
+    std::vector<std::uint8_t> allOnes(chunkBytes), anyOne(chunkBytes);
+    std::fill(hasZero.begin(), hasZero.end(), 0);
+    std::fill(hasOne.begin(), hasOne.end(), 0);
+    std::size_t firstColumn = 0;
+    for (std::size_t start = 0; start < rowBytes; start += chunkBytes) {
+        const std::size_t length = std::min(chunkBytes, rowBytes - start);
+        FoldRows(source, span, start, length, allOnes.data(), anyOne.data());
+        const std::int64_t chunkFirst = std::int64_t(start) * 8;
+        const std::int64_t chunkEnd = std::min<std::int64_t>(std::int64_t(start + length) * 8, source.width);
+        while (firstColumn < columns.size() && columns[firstColumn].end <= chunkFirst)
+            ++firstColumn;
+        for (std::size_t x = firstColumn; x < columns.size() && columns[x].first < chunkEnd; ++x) {
+            const int first = int(std::max<std::int64_t>(columns[x].first, chunkFirst) - chunkFirst);
+            const int end = int(std::min<std::int64_t>(columns[x].end, chunkEnd) - chunkFirst);
+            bool zero = hasZero[x], one = hasOne[x], unused = true;
+            ScanBits(allOnes.data(), first, end, zero, unused);
+            unused = true;
+            ScanBits(anyOne.data(), first, end, unused, one);
+            hasZero[x] = zero;
+            hasOne[x] = one;
+        }
+    }
+}
+
 // The AND over a one-bit block is the AND of the colours of the bit values
-// that occur in it. Each block is scanned in place, a word at a time, and
-// stops as soon as both values have been seen; destination rows that take the
-// same source rows (an enlarged axis) reuse the row before.
+// that occur in it. Destination rows that take the same source rows (an
+// enlarged axis) reuse the row before.
 void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const TRect& rect,
                         const std::vector<Span>& columns, const std::vector<Span>& rows)
 {
     const int w = rect.Width(), h = rect.Height();
+    std::vector<char> hasZero(static_cast<std::size_t>(w)), hasOne(static_cast<std::size_t>(w));
     std::vector<TColor> line(static_cast<std::size_t>(w));
     Span previous{-1, -1};
     for (int y = 0; y < h; ++y) {
         const Span& span = rows[std::size_t(y)];
         if (span.first != previous.first || span.end != previous.end) {
-            for (int x = 0; x < w; ++x) {
-                const Span& block = columns[std::size_t(x)];
-                bool hasZero = false, hasOne = false;
-                for (int sy = span.first; sy < span.end && !(hasZero && hasOne); ++sy)
-                    ScanBits(source.Row(sy), block.first, block.end, hasZero, hasOne);
+            FindBitValues(source, span, columns, hasZero, hasOne);
+            for (std::size_t x = 0; x < line.size(); ++x) {
                 TColor colour = kInvalidColor;
-                if (hasZero)
+                if (hasZero[x])
                     colour &= source.IndexColor(0);
-                if (hasOne)
+                if (hasOne[x])
                     colour &= source.IndexColor(1);
-                line[std::size_t(x)] = colour & 0x00FFFFFF;
+                line[x] = colour & 0x00FFFFFF;
             }
             previous = span;
         }

@@ -39,7 +39,12 @@ std::string CannotOpenFileMessage(const std::string& path, const std::string& re
 
 std::string CannotCreateFileMessage(const std::string& path, int error)
 {
-    return "Cannot create file \"" + AbsolutePath(path) + "\". " + SystemErrorText(error);
+    return CannotCreateFileMessage(path, SystemErrorText(error));
+}
+
+std::string CannotCreateFileMessage(const std::string& path, const std::string& reason)
+{
+    return "Cannot create file \"" + AbsolutePath(path) + "\". " + reason;
 }
 
 }  // namespace korvanix

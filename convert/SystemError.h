@@ -16,5 +16,6 @@ std::string AbsolutePath(const std::string& path);
 std::string CannotOpenFileMessage(const std::string& path, int error);
 std::string CannotOpenFileMessage(const std::string& path, const std::string& reason);
 std::string CannotCreateFileMessage(const std::string& path, int error);
+std::string CannotCreateFileMessage(const std::string& path, const std::string& reason);
 
 }  // namespace korvanix

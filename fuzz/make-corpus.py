@@ -196,6 +196,15 @@ def wide_pal1():
     return file_header(14 + len(header) + len(table) + len(pixels), 14 + len(header) + len(table)) + header + table + pixels
 
 
+def tall_pal1():
+    # A picture one pixel wide and 268,435,456 rows high (top row first) in
+    # 71 bytes. Shrinking it down must read each stored byte once.
+    header = info_header(1, -(1 << 28), 1)
+    table = bytes((0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0))
+    pixels = bytes((0x80,))
+    return file_header(14 + len(header) + len(table) + len(pixels), 14 + len(header) + len(table)) + header + table + pixels
+
+
 SEEDS = {
     "pal1.bmp": pal1,
     "pal4-short-table.bmp": pal4,
@@ -211,6 +220,7 @@ SEEDS = {
     "rle4.bmp": rle4,
     "pal8-truncated.bmp": truncated_pal8,
     "pal1-wide-truncated.bmp": wide_pal1,
+    "pal1-tall-truncated.bmp": tall_pal1,
 }
 
 

@@ -1,6 +1,5 @@
 // korvanix-convert: the headless converter for scripts and batches.
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -13,10 +12,6 @@ using namespace korvanix::cli;
 
 int main(int argc, char** argv)
 {
-    // A write past the file size limit then fails as "Stream write error"
-    // instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
-
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",

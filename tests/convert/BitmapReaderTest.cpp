@@ -406,6 +406,32 @@ struct OpenFailure {
     std::string reason;
 };
 
+TEST(BitmapReader, RunLengthBytesAboveTheBoundAreNotRead)
+{
+    // A 1 x 1 picture whose header claims 4 GiB of run-length data in a
+    // sparse file of 1.5 GiB: refused before a buffer for them is made.
+    Bmp bmp;
+    bmp.width = 1;
+    bmp.height = 1;
+    bmp.bitCount = 8;
+    bmp.compression = 1;
+    bmp.sizeImage = 0xFFFFFFF0u;
+    bmp.palette.assign(256, 0);
+    bmp.pixels = {0, 1};
+    test::TempDir dir;
+    const std::string path = dir / "huge.bmp";
+    test::WriteFile(path, bmp.Build());
+    ASSERT_EQ(::truncate(path.c_str(), 3LL << 29), 0);
+    TBitmap bitmap;
+    try {
+        bitmap.LoadFromFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const EOutOfMemory& e) {
+        EXPECT_EQ(e.Message(), "Out of memory");
+    }
+    EXPECT_TRUE(bitmap.Empty());
+}
+
 TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason)
 {
     test::TempDir dir;

@@ -280,6 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                           ::chmod((d / "icon.ico").c_str(), 0444);
                       },
                       "icon.ico", "Permission denied"},
+        CreateFailure{"PipeOfThatName",
+                      [](const test::TempDir& d) { ::mkfifo((d / "icon.ico").c_str(), 0600); }, "icon.ico",
+                      "Not a regular file"},
         CreateFailure{"FolderOfThatName",
                       [](const test::TempDir& d) { std::filesystem::create_directory(d / "icon.ico"); }, "icon.ico",
                       "Is a directory"},
@@ -312,9 +315,9 @@ TEST(SaveIconFile, FailedWriteLeavesOldFileIntactAndNoTemporaryFile)
     test::WriteFile(dir / "icon.ico", old);
     const TIcon icon = MakeIcon(64);
     (void)EncodeIconFile(icon);
-    // The child may not write files beyond 4096 bytes: like a full disk.
+    // The child may not write files beyond 4096 bytes: like a full disk. The
+    // signal the system raises for it must not end the child.
     const std::string outcome = InChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return std::string("no limit");
