@@ -22,17 +22,27 @@ namespace korvanix {
 namespace {
 // Entries created, deleted or renamed; nothing else.
 constexpr uint32_t kReportedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+
+// Adds the folder to the inotify instance: its watch descriptor, the one it
+// had when the instance watches that very directory already; -1 on failure.
+int AddFolder(int changes, const QString& folder) {
+    return inotify_add_watch(changes, QFile::encodeName(folder).constData(), kReportedChanges | IN_ONLYDIR);
+}
+
 }  // namespace
 
 // What the worker shares with the notifier and with the report it hands over.
 struct TShellChangeNotifier::TWatch {
-    TWatch(QString watchedFolder, int changes, int stop)
-        : folder(std::move(watchedFolder)), changeDescriptor(changes), stopDescriptor(stop) {}
+    TWatch(QString watchedFolder, int changes, int watched, int stop)
+        : folder(std::move(watchedFolder)), changeDescriptor(changes), stopDescriptor(stop),
+          watchDescriptor(watched) {}
 
     const QString folder;
     const int changeDescriptor;  // inotify
     const int stopDescriptor;    // eventfd, written once by Stop
+    int watchDescriptor;         // the folder's within changeDescriptor; user-interface thread only
     std::atomic<bool> stopped{false};
+    std::atomic<bool> ended{false};  // the worker has left by itself
     std::atomic<int> reports{0};
     std::mutex mutex;
     std::condition_variable handoffEnded;
@@ -118,6 +128,7 @@ void RunWorker(QObject* context, std::shared_ptr<TWatch> watch, TShellChangeNoti
         if (DrainReports(watch->changeDescriptor, names) && !HandOver(context, watch, handler, names))
             return;
     }
+    watch->ended = true;
 }
 
 void CloseDescriptors(int a, int b) {
@@ -135,13 +146,16 @@ TShellChangeNotifier::TShellChangeNotifier(QObject* uiContext, TChangeHandler on
 TShellChangeNotifier::~TShellChangeNotifier() { Stop(); }
 
 bool TShellChangeNotifier::Watch(const QString& folder) {
+    if (KeepWatching(folder))
+        return true;
     Stop();
     if (folder.isEmpty())
         return false;
     const int changes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (changes < 0)
         return false;
-    if (inotify_add_watch(changes, QFile::encodeName(folder).constData(), kReportedChanges | IN_ONLYDIR) < 0) {
+    const int watched = AddFolder(changes, folder);
+    if (watched < 0) {
         CloseDescriptors(changes, -1);
         return false;
     }
@@ -150,7 +164,7 @@ bool TShellChangeNotifier::Watch(const QString& folder) {
         CloseDescriptors(changes, -1);
         return false;
     }
-    auto watch = std::make_shared<TWatch>(folder, changes, stop);
+    auto watch = std::make_shared<TWatch>(folder, changes, watched, stop);
     try {
         worker_ = std::thread(RunWorker, context_, watch, onChange_);
     } catch (const std::system_error&) {
@@ -159,6 +173,22 @@ bool TShellChangeNotifier::Watch(const QString& folder) {
         return false;
     }
     watch_ = std::move(watch);
+    return true;
+}
+
+// Adding the folder again to the running watch keeps what it has queued.
+// Should the path now name another directory (the old one replaced), the
+// watch moves over to it.
+bool TShellChangeNotifier::KeepWatching(const QString& folder) {
+    if (!watch_ || watch_->ended || folder.isEmpty() || watch_->folder != folder)
+        return false;
+    const int watched = AddFolder(watch_->changeDescriptor, folder);
+    if (watched < 0)
+        return false;
+    if (watched != watch_->watchDescriptor) {
+        inotify_rm_watch(watch_->changeDescriptor, watch_->watchDescriptor);
+        watch_->watchDescriptor = watched;
+    }
     return true;
 }
 

@@ -30,9 +30,11 @@ public:
     TShellChangeNotifier(const TShellChangeNotifier&) = delete;
     TShellChangeNotifier& operator=(const TShellChangeNotifier&) = delete;
 
-    // Stops the current watch and starts one on the folder. False, and
-    // nothing watched, when the folder is empty, not a directory, or cannot
-    // be watched.
+    // Stops the current watch and starts one on the folder. When the current
+    // watch is already on this folder and its worker still runs, it is kept
+    // instead, so a change made since it started, even one not yet handed
+    // over, is still reported. False, and nothing watched, when the folder is
+    // empty, not a directory, or cannot be watched.
     bool Watch(const QString& folder);
     // Ends the worker and closes its descriptors before returning.
     void Stop();
@@ -45,6 +47,8 @@ public:
     struct TWatch;
 
 private:
+    bool KeepWatching(const QString& folder);
+
     QObject* context_;
     TChangeHandler onChange_;
     std::shared_ptr<TWatch> watch_;

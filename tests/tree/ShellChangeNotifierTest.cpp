@@ -98,16 +98,48 @@ TEST_F(Notifier, ReportsEntriesCreatedDeletedAndRenamedButNotWritesOrAttributes)
     EXPECT_FALSE(reported.contains(QStringLiteral("sub")));
 }
 
-// The rebuild a report starts selects a node anew, which replaces the very
-// watch whose worker is waiting for that rebuild.
+// The rebuild a report starts selects a node anew, which may replace the
+// very watch whose worker is waiting for that rebuild.
 TEST_F(Notifier, ReplacingTheWatchFromItsOwnHandoffDoesNotWait) {
+    ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("next"))));
     auto notifier = MakeNotifier();
-    onReport = [&] { ASSERT_TRUE(notifier->Watch(dir.path())); };
+    onReport = [&] { ASSERT_TRUE(notifier->Watch(PathOf(QStringLiteral("next")))); };
     ASSERT_TRUE(notifier->Watch(dir.path()));
     MakeFile(QStringLiteral("first"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return handoffs == 1; }, 5000));
-    MakeFile(QStringLiteral("second"));
+    EXPECT_EQ(notifier->Folder(), PathOf(QStringLiteral("next")));
+    MakeFile(QStringLiteral("next/second"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reported.contains(QStringLiteral("second")); }, 5000));
+}
+
+// A rebuild selects the folder it has just read again. Watching it anew
+// would miss what changed between the read and the new watch; the watch
+// already on it is kept, and reports what came meanwhile.
+TEST_F(Notifier, WatchingTheWatchedFolderAgainKeepsItsReports) {
+    const int threads = Threads();
+    auto notifier = MakeNotifier();
+    onReport = [&] {
+        if (handoffs == 1) {
+            MakeFile(QStringLiteral("meanwhile"));
+            ASSERT_TRUE(notifier->Watch(dir.path()));
+        }
+    };
+    ASSERT_TRUE(notifier->Watch(dir.path()));
+    MakeFile(QStringLiteral("first"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.contains(QStringLiteral("meanwhile")); }, 5000))
+        << reported.join(u',').toStdString();
+    EXPECT_EQ(Threads(), threads + 1) << "one worker";
+}
+
+TEST_F(Notifier, AFolderReplacedUnderTheSameNameIsWatchedAnew) {
+    ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("sub"))));
+    auto notifier = MakeNotifier();
+    ASSERT_TRUE(notifier->Watch(PathOf(QStringLiteral("sub"))));
+    ASSERT_TRUE(QDir(PathOf(QStringLiteral("sub"))).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("sub"))));
+    ASSERT_TRUE(notifier->Watch(PathOf(QStringLiteral("sub"))));
+    MakeFile(QStringLiteral("sub/inside"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.contains(QStringLiteral("inside")); }, 5000));
 }
 
 TEST_F(Notifier, AReportHandedOverBeforeTheStopIsNotDelivered) {
@@ -122,11 +154,12 @@ TEST_F(Notifier, AReportHandedOverBeforeTheStopIsNotDelivered) {
 }
 
 TEST_F(Notifier, LeavesNoThreadOrDescriptorBehind) {
+    ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("sub"))));
     const int descriptors = OpenDescriptors();
     const int threads = Threads();
     for (int round = 0; round < 5; ++round) {
         auto notifier = MakeNotifier();
-        ASSERT_TRUE(notifier->Watch(dir.path()));
+        ASSERT_TRUE(notifier->Watch(PathOf(QStringLiteral("sub"))));
         ASSERT_TRUE(notifier->Watch(dir.path())) << "a new watch replaces the old one";
         MakeFile(QStringLiteral("pending%1").arg(round));
         ASSERT_TRUE(WaitWithoutEvents([&] { return notifier->ReportsHandedOver() == 1; }));

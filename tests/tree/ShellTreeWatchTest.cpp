@@ -121,6 +121,50 @@ TEST_F(Watch, ARebuildReselectsABitmapThatWasSelectedInTheRebuiltBranch) {
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("A/a.bmp"))}) << "the re-selection is a change";
 }
 
+// A change made while the selected folder is being rebuilt, after its
+// entries have been read, is reported once the rebuild is over. The filter
+// runs after the read, so an entry it creates is missing from that listing.
+// The rebuild comes from a change report or from a direct call, as a paste
+// makes it.
+enum class RebuildCause { ChangeReport, RebuildCall };
+
+class ChangeDuringRebuild : public Watch, public ::testing::WithParamInterface<RebuildCause> {};
+
+TEST_P(ChangeDuringRebuild, IsShownByAnotherRebuild) {
+    MakeFolder(QStringLiteral("A/sub"));
+    MakeFile(QStringLiteral("A/sub/s.bmp"));
+    ExpandedNode(QStringLiteral("A"));
+    ExpandedNode(QStringLiteral("A/sub"));
+    Click(Node(QStringLiteral("A")));
+    ASSERT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("A")));
+
+    bool created = false;
+    const auto filter = tree.OnAddFolder;
+    tree.OnAddFolder = [&](TShellTreeView* sender, TShellFolder* folder, bool& canAdd) {
+        // While the expanded sub-folder is listed again: its parent is read.
+        if (!created && folder->DisplayName() == QStringLiteral("s.bmp")) {
+            created = true;
+            MakeFile(QStringLiteral("A/late.bmp"));
+        }
+        filter(sender, folder, canAdd);
+    };
+    if (GetParam() == RebuildCause::ChangeReport)
+        MakeFile(QStringLiteral("A/trigger.bmp"));
+    else
+        tree.Rebuild(Node(QStringLiteral("A")));
+
+    ASSERT_TRUE(WaitFor([&] { return created && Node(QStringLiteral("A/late.bmp")) != nullptr; }));
+    EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A")));
+    EXPECT_TRUE(Node(QStringLiteral("A/sub"))->isExpanded());
+    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("A")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, ChangeDuringRebuild,
+                         ::testing::Values(RebuildCause::ChangeReport, RebuildCause::RebuildCall),
+                         [](const ::testing::TestParamInfo<RebuildCause>& info) {
+                             return info.param == RebuildCause::ChangeReport ? "ChangeReport" : "RebuildCall";
+                         });
+
 TEST_F(Watch, ATreeDestroyedWithARebuildPendingStopsCleanly) {
     for (int round = 0; round < 10; ++round) {
         auto other = std::make_unique<TShellTreeView>();
