@@ -112,14 +112,24 @@ void CollectExpandedPaths(QTreeWidgetItem* node, QSet<QString>& paths) {
         CollectExpandedPaths(node->child(i), paths);
 }
 
+bool IsPathBelow(const QString& path, const QString& folder) {
+    return path.startsWith(JoinPath(folder, QString()));
+}
+
 bool AnyPathBelow(const QSet<QString>& paths, const QString& folder) {
-    const QString prefix = JoinPath(folder, QString());
-    return std::any_of(paths.begin(), paths.end(), [&](const QString& path) { return path.startsWith(prefix); });
+    return std::any_of(paths.begin(), paths.end(), [&](const QString& path) { return IsPathBelow(path, folder); });
 }
 
 bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch) {
     for (; item != nullptr; item = item->parent())
         if (item == branch)
+            return true;
+    return false;
+}
+
+bool IsInsideCollapsed(const QTreeWidgetItem* item) {
+    for (item = item ? item->parent() : nullptr; item != nullptr; item = item->parent())
+        if (!item->isExpanded())
             return true;
     return false;
 }
@@ -344,7 +354,7 @@ void TShellTreeView::Rebuild(QTreeWidgetItem* item) {
                 new TShellTreeNode(std::make_unique<TShellFolder>(*old->Folder()), old->IconKind(), true);
             ReplaceNode(old, replacement);
             ListChildren(replacement);
-            ExpandAgain(replacement, expandedPaths);
+            ExpandAgain(replacement, expandedPaths, selectedPath.value_or(QString()));
             selectionLost = selectionInBranch || selectionMovedWhileHeld_;
         }
         if (selectionLost)
@@ -368,18 +378,22 @@ void TShellTreeView::ReplaceNode(QTreeWidgetItem* old, QTreeWidgetItem* replacem
     delete old;
 }
 
-// Expands again what was expanded, listing the nodes on the way to it.
-void TShellTreeView::ExpandAgain(QTreeWidgetItem* item, const QSet<QString>& expandedPaths) {
+// Expands again what was expanded, listing the nodes on the way to it, and
+// lists (without expanding) the nodes on the way to the selected path, which
+// may lie inside a collapsed folder.
+void TShellTreeView::ExpandAgain(QTreeWidgetItem* item, const QSet<QString>& expandedPaths,
+                                 const QString& selectedPath) {
     const QString path = PathOf(item);
     const bool wasExpanded = expandedPaths.contains(path);
-    if (!wasExpanded && !AnyPathBelow(expandedPaths, path))
+    const bool selectionBelow = !selectedPath.isEmpty() && IsPathBelow(selectedPath, path);
+    if (!wasExpanded && !selectionBelow && !AnyPathBelow(expandedPaths, path))
         return;
     if (wasExpanded)
         ExpandNode(item);
     else if (TShellTreeNode* node = AsShellNode(item); node && node->NeedsListing())
         ListChildren(node);
     for (int i = 0; i < item->childCount(); ++i)
-        ExpandAgain(item->child(i), expandedPaths);
+        ExpandAgain(item->child(i), expandedPaths, selectedPath);
 }
 
 void TShellTreeView::SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString* selectedPath) {
@@ -392,7 +406,13 @@ void TShellTreeView::SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString*
     // Selecting the node that the tree already made current reports no move
     // by itself; the re-selection is reported all the same.
     const bool alreadyCurrent = currentItem() == target;
+    // A node inside a collapsed folder is selected where it is: scrolling to
+    // it would expand that folder, which was not expanded before.
+    const bool autoScrolled = hasAutoScroll();
+    if (IsInsideCollapsed(target))
+        setAutoScroll(false);
     setCurrentItem(target);
+    setAutoScroll(autoScrolled);
     if (alreadyCurrent)
         SelectionMoved();
 }

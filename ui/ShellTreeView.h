@@ -113,7 +113,7 @@ private:
     std::vector<TShellTreeNode*> FolderChildren(TShellFolder* parent);
     bool Admits(TShellFolder* candidate);
     void NodeExpanded(QTreeWidgetItem* node);
-    void ExpandAgain(QTreeWidgetItem* node, const QSet<QString>& expandedPaths);
+    void ExpandAgain(QTreeWidgetItem* node, const QSet<QString>& expandedPaths, const QString& selectedPath);
     void ReplaceNode(QTreeWidgetItem* old, QTreeWidgetItem* replacement);
     void RemoveNode(QTreeWidgetItem* node);
     void SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString* selectedPath);

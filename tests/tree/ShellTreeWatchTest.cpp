@@ -121,6 +121,25 @@ TEST_F(Watch, ARebuildReselectsABitmapThatWasSelectedInTheRebuiltBranch) {
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("A/a.bmp"))}) << "the re-selection is a change";
 }
 
+TEST_F(Watch, ARebuildReselectsABitmapInsideACollapsedSubFolder) {
+    MakeFolder(QStringLiteral("A/S"));
+    MakeFile(QStringLiteral("A/S/x.bmp"));
+    ExpandedNode(QStringLiteral("A"));
+    ExpandedNode(QStringLiteral("A/S"));
+    Click(Node(QStringLiteral("A/S/x.bmp")));
+    Node(QStringLiteral("A/S"))->setExpanded(false);  // the selected node is now out of sight
+    ASSERT_EQ(tree.Path(), PathOf(QStringLiteral("A/S/x.bmp")));
+    loads.clear();
+    changes = 0;
+
+    tree.Rebuild(Node(QStringLiteral("A")));
+    EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A/S/x.bmp")));
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("A/S/x.bmp"))});
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(Node(QStringLiteral("A"))->isExpanded());
+    EXPECT_FALSE(Node(QStringLiteral("A/S"))->isExpanded()) << "the collapsed folder stays collapsed";
+}
+
 // A change made while the selected folder is being rebuilt, after its
 // entries have been read, is reported once the rebuild is over. The filter
 // runs after the read, so an entry it creates is missing from that listing.
