@@ -1,4 +1,5 @@
 // Open, Copy, Paste and Move to Trash.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -66,6 +67,8 @@ struct CopyNameCase {
     const char* name;
     const char* expected;
 };
+
+void PrintTo(const CopyNameCase& c, std::ostream* os) { *os << c.name; }
 
 class FreeName : public TreeTest, public ::testing::WithParamInterface<CopyNameCase> {};
 

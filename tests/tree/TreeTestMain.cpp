@@ -7,6 +7,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no application, whose warnings would mix with the list.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     TreeTestApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
