@@ -51,13 +51,14 @@ menu=$((height - 238))   # the client area below the menu bar is 238 pixels high
 # The size list sits at (489, 25) in the client area, 65 x 21; its items
 # drop down below it, one line each.
 xdotool mousemove --window "$main" 545 $((menu + 35)) click 1
-sleep 0.7
-item_height=13
-popup="$(xdotool search --onlyvisible --classname . 2>/dev/null | while read -r id; do
-    [ "$id" = "$main" ] && continue
-    xdotool getwindowgeometry "$id" | grep -q 'Geometry: [0-9]*x[0-9]*' && echo "$id"
-done | tail -n 1)"
+popup=""
+for _ in $(seq 50); do   # until the list has dropped down
+    popup="$(xdotool search --onlyvisible --classname . 2>/dev/null | grep -vx "$main" | tail -n 1)"
+    [ -n "$popup" ] && break
+    sleep 0.1
+done
 [ -n "$popup" ] || fail "the size list did not drop down"
+sleep 0.3
 popup_height="$(xdotool getwindowgeometry "$popup" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
 item_height=$((popup_height / 4))
 xdotool mousemove --window "$popup" 20 $((item_height * 2 + item_height / 2)) click 1   # "48x48"
@@ -71,7 +72,14 @@ sleep 0.5
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key s
-sleep 1
+dialog=""
+for _ in $(seq 50); do   # until the save dialog shows
+    dialog="$(xdotool search --onlyvisible --name '^Save Icon$' 2>/dev/null | head -n 1)"
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "the save dialog did not open"
+sleep 0.5
 xdotool type --delay 10 "$work/saved"
 xdotool key Return
 for _ in $(seq 50); do
