@@ -191,6 +191,8 @@ void TForm1::BuildRightPane(QWidget* parent) {
     ComboBox1->setCompleter(nullptr);
     ComboBox1->addItems({QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"),
                          QStringLiteral("64x64")});
+    for (int i = 0; i < ComboBox1->count(); ++i)  // list items 13 pixels high
+        ComboBox1->setItemData(i, QSize(ComboBox1->width(), 13), Qt::SizeHintRole);
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QStringLiteral("32x32"));
     ComboBox1->lineEdit()->installEventFilter(this);  // Enter picks no item

@@ -1,5 +1,6 @@
 // The main window as laid out at start: frame, controls and their places,
 // texts and hints, the size list, the menu, focus order, glyphs, placement.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -109,6 +110,8 @@ TEST_F(WindowLayout, SizeListStartsWithTextAndNoItemSelected) {
     EXPECT_EQ(box->itemText(3), "64x64");
     EXPECT_EQ(box->currentIndex(), -1);
     EXPECT_EQ(box->currentText(), "32x32");
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_EQ(box->view()->sizeHintForRow(i), 13) << i;
 }
 
 TEST_F(WindowLayout, ButtonsStartWithIdleGlyphs) {
