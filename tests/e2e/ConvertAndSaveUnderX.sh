@@ -28,17 +28,25 @@ convert -size 120x90 xc:'#FF00FF' -fill '#1E78C8' -draw 'ellipse 60,45 40,35 0,3
     -fill black -draw 'rectangle 50,35 70,55' -type TrueColor "BMP3:$work/picture.bmp" \
     || fail "could not draw the test bitmap"
 
+# Runs the command until it prints something (at most 10 s) and prints that.
+first_output() {
+    local out
+    for _ in $(seq 100); do
+        out="$("$@" 2>/dev/null)"
+        [ -n "$out" ] && { echo "$out"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+other_window() { xdotool search --onlyvisible --classname . | grep -vx "$1" | tail -n 1; }
+saved_file() { [ -f "$1" ] && echo "$1"; }
+
 xdotool mousemove 0 0
 "$program" "$work/picture.bmp" > "$work/output" 2>&1 &
 pid=$!
 
-main=""
-for _ in $(seq 100); do
-    main="$(xdotool search --onlyvisible --name '^Korvanix 1\.0$' 2>/dev/null | head -n 1)"
-    [ -n "$main" ] && break
-    sleep 0.1
-done
-[ -n "$main" ] || fail "the main window did not appear"
+main="$(first_output visible_window '^Korvanix 1\.0$')" || fail "the main window did not appear"
 sleep 0.5
 xdotool windowfocus --sync "$main"
 
@@ -51,13 +59,7 @@ menu=$((height - 238))   # the client area below the menu bar is 238 pixels high
 # The size list sits at (489, 25) in the client area, 65 x 21; its items
 # drop down below it, one line each.
 xdotool mousemove --window "$main" 545 $((menu + 35)) click 1
-popup=""
-for _ in $(seq 50); do   # until the list has dropped down
-    popup="$(xdotool search --onlyvisible --classname . 2>/dev/null | grep -vx "$main" | tail -n 1)"
-    [ -n "$popup" ] && break
-    sleep 0.1
-done
-[ -n "$popup" ] || fail "the size list did not drop down"
+popup="$(first_output other_window "$main")" || fail "the size list did not drop down"
 sleep 0.3
 popup_height="$(xdotool getwindowgeometry "$popup" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
 item_height=$((popup_height / 4))
@@ -72,21 +74,11 @@ sleep 0.5
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key s
-dialog=""
-for _ in $(seq 50); do   # until the save dialog shows
-    dialog="$(xdotool search --onlyvisible --name '^Save Icon$' 2>/dev/null | head -n 1)"
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || fail "the save dialog did not open"
+first_output visible_window '^Save Icon$' >/dev/null || fail "the save dialog did not open"
 sleep 0.5
 xdotool type --delay 10 "$work/saved"
 xdotool key Return
-for _ in $(seq 50); do
-    [ -f "$work/saved.ico" ] && break
-    sleep 0.1
-done
-[ -f "$work/saved.ico" ] || fail "no icon file was saved"
+first_output saved_file "$work/saved.ico" >/dev/null || fail "no icon file was saved"
 sleep 0.5
 xdotool mousemove 0 0
 sleep 0.3
