@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages $KORVANIX_BUILD_PACKAGES
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKORVANIX_TESTS=OFF -DKORVANIX_BENCH=OFF >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$(nproc)" --target korvanix
 exec ./build/korvanix "$@"
