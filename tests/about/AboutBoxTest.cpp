@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "About.h"
+#include "Errors.h"
 #include "TestJpeg.h"
 
 using namespace korvanix;
@@ -260,6 +261,22 @@ TEST_F(AboutBoxTest, ClickingTheAddressOpensItAndLeavesTheWindowOpen) {
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls.first(), QUrl(QStringLiteral("https://www.example.org/korvanix")));
     EXPECT_TRUE(box_->isVisible());
+}
+
+TEST_F(AboutBoxTest, AddressWithoutHandlerRaisesAFailureWithTheReason) {
+    QList<QUrl> asked;
+    box_->OpenAddress = [&asked](const QUrl& address) {
+        asked.append(address);
+        return false;
+    };
+    try {
+        box_->CommentsClick();
+        FAIL() << "no failure raised";
+    } catch (const korvanix::Exception& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "Open of https://www.example.org/korvanix failed\nNo program to open web addresses is set up");
+    }
+    EXPECT_EQ(asked, QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/korvanix"))});
 }
 
 TEST_F(AboutBoxTest, FirstShowingIsCentredOnTheActiveWindowsMonitorLaterOnesStayPut) {
