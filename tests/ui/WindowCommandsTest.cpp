@@ -5,7 +5,9 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -248,6 +250,7 @@ TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) 
     testing::WriteNotABitmap(broken);
 
     EXPECT_THROW(form.ShellTreeView1Change(broken), EInvalidGraphic);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stays after the failure";
     EXPECT_EQ(Unit1State().SourcePath, broken);
     EXPECT_EQ(Unit1State().BitmapLoaded, 1);
     EXPECT_EQ(Unit1State().IconReady, 1);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@
 #include "AccessLetters.h"
 #include "BitmapButton.h"
 #include "BitmapTreeFilter.h"
+#include "BusyCursor.h"
+#include "DroppedBitmap.h"
 #include "HintTimer.h"
 #include "IconConversion.h"
 #include "IconFile.h"
@@ -110,6 +113,7 @@ void TForm1::BuildWindow() {
     setWindowTitle(QStringLiteral("Korvanix 1.0"));
     setWindowIcon(LoadWindowIcon());
     setFont(WindowFont());
+    setAcceptDrops(true);
     // System menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -127,6 +131,8 @@ void TForm1::BuildWindow() {
     BuildMenu();
     SaveDialog1 = new SaveIconDialog(this);
     hints_ = new HintTimer(this);
+
+    DescribeForScreenReaders();
 
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -196,6 +202,7 @@ void TForm1::BuildRightPane(QWidget* parent) {
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(QStringLiteral("32x32"));
     ComboBox1->lineEdit()->installEventFilter(this);  // Enter picks no item
+    ComboBox1->lineEdit()->setAcceptDrops(false);  // a dropped file goes to the window
     // Nor does leaving the box: the combo box would match the text to an item.
     QObject::disconnect(ComboBox1->lineEdit(), SIGNAL(editingFinished()), ComboBox1, nullptr);
 
@@ -241,6 +248,26 @@ void TForm1::BuildMenu() {
     About1 = NewAction(Help1, "About1", WithAccessLetters({QStringLiteral("About...")})[0]);
 
     setMenuBar(MainMenu1);
+}
+
+// What a screen reader says for each control: its name, and its hint as the
+// description.
+void TForm1::DescribeForScreenReaders() {
+    const struct {
+        QWidget* control;
+        const char* name;
+    } names[] = {
+        {ShellTreeView1, "Bitmap files"}, {Image1, "Bitmap"},     {BitBtn1, "Convert"},
+        {BitBtn2, "Clear All"},           {BitBtn3, "Save Icon"}, {ComboBox1, "Icon Size"},
+        {Image2, "Icon"},                 {statusText_, "Status"},
+    };
+    for (const auto& entry : names) {
+        entry.control->setAccessibleName(QString::fromLatin1(entry.name));
+        entry.control->setAccessibleDescription(entry.control->toolTip());
+    }
+    statusText_->setAccessibleDescription(QStringLiteral("What the last command did"));
+    // On Linux a combo box's name is its text; its label names it instead.
+    Label4->setBuddy(ComboBox1);
 }
 
 void TForm1::ConnectEvents() {
@@ -313,10 +340,28 @@ void TForm1::showEvent(QShowEvent* event) {
     controller_.FormShow(commandLineArgument_);
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedBitmapPath(*event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedBitmapPath(*event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = DroppedBitmapPath(*event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    // Loaded once the drop is over, so that the file manager is not kept
+    // waiting while a failure box shows.
+    QMetaObject::invokeMethod(this, [this, path = *path] { ShellTreeView1Change(path); }, Qt::QueuedConnection);
+}
+
 void TForm1::CentreOnDesktop() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    move(CentredPosition(screen->virtualGeometry(), frameGeometry().size()));
+    CentreByFrame(*this, [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? screen->virtualGeometry() : QRect();
+    });
 }
 
 void TForm1::ClearSourceView() { Image1->Clear(); }
@@ -328,9 +373,13 @@ void TForm1::RepaintViewsNow() {
     Image2->repaint();
 }
 
-void TForm1::LoadSourceView(const QString& path) { Image1->LoadBitmap(path); }
+void TForm1::LoadSourceView(const QString& path) {
+    const BusyCursor busy;
+    Image1->LoadBitmap(path);
+}
 
 TIcon TForm1::ConvertSourceView(int width, int height) {
+    const BusyCursor busy;
     return CreateIconFromBitmap(Image1->Bitmap(), width, height);
 }
 

@@ -110,6 +110,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A dropped bitmap file loads as if it had been picked in the tree;
+    // anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -118,6 +123,7 @@ private:
     void BuildRightPane(QWidget* parent);
     void BuildStatusBar();
     void BuildMenu();
+    void DescribeForScreenReaders();
     void ConnectEvents();
     void SizeTextEdited(const QString& text);
     void CentreOnDesktop();
