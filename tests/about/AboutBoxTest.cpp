@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -282,8 +283,9 @@ TEST_F(AboutBoxTest, AddressWithoutHandlerRaisesAFailureWithTheReason) {
 TEST_F(AboutBoxTest, FirstShowingIsCentredOnTheActiveWindowsMonitorLaterOnesStayPut) {
     ShowBox();
     const QRect frame = box_->frameGeometry();
-    EXPECT_EQ(frame.left(), kRightMonitor.left() + (kRightMonitor.width() - frame.width()) / 2);
-    EXPECT_EQ(frame.top(), kRightMonitor.top() + (kRightMonitor.height() - frame.height()) / 2);
+    // Centred to the pixel: an odd difference of sizes is halved either way.
+    EXPECT_LE(std::abs(frame.left() - (kRightMonitor.left() + (kRightMonitor.width() - frame.width()) / 2)), 1);
+    EXPECT_LE(std::abs(frame.top() - (kRightMonitor.top() + (kRightMonitor.height() - frame.height()) / 2)), 1);
 
     // The user drags the window elsewhere, closes it, and opens it again from
     // the main window, which meanwhile went to the other monitor.
