@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "Errors.h"
@@ -173,19 +174,6 @@ void CheckCanCreate(const Header& header)
         throw EOutOfMemory(messages::kOutOfMemory);
 }
 
-std::shared_ptr<ImageData> NewImageFor(const Header& header, int bitCount, bool zeroed)
-{
-    auto image = std::make_shared<ImageData>();
-    image->width = int(header.width);
-    image->height = int(header.Rows());
-    image->bitCount = bitCount;
-    image->topDown = header.height < 0;
-    image->rowSize = std::size_t(RowSize(std::uint64_t(header.width), bitCount));
-    image->storageSize = image->rowSize * std::size_t(image->height);
-    image->pixels = zeroed ? AllocateZeroedPixels(image->storageSize) : AllocatePixels(image->storageSize);
-    return image;
-}
-
 void SetChannelMasks(ImageData& image, const Header& header)
 {
     std::uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
@@ -199,45 +187,56 @@ void SetChannelMasks(ImageData& image, const Header& header)
     image.blue = MakeChannelMask(masks[2]);
 }
 
-// Uncompressed pixels keep the file's format: read in one piece straight into
-// the image's storage; storage past the end of the file's data becomes 0.
-std::shared_ptr<ImageData> ReadUncompressed(Reader& reader, const Header& header, std::uint64_t pixelBytes)
+// The image that the pixel data will fill: its size, format and colour
+// table, no storage yet. A run-length picture becomes a 32-bit image stored
+// bottom row first.
+std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageData& table)
 {
-    const bool shortData = pixelBytes < header.StorageSize();
-    auto image = NewImageFor(header, header.bitCount, shortData);
-    if (header.bitCount >= 16)
+    auto image = std::make_shared<ImageData>();
+    image->width = int(header.width);
+    image->height = int(header.Rows());
+    image->bitCount = header.Compressed() ? 32 : header.bitCount;
+    image->topDown = header.height < 0;
+    image->rowSize = std::size_t(RowSize(std::uint64_t(header.width), image->bitCount));
+    if (header.Compressed())
+        SetChannelMasks(*image, Header{});
+    else if (header.bitCount >= 16)
         SetChannelMasks(*image, header);
-    const std::size_t count = std::size_t(std::min<std::uint64_t>(pixelBytes, image->storageSize));
-    reader.Read(image->pixels.get(), count);
+    image->colours = table.colours;
+    image->colourCount = table.colourCount;
+    image->hasPalette = table.colourCount > 0 || (!header.Compressed() && header.bitCount <= 8);
     return image;
 }
 
-std::shared_ptr<ImageData> ReadRunLength(Reader& reader, const Header& header, std::uint64_t pixelBytes,
-                                         const ImageData& table)
+// Uncompressed pixels keep the file's format: read in one piece straight into
+// the image's storage. Storage is made for the bytes the file holds; the rest
+// of the picture is not held and reads as 0.
+void ReadUncompressed(ByteSource& source, const PixelLayout& layout)
 {
-    const std::size_t count = std::size_t(pixelBytes);
-    const PixelStorage compressed = AllocatePixels(count);
-    reader.Read(compressed.get(), count);
+    ImageData& image = *layout.image;
+    const std::size_t fullSize = image.rowSize * std::size_t(image.height);
+    const std::size_t count = std::size_t(std::min<std::uint64_t>(layout.size, fullSize));
+    image.pixels = AllocatePixels(count);
+    image.storageSize = count;
+    if (count < fullSize)
+        image.held = HeldRows::Prefix(count);
+    ReadExact(source, image.pixels.get(), count);
+}
 
-    auto image = NewImageFor(header, 32, false);
-    image->topDown = false;
-    SetChannelMasks(*image, Header{});
-    std::uint32_t colours[256];
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        const TColor colour = table.IndexColor(i);
-        colours[i] = std::uint32_t(BlueOf(colour)) | (std::uint32_t(GreenOf(colour)) << 8) |
-                     (std::uint32_t(RedOf(colour)) << 16);
-    }
-    DecodeRunLength(compressed.get(), count, header.bitCount, colours, *image);
-    return image;
+void ReadRunLength(ByteSource& source, const PixelLayout& layout)
+{
+    const std::size_t count = std::size_t(layout.size);
+    const PixelStorage compressed = AllocatePixels(count);
+    ReadExact(source, compressed.get(), count);
+    DecodeRunLength(compressed.get(), count, layout.runLengthBits, *layout.image);
 }
 
 }  // namespace
 
-std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
+std::optional<PixelLayout> ReadPixelLayout(ByteSource& source)
 {
     if (source.Size() == 0)
-        return nullptr;
+        return std::nullopt;
     Reader reader(source);
     std::uint8_t fileHeader[14];
     reader.Read(fileHeader, sizeof fileHeader);
@@ -262,12 +261,24 @@ std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
     if (header.Compressed() && pixelBytes > kMaxPixelStorage)
         throw EOutOfMemory(messages::kOutOfMemory);
 
-    std::shared_ptr<ImageData> image = header.Compressed() ? ReadRunLength(reader, header, pixelBytes, table)
-                                                           : ReadUncompressed(reader, header, pixelBytes);
-    image->colours = table.colours;
-    image->colourCount = table.colourCount;
-    image->hasPalette = table.colourCount > 0 || (!header.Compressed() && header.bitCount <= 8);
-    return image;
+    PixelLayout layout;
+    layout.image = ImageFormatFor(header, table);
+    layout.runLengthBits = header.Compressed() ? header.bitCount : 0;
+    layout.offset = source.Size() - reader.Left();
+    layout.size = pixelBytes;
+    return layout;
+}
+
+std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
+{
+    std::optional<PixelLayout> layout = ReadPixelLayout(source);
+    if (!layout)
+        return nullptr;
+    if (layout->runLengthBits != 0)
+        ReadRunLength(source, *layout);
+    else
+        ReadUncompressed(source, *layout);
+    return layout->image;
 }
 
 }  // namespace korvanix

@@ -118,9 +118,44 @@ TColor ImageData::IndexColor(std::uint32_t index) const
     return RgbToColor(entry.red, entry.green, entry.blue);
 }
 
+namespace {
+
+// A pixel of a row that holds only some of its bytes: the bytes it holds,
+// 0 for the others.
+std::uint32_t ReadPackedHeld(const HeldSpan& span, int x, int bitCount)
+{
+    if (bitCount < 8) {
+        const std::uint8_t byte = span.At(std::size_t(x) * std::size_t(bitCount) / 8);
+        return ReadPacked(&byte, x % (8 / bitCount), bitCount);
+    }
+    const std::size_t bytes = std::size_t(bitCount / 8);
+    std::uint8_t pixel[4] = {};
+    for (std::size_t i = 0; i < bytes; ++i)
+        pixel[i] = span.At(std::size_t(x) * bytes + i);
+    return ReadPacked(pixel, 0, bitCount);
+}
+
+std::uint32_t PackRgb(TColor colour)
+{
+    return std::uint32_t(BlueOf(colour)) | (std::uint32_t(GreenOf(colour)) << 8) |
+           (std::uint32_t(RedOf(colour)) << 16);
+}
+
+}  // namespace
+
+std::uint32_t ImageData::StoredValue(int x, int y) const
+{
+    const int bits = indexStorage ? 8 : bitCount;
+    if (held.HoldsAll())
+        return ReadPacked(Row(y), x, bits);
+    return ReadPackedHeld(HeldBytes(y), x, bits);
+}
+
 TColor ImageData::Pixel(int x, int y) const
 {
-    const std::uint32_t value = ReadPacked(Row(y), x, bitCount);
+    const std::uint32_t value = StoredValue(x, y);
+    if (indexStorage)
+        return IndexColor(value);
     switch (bitCount) {
     case 1:
     case 4:
@@ -135,7 +170,9 @@ TColor ImageData::Pixel(int x, int y) const
 
 std::uint32_t ImageData::RawPixel(int x, int y) const
 {
-    const std::uint32_t value = ReadPacked(Row(y), x, bitCount);
+    if (indexStorage)
+        return PackRgb(Pixel(x, y));
+    const std::uint32_t value = StoredValue(x, y);
     if (bitCount == 16 || bitCount == 32)
         return value & (red.mask | green.mask | blue.mask);
     return value;
@@ -203,10 +240,26 @@ std::shared_ptr<ImageData> ImageData::Clone() const
     copy->colours = colours;
     copy->colourCount = colourCount;
     copy->hasPalette = hasPalette;
-    copy->rowSize = rowSize;
-    copy->storageSize = storageSize;
-    copy->pixels = AllocatePixels(storageSize);
-    std::memcpy(copy->pixels.get(), pixels.get(), storageSize);
+    if (HoldsEverything()) {
+        copy->rowSize = rowSize;
+        copy->storageSize = storageSize;
+        copy->pixels = AllocatePixels(storageSize);
+        std::memcpy(copy->pixels.get(), pixels.get(), storageSize);
+        return copy;
+    }
+    // Pixels that are not held are written out in full.
+    const std::uint64_t fullRowSize = RowSize(std::uint64_t(width), bitCount);
+    if (fullRowSize * std::uint64_t(height) > kMaxPixelStorage)
+        throw EOutOfMemory(messages::kOutOfMemory);
+    copy->rowSize = std::size_t(fullRowSize);
+    copy->storageSize = copy->rowSize * std::size_t(height);
+    copy->pixels = AllocateZeroedPixels(copy->storageSize);
+    for (int y = 0; y < height; ++y) {
+        if (HeldBytes(y).first == HeldBytes(y).end)
+            continue;
+        for (int x = 0; x < width; ++x)
+            copy->StoreRaw(x, y, indexStorage ? RawPixel(x, y) : StoredValue(x, y));
+    }
     return copy;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Color.h"
+#include "HeldRows.h"
 
 namespace korvanix {
 
@@ -55,23 +56,29 @@ struct ImageData {
     int colourCount = 0;
     bool hasPalette = false;
     std::size_t rowSize = 0;
-    std::size_t storageSize = 0;
+    std::size_t storageSize = 0;  // bytes of storage made
     PixelStorage pixels;
+    // Which stored bytes the storage holds; the rest of the picture reads as 0.
+    HeldRows held;
+    // A run-length picture: shown as 32-bit colour, stored as one colour
+    // index per byte (rowSize is then the width).
+    bool indexStorage = false;
 
-    const std::uint8_t* Row(int y) const
-    {
-        return pixels.get() + rowSize * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-    }
-    std::uint8_t* Row(int y)
-    {
-        return pixels.get() + rowSize * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-    }
+    std::size_t StoredRow(int y) const { return static_cast<std::size_t>(topDown ? y : height - 1 - y); }
+    // Whole rows, for images that hold every byte (HoldsEverything()).
+    const std::uint8_t* Row(int y) const { return pixels.get() + rowSize * StoredRow(y); }
+    std::uint8_t* Row(int y) { return pixels.get() + rowSize * StoredRow(y); }
+    HeldSpan HeldBytes(int y) const { return held.Span(pixels.get(), rowSize, StoredRow(y)); }
+    // Every pixel stored in bitCount's format: pixels can be written in place.
+    bool HoldsEverything() const { return held.HoldsAll() && !indexStorage; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
     // The colour of a pixel inside the image as 0x00BBGGRR.
     TColor Pixel(int x, int y) const;
     // The colour bits of the stored value (index, or pixel without unused bits).
     std::uint32_t RawPixel(int x, int y) const;
+    // The value stored for a pixel (index or packed pixel); 0 where not held.
+    std::uint32_t StoredValue(int x, int y) const;
     // The stored value that comes nearest to an RGB colour in this format.
     std::uint32_t Encode(TColor rgb) const;
     void StoreRaw(int x, int y, std::uint32_t raw);
@@ -79,7 +86,8 @@ struct ImageData {
     // Table colour for an index; black beyond the table.
     TColor IndexColor(std::uint32_t index) const;
 
-    // A full copy, pixels included. Raises EOutOfMemory when memory runs out.
+    // A full copy, pixels included, that holds every pixel in bitCount's
+    // format. Raises EOutOfMemory when memory runs out.
     std::shared_ptr<ImageData> Clone() const;
 };
 
