@@ -9,10 +9,9 @@
 #include <new>
 #include <thread>
 
-#include "Bitmap.h"
 #include "Errors.h"
-#include "IconConversion.h"
 #include "IconFile.h"
+#include "SampledConversion.h"
 
 namespace korvanix::cli {
 
@@ -35,9 +34,7 @@ bool ConvertOne(const Conversion& conversion, int size)
         return false;
     }
     try {
-        TBitmap source;
-        source.LoadFromFile(conversion.bitmap);
-        const TIcon icon = CreateIconFromBitmap(source, size, size);
+        const TIcon icon = CreateIconFromBitmapFile(conversion.bitmap, size, size);
         SaveIconFile(icon, conversion.icon);
         return true;
     } catch (const Exception& failure) {
