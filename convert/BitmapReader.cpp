@@ -175,15 +175,8 @@ void CheckCanCreate(const Header& header)
 
 std::shared_ptr<ImageData> NewImageFor(const Header& header, int bitCount, bool zeroed)
 {
-    auto image = std::make_shared<ImageData>();
-    image->width = int(header.width);
-    image->height = int(header.Rows());
-    image->bitCount = bitCount;
-    image->topDown = header.height < 0;
-    image->rowSize = std::size_t(RowSize(std::uint64_t(header.width), bitCount));
-    image->storageSize = image->rowSize * std::size_t(image->height);
-    image->pixels = zeroed ? AllocateZeroedPixels(image->storageSize) : AllocatePixels(image->storageSize);
-    return image;
+    return ImageData::Create(int(header.width), int(header.Rows()), bitCount, header.height < 0,
+                             zeroed ? PixelFill::Zeroed : PixelFill::Uninitialized);
 }
 
 void SetChannelMasks(ImageData& image, const Header& header)
@@ -250,7 +243,7 @@ std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
     ReadSeparateMasks(reader, header);
 
     ImageData table;
-    table.colourCount = ReadColourTable(reader, header, table.colours);
+    table.colorCount = ReadColourTable(reader, header, table.colors);
     CheckCanCreate(header);
 
     // The pixel data is taken to follow the colour table directly.
@@ -264,9 +257,9 @@ std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
 
     std::shared_ptr<ImageData> image = header.Compressed() ? ReadRunLength(reader, header, pixelBytes, table)
                                                            : ReadUncompressed(reader, header, pixelBytes);
-    image->colours = table.colours;
-    image->colourCount = table.colourCount;
-    image->hasPalette = table.colourCount > 0 || (!header.Compressed() && header.bitCount <= 8);
+    image->colors = table.colors;
+    image->colorCount = table.colorCount;
+    image->hasPalette = table.colorCount > 0 || (!header.Compressed() && header.bitCount <= 8);
     return image;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "Errors.h"
 
@@ -112,9 +113,9 @@ void WritePacked(std::uint8_t* row, int x, int bitCount, std::uint32_t value)
 
 TColor ImageData::IndexColor(std::uint32_t index) const
 {
-    if (index >= std::uint32_t(colourCount))
+    if (index >= std::uint32_t(colorCount))
         return clBlack;
-    const RgbQuad& entry = colours[index];
+    const RgbQuad& entry = colors[index];
     return RgbToColor(entry.red, entry.green, entry.blue);
 }
 
@@ -148,8 +149,8 @@ std::uint32_t ImageData::Encode(TColor rgb) const
         // The nearest table colour; index 0 for an image without a table.
         std::uint32_t best = 0;
         int bestDistance = -1;
-        for (int i = 0; i < colourCount; ++i) {
-            const int dr = colours[i].red - r, dg = colours[i].green - g, db = colours[i].blue - b;
+        for (std::size_t i = 0; i < std::size_t(colorCount); ++i) {
+            const int dr = colors[i].red - r, dg = colors[i].green - g, db = colors[i].blue - b;
             const int distance = dr * dr + dg * dg + db * db;
             if (bestDistance < 0 || distance < bestDistance) {
                 best = std::uint32_t(i);
@@ -173,7 +174,7 @@ namespace {
 PixelStorage Checked(void* bytes)
 {
     if (!bytes)
-        throw EOutOfMemory(messages::kOutOfMemory);
+        throw EOutOfMemory(messages::kOutOfMemory, "the system has no memory for the pixels");
     return PixelStorage(static_cast<std::uint8_t*>(bytes));
 }
 
@@ -189,43 +190,46 @@ PixelStorage AllocateZeroedPixels(std::size_t size)
     return Checked(std::calloc(std::max<std::size_t>(size, 1), 1));
 }
 
+std::shared_ptr<ImageData> ImageData::Create(int width, int height, int bitCount, bool topDown, PixelFill fill)
+{
+    const std::uint64_t rowBytes = RowSize(std::uint64_t(width), bitCount);
+    const std::uint64_t storageBytes = rowBytes * std::uint64_t(height);
+    if (storageBytes > kMaxPixelStorage)
+        throw EOutOfMemory(messages::kOutOfMemory,
+                           "pixel storage of " + std::to_string(storageBytes) + " bytes above the bound");
+    auto image = std::make_shared<ImageData>();
+    image->width = width;
+    image->height = height;
+    image->bitCount = bitCount;
+    image->topDown = topDown;
+    image->rowSize = std::size_t(rowBytes);
+    image->storageSize = std::size_t(storageBytes);
+    image->pixels = fill == PixelFill::Zeroed ? AllocateZeroedPixels(image->storageSize)
+                                              : AllocatePixels(image->storageSize);
+    return image;
+}
+
 std::shared_ptr<ImageData> ImageData::Clone() const
 {
-    auto copy = std::make_shared<ImageData>();
-    copy->width = width;
-    copy->height = height;
-    copy->bitCount = bitCount;
-    copy->topDown = topDown;
-    copy->bitFields = bitFields;
-    copy->red = red;
-    copy->green = green;
-    copy->blue = blue;
-    copy->colours = colours;
-    copy->colourCount = colourCount;
-    copy->hasPalette = hasPalette;
-    copy->rowSize = rowSize;
-    copy->storageSize = storageSize;
-    copy->pixels = AllocatePixels(storageSize);
+    auto copy = Create(width, height, bitCount, topDown, PixelFill::Uninitialized);
+    static_cast<ImageFormat&>(*copy) = *this;
     std::memcpy(copy->pixels.get(), pixels.get(), storageSize);
     return copy;
 }
 
 namespace {
 
+// A top-down image for drawing into; too large a size is refused as the
+// system refuses a device-dependent image it cannot make.
 std::shared_ptr<ImageData> NewImage(int width, int height, int bitCount)
 {
-    const std::uint64_t rowSize = RowSize(std::uint64_t(width), bitCount);
-    if (width <= 0 || height <= 0 || rowSize * std::uint64_t(height) > kMaxPixelStorage)
-        throw EOutOfResources(messages::kOutOfResources);
-    auto image = std::make_shared<ImageData>();
-    image->width = width;
-    image->height = height;
-    image->bitCount = bitCount;
-    image->topDown = true;
-    image->rowSize = std::size_t(rowSize);
-    image->storageSize = std::size_t(rowSize) * std::size_t(height);
-    image->pixels = AllocatePixels(image->storageSize);
-    return image;
+    if (width <= 0 || height <= 0)
+        throw EOutOfResources(messages::kOutOfResources,
+                              "image of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    if (RowSize(std::uint64_t(width), bitCount) * std::uint64_t(height) > kMaxPixelStorage)
+        throw EOutOfResources(messages::kOutOfResources, "image of " + std::to_string(width) + " x " +
+                                                             std::to_string(height) + " pixels above the bound");
+    return ImageData::Create(width, height, bitCount, true, PixelFill::Uninitialized);
 }
 
 }  // namespace
@@ -243,8 +247,8 @@ std::shared_ptr<ImageData> NewDisplayImage(int width, int height)
 std::shared_ptr<ImageData> NewMonochromeImage(int width, int height)
 {
     auto image = NewImage(width, height, 1);
-    image->colourCount = 2;
-    image->colours[1] = RgbQuad{0xFF, 0xFF, 0xFF, 0};
+    image->colorCount = 2;
+    image->colors[1] = RgbQuad{0xFF, 0xFF, 0xFF, 0};
     std::memset(image->pixels.get(), 0, image->storageSize);
     return image;
 }

@@ -44,19 +44,34 @@ struct FreePixels {
 };
 using PixelStorage = std::unique_ptr<std::uint8_t[], FreePixels>;
 
-struct ImageData {
+// What gives an image's pixel bytes their meaning: size, row order, pixel
+// format, channel masks and colour table, and the bytes the rows take.
+struct ImageFormat {
     int width = 0;
     int height = 0;        // number of rows, always positive
     int bitCount = 0;      // 1, 4, 8, 16, 24 or 32
     bool topDown = false;  // rows stored top row first
     bool bitFields = false;  // 16/32 bits with their own colour masks
     ChannelMask red, green, blue;
-    std::array<RgbQuad, 256> colours{};
-    int colourCount = 0;
+    std::array<RgbQuad, 256> colors{};
+    int colorCount = 0;
     bool hasPalette = false;
+    // Derived from width, height and bitCount by ImageData::Create alone.
     std::size_t rowSize = 0;
     std::size_t storageSize = 0;
+};
+
+// Whether new pixel storage is left as it comes or zeroed.
+enum class PixelFill { Uninitialized, Zeroed };
+
+struct ImageData : ImageFormat {
     PixelStorage pixels;
+
+    // Pixel storage for a picture of width x height at bitCount bits per
+    // pixel (both sizes above 0), its row and storage sizes computed here
+    // and nowhere else. Raises EOutOfMemory when the storage would exceed
+    // kMaxPixelStorage or cannot be had.
+    static std::shared_ptr<ImageData> Create(int width, int height, int bitCount, bool topDown, PixelFill fill);
 
     const std::uint8_t* Row(int y) const
     {

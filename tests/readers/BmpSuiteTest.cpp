@@ -48,15 +48,6 @@ std::vector<std::string> SuiteFiles()
     return files;
 }
 
-bool IsCatalogueMessage(const std::string& text)
-{
-    for (const char* fixed : {msg::kStreamRead, msg::kBitmapNotValid, msg::kOutOfMemory}) {
-        if (text == fixed)
-            return true;
-    }
-    return text.rfind("Cannot open file \"", 0) == 0 || text.rfind("System Error.  Code: ", 0) == 0;
-}
-
 struct Refusal {
     const char* message;
     const char* reason;
