@@ -1,4 +1,4 @@
-// Decoding of BI_RLE8 and BI_RLE4 pixel data into a 32-bit image.
+// Decoding of BI_RLE8 and BI_RLE4 pixel data into indexed pixel storage.
 #pragma once
 
 #include <cstddef>
@@ -8,13 +8,12 @@
 
 namespace korvanix {
 
-// Decodes size bytes of run-length data (bitCount 8: BI_RLE8, 4: BI_RLE4)
-// into image, a 32-bit image stored bottom row first. colours holds the
-// 32-bit pixel for each index (black beyond the colour table). Pixels that
-// no code sets take colours[0]; codes that reach past a row or outside the
-// picture are dropped; data that stops early ends the picture there. Every
-// code consumes input, so decoding ends on any byte sequence.
-void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount,
-                     const std::uint32_t (&colours)[256], ImageData& image);
+// Decodes size bytes of run-length data into image: an 8-bit image for
+// BI_RLE8 or a 4-bit image for BI_RLE4, stored bottom row first, its storage
+// zeroed. Only the pixels a code sets are written; the others keep index 0.
+// Codes that reach past a row or outside the picture are dropped; data that
+// stops early ends the picture there. Every code consumes input, so decoding
+// ends on any byte sequence.
+void DecodeRunLength(const std::uint8_t* data, std::size_t size, ImageData& image);
 
 }  // namespace korvanix
