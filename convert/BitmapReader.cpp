@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "Errors.h"
@@ -314,44 +315,66 @@ void SetChannelMasks(ImageData& image, const Header& header)
     image.blue = MakeChannelMask(masks[2]);
 }
 
-std::shared_ptr<ImageData> NewImageFor(const Header& header, PixelFill fill)
+// Reads exactly count bytes of the part named what straight from source, or
+// raises "Stream read error".
+void ReadExact(ByteSource& source, void* destination, std::size_t count, const char* what)
 {
-    return ImageData::Create(int(header.width), int(header.Rows()), header.bitCount, header.height < 0, fill);
+    const std::size_t got = source.Read(destination, count);
+    if (got != count)
+        throw EReadError(messages::kStreamRead, std::string(what) + " cut short: " + std::to_string(got) + " of " +
+                                                    std::to_string(count) + " bytes");
+}
+
+// The image that the pixel data will fill: its size, format and colour
+// table, no storage yet. A run-length picture becomes a 32-bit image stored
+// bottom row first, holding one colour index per pixel.
+std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageFormat& table)
+{
+    ImageFormat format;
+    format.width = int(header.width);
+    format.height = int(header.Rows());
+    format.bitCount = header.RunLength() ? 32 : header.bitCount;
+    format.topDown = header.height < 0;
+    format.colors = table.colors;
+    format.colorCount = table.colorCount;
+    format.hasPalette = table.colorCount > 0 || (!header.RunLength() && header.bitCount <= 8);
+    auto image = ImageData::Describe(format, header.RunLength());
+    if (header.RunLength())
+        SetChannelMasks(*image, Header{});
+    else if (header.bitCount >= 16)
+        SetChannelMasks(*image, header);
+    return image;
 }
 
 // Uncompressed pixels keep the file's format: read in one piece straight into
-// the image's storage; storage past the end of the file's data becomes 0.
-std::shared_ptr<ImageData> ReadUncompressed(Reader& reader, const Header& header, std::uint64_t pixelBytes)
+// the image's storage. Storage is made for the bytes the file holds; the rest
+// of the picture is not held and reads as 0.
+void ReadUncompressed(ByteSource& source, const PixelLayout& layout)
 {
-    const bool shortData = pixelBytes < header.StorageSize();
-    auto image = NewImageFor(header, shortData ? PixelFill::Zeroed : PixelFill::Uninitialized);
-    if (header.bitCount >= 16)
-        SetChannelMasks(*image, header);
-    const std::size_t count = std::size_t(std::min<std::uint64_t>(pixelBytes, image->storageSize));
-    reader.Read(image->pixels.get(), count, "pixel data");
-    return image;
+    ImageData& image = *layout.image;
+    const std::uint64_t fullSize = image.FullStorageSize();
+    const std::size_t count = std::size_t(std::min<std::uint64_t>(layout.size, fullSize));
+    image.MakeStorage(count, PixelFill::Uninitialized);
+    if (count < fullSize)
+        image.held = HeldRows::Prefix(count);
+    ReadExact(source, image.pixels.get(), count, "pixel data");
 }
 
-// Run-length data is read into a buffer of its own and decoded into indexed
-// storage at the file's bits per pixel; pixels no code sets keep index 0.
-std::shared_ptr<ImageData> ReadRunLength(Reader& reader, const Header& header, std::uint64_t pixelBytes)
+// Run-length data is read into a buffer of its own and decoded from it.
+void ReadRunLength(ByteSource& source, const PixelLayout& layout)
 {
-    if (pixelBytes > kMaxPixelStorage)
-        TooLarge(std::to_string(pixelBytes) + " bytes of run-length data are above the bound");
-    const std::size_t count = std::size_t(pixelBytes);
+    const std::size_t count = std::size_t(layout.size);
     const PixelStorage compressed = AllocatePixels(count);
-    reader.Read(compressed.get(), count, "run-length data");
-    auto image = NewImageFor(header, PixelFill::Zeroed);
-    DecodeRunLength(compressed.get(), count, *image);
-    return image;
+    ReadExact(source, compressed.get(), count, "run-length data");
+    DecodeRunLength(compressed.get(), count, layout.runLengthBits, *layout.image);
 }
 
 }  // namespace
 
-std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
+std::optional<PixelLayout> ReadPixelLayout(ByteSource& source)
 {
     if (source.Size() == 0)
-        return nullptr;
+        return std::nullopt;
     Reader reader(source);
     ReadFileHeader(reader);
     const Header header = ReadHeader(reader);
@@ -359,13 +382,27 @@ std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
     ReadColorTable(reader, header, table);
     CheckCanCreate(header);
 
-    const std::uint64_t pixelBytes = PixelDataSize(header, reader.Left());
-    std::shared_ptr<ImageData> image = header.RunLength() ? ReadRunLength(reader, header, pixelBytes)
-                                                          : ReadUncompressed(reader, header, pixelBytes);
-    image->colors = table.colors;
-    image->colorCount = table.colorCount;
-    image->hasPalette = table.colorCount > 0 || (!header.RunLength() && header.bitCount <= 8);
-    return image;
+    PixelLayout layout;
+    layout.size = PixelDataSize(header, reader.Left());
+    // Run-length bytes are read into a buffer of their own: the same bound.
+    if (header.RunLength() && layout.size > kMaxPixelStorage)
+        TooLarge(std::to_string(layout.size) + " bytes of run-length data are above the bound");
+    layout.image = ImageFormatFor(header, table);
+    layout.runLengthBits = header.RunLength() ? header.bitCount : 0;
+    layout.offset = source.Size() - reader.Left();
+    return layout;
+}
+
+std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
+{
+    std::optional<PixelLayout> layout = ReadPixelLayout(source);
+    if (!layout)
+        return nullptr;
+    if (layout->runLengthBits != 0)
+        ReadRunLength(source, *layout);
+    else
+        ReadUncompressed(source, *layout);
+    return layout->image;
 }
 
 }  // namespace korvanix

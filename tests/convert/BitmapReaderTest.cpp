@@ -153,12 +153,12 @@ std::vector<FormatCase> FormatCases()
     cases.push_back({"RunLength8",
                      RunLength(8, 4, 3, Palette({W, R, G}),
                                {2, 1, 0, 3, 2, 1, 2, 0, 0, 0, 0, 2, 1, 1, 1, 9, 0, 1}),
-                     8, {{W, K, W, W}, {W, W, W, W}, {R, R, G, R}}});
+                     32, {{W, K, W, W}, {W, W, W, W}, {R, R, G, R}}});
     // Data that stops without an end-of-bitmap code ends the picture there.
-    cases.push_back({"RunLength8WithoutEnd", RunLength(8, 2, 2, Palette({W, R}), {2, 1}), 8,
+    cases.push_back({"RunLength8WithoutEnd", RunLength(8, 2, 2, Palette({W, R}), {2, 1}), 32,
                      {{W, W}, {R, R}}});
     // biSizeImage limits the data: the second run lies beyond it.
-    cases.push_back({"RunLength8SizeImage", RunLength(8, 2, 1, Palette({W, R, G}), {1, 1, 1, 2, 0, 1}, 2), 8,
+    cases.push_back({"RunLength8SizeImage", RunLength(8, 2, 1, Palette({W, R, G}), {1, 1, 1, 2, 0, 1}, 2), 32,
                      {{R, W}}});
     // biSizeImage 0: the data is taken to be row size x height bytes long
     // (4 here), so the third run is not read.
@@ -170,13 +170,13 @@ std::vector<FormatCase> FormatCases()
         bmp.palette = {W, R, G};
         bmp.clrUsed = 3;
         bmp.pixels = {1, 1, 1, 2, 1, 1, 0, 1};
-        cases.push_back({"RunLength8SizeImageZero", bmp.Build(), 8, {{R, G, W, W}}});
+        cases.push_back({"RunLength8SizeImageZero", bmp.Build(), 32, {{R, G, W, W}}});
     }
     // RLE4: runs alternate the two nibbles; absolute runs are padded to 16 bits.
     cases.push_back({"RunLength4",
                      RunLength(4, 5, 2, Palette({W, R, G, B}),
                                {5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}),
-                     4, {{B, R, G, W, W}, {R, G, R, G, R}}});
+                     32, {{B, R, G, W, W}, {R, G, R, G, R}}});
     return cases;
 }
 
@@ -450,7 +450,6 @@ TEST(BitmapReader, RunLengthPictureIsBoundedByItsOwnStorage)
         bitmap.LoadFromMemory(file.data(), file.size());
         ASSERT_EQ(bitmap.Width(), 16385);
         ASSERT_EQ(bitmap.Height(), 16384);
-        EXPECT_EQ(bitmap.BitsPerPixel(), 8);
         EXPECT_EQ(bitmap.Pixel(1, 16383), C(R));
         EXPECT_EQ(bitmap.Pixel(2, 16383), C(G));
         EXPECT_EQ(bitmap.Pixel(16384, 0), C(G));
