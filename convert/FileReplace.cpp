@@ -24,7 +24,7 @@ namespace {
 
 [[noreturn]] void CannotCreate(const std::string& path, int error)
 {
-    throw EFCreateError(CannotCreateFileMessage(path, error));
+    throw EFCreateError(CannotCreateFileMessage(path, error), SystemCallReason("create", error));
 }
 
 [[noreturn]] void CannotWrite()
@@ -92,6 +92,7 @@ struct Target {
 // The name a dangling symbolic link finally points to.
 std::string DanglingLinkEnd(const std::string& link)
 {
+<<<<<<< HEAD
     std::string current = link;
     for (int hop = 0; hop < 40; ++hop) {
         char buffer[PATH_MAX];
@@ -103,6 +104,30 @@ std::string DanglingLinkEnd(const std::string& link)
         struct stat status {};
         if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return current;
+=======
+    std::string target = path;
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        CannotCreate(path, errno);
+    if (exists) {
+        if (S_ISDIR(existing.st_mode))
+            CannotCreate(path, EISDIR);
+        // A device or pipe is never replaced by a file of ours.
+        if (!S_ISREG(existing.st_mode))
+            throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
+                                "the path names a device, pipe or socket");
+        // A file without write permission is read-only even for a user whom
+        // the system would let write it; renaming over it would not ask.
+        if (::access(path.c_str(), W_OK) != 0)
+            CannotCreate(path, errno);
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            CannotCreate(path, EACCES);
+        // Replace the file a symbolic link points to, not the link.
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved))
+            target = resolved;
+>>>>>>> main
     }
     errno = ELOOP;
     return {};
@@ -188,6 +213,7 @@ void WriteInPlace(const Target& target, const std::string& path, const std::uint
         written = ReserveSize(descriptor, size) && WriteAll(descriptor, data, size) &&
                   ::ftruncate(descriptor, off_t(size)) == 0 && ::fsync(descriptor) == 0;
     }
+<<<<<<< HEAD
     if (::close(descriptor) != 0 || !written)
         CannotWrite();
 }
@@ -203,6 +229,12 @@ std::string WriteTemporary(const Target& target, const std::string& path, const 
         if (target.exists && FolderRefusedNewFile(errno))
             return {};
         CannotCreate(path, errno);
+=======
+    const bool closed = ::close(descriptor) == 0;
+    if (!written || !closed) {
+        ::unlink(temporary.c_str());
+        throw EWriteError(messages::kStreamWrite, written ? "close failed" : "write or flush failed");
+>>>>>>> main
     }
     if (target.exists)
         CarryOverMetadata(target.path, target.status, descriptor);
