@@ -27,9 +27,15 @@ namespace {
     throw EFCreateError(CannotCreateFileMessage(path, error), SystemCallReason("create", error));
 }
 
-[[noreturn]] void CannotWrite()
+[[noreturn]] void NotRegularFile(const std::string& path)
 {
-    throw EWriteError(messages::kStreamWrite);
+    throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
+                        "the path names a device, pipe or socket");
+}
+
+[[noreturn]] void CannotWrite(const char* reason)
+{
+    throw EWriteError(messages::kStreamWrite, reason);
 }
 
 std::string FolderOf(const std::string& path)
@@ -92,7 +98,6 @@ struct Target {
 // The name a dangling symbolic link finally points to.
 std::string DanglingLinkEnd(const std::string& link)
 {
-<<<<<<< HEAD
     std::string current = link;
     for (int hop = 0; hop < 40; ++hop) {
         char buffer[PATH_MAX];
@@ -104,30 +109,6 @@ std::string DanglingLinkEnd(const std::string& link)
         struct stat status {};
         if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
             return current;
-=======
-    std::string target = path;
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        CannotCreate(path, errno);
-    if (exists) {
-        if (S_ISDIR(existing.st_mode))
-            CannotCreate(path, EISDIR);
-        // A device or pipe is never replaced by a file of ours.
-        if (!S_ISREG(existing.st_mode))
-            throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
-                                "the path names a device, pipe or socket");
-        // A file without write permission is read-only even for a user whom
-        // the system would let write it; renaming over it would not ask.
-        if (::access(path.c_str(), W_OK) != 0)
-            CannotCreate(path, errno);
-        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            CannotCreate(path, EACCES);
-        // Replace the file a symbolic link points to, not the link.
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved))
-            target = resolved;
->>>>>>> main
     }
     errno = ELOOP;
     return {};
@@ -155,7 +136,7 @@ Target ResolveTarget(const std::string& path)
     if (S_ISDIR(target.status.st_mode))
         CannotCreate(path, EISDIR);
     if (!S_ISREG(target.status.st_mode))
-        throw EFCreateError(CannotCreateFileMessage(path, "Not a regular file"));
+        NotRegularFile(path);
     if (::access(path.c_str(), W_OK) != 0)
         CannotCreate(path, errno);
     if ((target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
@@ -205,7 +186,7 @@ void WriteInPlace(const Target& target, const std::string& path, const std::uint
     struct stat opened {};
     if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
         ::close(descriptor);
-        throw EFCreateError(CannotCreateFileMessage(path, "Not a regular file"));
+        NotRegularFile(path);
     }
     bool written = false;
     {
@@ -213,9 +194,8 @@ void WriteInPlace(const Target& target, const std::string& path, const std::uint
         written = ReserveSize(descriptor, size) && WriteAll(descriptor, data, size) &&
                   ::ftruncate(descriptor, off_t(size)) == 0 && ::fsync(descriptor) == 0;
     }
-<<<<<<< HEAD
     if (::close(descriptor) != 0 || !written)
-        CannotWrite();
+        CannotWrite("reserving, writing or flushing in place failed");
 }
 
 // Writes the bytes to a new temporary file beside the target; returns its
@@ -229,12 +209,6 @@ std::string WriteTemporary(const Target& target, const std::string& path, const 
         if (target.exists && FolderRefusedNewFile(errno))
             return {};
         CannotCreate(path, errno);
-=======
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        throw EWriteError(messages::kStreamWrite, written ? "close failed" : "write or flush failed");
->>>>>>> main
     }
     if (target.exists)
         CarryOverMetadata(target.path, target.status, descriptor);
@@ -245,13 +219,11 @@ std::string WriteTemporary(const Target& target, const std::string& path, const 
     }
     if (::close(descriptor) != 0 || !written) {
         RemoveTemporaryFile(temporary);
-        CannotWrite();
+        CannotWrite(written ? "close failed" : "write failed");
     }
     return temporary;
 }
 
-// Makes the temporaries' bytes durable: an fsync for a single one, else one
-// syncfs for each file system. Returns, per folder, whether that worked.
 bool SyncFile(const std::string& name)
 {
     const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
@@ -292,6 +264,8 @@ void SyncFileSystems(std::map<std::string, Folder>& folders)
     }
 }
 
+// Makes the temporaries' bytes durable: an fsync for a single one, else one
+// syncfs for each file system.
 void SyncPending(const std::vector<StagedFile>& files, std::map<std::string, Folder>& folders)
 {
     std::size_t pending = 0;
@@ -311,7 +285,7 @@ std::exception_ptr PutInPlace(StagedFile& file, const Folder& folder)
 {
     try {
         if (!folder.synced)
-            CannotWrite();
+            CannotWrite("flushing to disk failed");
         if (::rename(file.Temporary().c_str(), file.Target().c_str()) != 0)
             CannotCreate(file.Path(), errno);
         ForgetTemporaryFile(file.Temporary());
