@@ -239,7 +239,9 @@ void TBitmap::Changed()
 
 void TBitmap::OwnPixels()
 {
-    if (image_ && image_.use_count() > 1)
+    // Pixels that are shared, or not all held in the image's own format, are
+    // copied out in full before a write.
+    if (image_ && (image_.use_count() > 1 || !image_->HoldsEverything()))
         image_ = image_->Clone();
 }
 

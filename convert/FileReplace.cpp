@@ -23,7 +23,7 @@ namespace {
 
 [[noreturn]] void CannotCreate(const std::string& path, int error)
 {
-    throw EFCreateError(CannotCreateFileMessage(path, error));
+    throw EFCreateError(CannotCreateFileMessage(path, error), SystemCallReason("create", error));
 }
 
 std::string FolderOf(const std::string& path)
@@ -115,7 +115,8 @@ void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t 
             CannotCreate(path, EISDIR);
         // A device or pipe is never replaced by a file of ours.
         if (!S_ISREG(existing.st_mode))
-            throw EFCreateError(CannotCreateFileMessage(path, "Not a regular file"));
+            throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
+                                "the path names a device, pipe or socket");
         // A file without write permission is read-only even for a user whom
         // the system would let write it; renaming over it would not ask.
         if (::access(path.c_str(), W_OK) != 0)
@@ -143,7 +144,7 @@ void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t 
     const bool closed = ::close(descriptor) == 0;
     if (!written || !closed) {
         ::unlink(temporary.c_str());
-        throw EWriteError(messages::kStreamWrite);
+        throw EWriteError(messages::kStreamWrite, written ? "close failed" : "write or flush failed");
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;

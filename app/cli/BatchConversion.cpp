@@ -20,15 +20,17 @@ namespace {
 
 std::mutex reportLock;
 
-void ReportFailure(const std::string& bitmap, const std::string& message)
+void ReportFailure(const std::string& bitmap, const std::string& message, const std::string& reason = {})
 {
-    const std::string line = "korvanix-convert: " + bitmap + ": " + WithFullStop(message) + "\n";
+    std::string line = "korvanix-convert: " + bitmap + ": " + WithFullStop(message) + "\n";
+    if (!reason.empty())
+        line += "  reason: " + reason + "\n";
     std::lock_guard<std::mutex> lock(reportLock);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 
-bool ConvertOne(const Conversion& conversion, int size)
+bool ConvertOne(const Conversion& conversion, int size, bool verbose)
 {
     if (!conversion.refusal.empty()) {
         ReportFailure(conversion.bitmap, conversion.refusal);
@@ -41,9 +43,9 @@ bool ConvertOne(const Conversion& conversion, int size)
         SaveIconFile(icon, conversion.icon);
         return true;
     } catch (const Exception& failure) {
-        ReportFailure(conversion.bitmap, failure.Message());
+        ReportFailure(conversion.bitmap, failure.Message(), verbose ? failure.Reason() : std::string());
     } catch (const std::bad_alloc&) {
-        ReportFailure(conversion.bitmap, messages::kOutOfMemory);
+        ReportFailure(conversion.bitmap, messages::kOutOfMemory, verbose ? "memory ran out" : "");
     }
     return false;
 }
@@ -77,13 +79,13 @@ std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps,
     return conversions;
 }
 
-std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs)
+std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs, bool verbose)
 {
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> failures{0};
     auto work = [&] {
         for (std::size_t i = next++; i < conversions.size(); i = next++)
-            if (!ConvertOne(conversions[i], size))
+            if (!ConvertOne(conversions[i], size, verbose))
                 ++failures;
     };
     const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1u), conversions.size());

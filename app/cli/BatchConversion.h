@@ -20,8 +20,9 @@ std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps,
 
 // Loads, converts and saves each bitmap at size x size pixels on up to jobs
 // threads. A failure is written to standard error as
-// "korvanix-convert: PATH: MESSAGE." and the next bitmap goes on.
-// Returns the number of failures.
-std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs);
+// "korvanix-convert: PATH: MESSAGE." and, when verbose, its reason on the
+// next line indented by two spaces ("  reason: width is 0"); the next bitmap
+// goes on. Returns the number of failures.
+std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs, bool verbose);
 
 }  // namespace korvanix::cli

@@ -31,5 +31,5 @@ int main(int argc, char** argv)
     if (jobs == 0)
         jobs = std::max(1u, std::thread::hardware_concurrency());
     const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);
-    return ConvertAll(conversions, commandLine.size, jobs) == 0 ? 0 : 1;
+    return ConvertAll(conversions, commandLine.size, jobs, commandLine.verbose) == 0 ? 0 : 1;
 }

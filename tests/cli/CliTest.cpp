@@ -18,6 +18,7 @@
 namespace korvanix {
 namespace {
 
+using test::Bmp;
 using test::Bytes;
 
 struct Outcome {
@@ -173,12 +174,29 @@ TEST(Converter, TwoBitmapsForOneIconFileConvertOnlyTheFirst)
     EXPECT_EQ(test::ReadFile(dir / "pic.ico"), ExpectedIcon(32));
 }
 
+TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine)
+{
+    test::TempDir dir;
+    Bmp noWidth;
+    noWidth.width = 0;
+    test::WriteFile(dir / "a.bmp", noWidth.Build());
+    const Outcome plain = RunConverter(dir, {"a.bmp"});
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.err, "korvanix-convert: a.bmp: Bitmap image is not valid.\n");
+    for (const char* option : {"-v", "--verbose"}) {
+        const Outcome verbose = RunConverter(dir, {option, "a.bmp"});
+        EXPECT_EQ(verbose.status, 1);
+        EXPECT_EQ(verbose.err, "korvanix-convert: a.bmp: Bitmap image is not valid.\n  reason: width is 0\n");
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bmp"});
+}
+
 TEST(Converter, HelpAndVersion)
 {
     test::TempDir dir;
     const Outcome help = RunConverter(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] BITMAP...\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] [-v|--verbose] BITMAP...\n", 0), 0u);
     EXPECT_EQ(help.err, "");
     const Outcome version = RunConverter(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
