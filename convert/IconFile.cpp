@@ -61,7 +61,8 @@ std::vector<std::uint8_t> BuildIconFile(const IconImage& icon)
     const ImageData* mask = icon.mask.Data();
     if (!colour || !mask || colour->bitCount != 32 || mask->bitCount != 1 || colour->width != mask->width ||
         colour->height != mask->height)
-        throw EInvalidGraphic(messages::kBitmapNotValid);
+        throw EInvalidGraphic(messages::kBitmapNotValid,
+                              "the icon's colour image is not 32-bit or its mask not one-bit of the same size");
 
     const int w = colour->width, h = colour->height;
     const std::uint32_t depth = std::uint32_t(icon.colour.Planes() * icon.colour.BitsPerPixel());
@@ -108,7 +109,7 @@ const std::vector<std::uint8_t>& EncodeIconFile(const TIcon& icon)
 {
     const std::shared_ptr<IconImage>& image = icon.Handle();
     if (!image)
-        throw EInvalidGraphic(messages::kIconNotValid);
+        throw EInvalidGraphic(messages::kIconNotValid, "the icon holds no image");
     std::lock_guard<std::mutex> lock(image->fileBytesLock);
     if (!image->fileBytes)
         image->fileBytes = BuildIconFile(*image);

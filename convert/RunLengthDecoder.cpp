@@ -1,6 +1,7 @@
 #include "RunLengthDecoder.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Errors.h"
@@ -106,12 +107,10 @@ void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, I
         total += stretch.end - stretch.first;
     }
     if (total > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory);
+        throw EOutOfMemory(messages::kOutOfMemory, "run-length codes reach " + std::to_string(total) +
+                                                       " pixels, above the storage bound");
     // Index 0 for pixels inside a stretch that no code sets.
-    image.pixels = AllocateZeroedPixels(std::size_t(total));
-    image.storageSize = std::size_t(total);
-    image.rowSize = std::size_t(width);
-    image.indexStorage = true;
+    image.MakeStorage(std::size_t(total), PixelFill::Zeroed);
     image.held = HeldRows::Pieces();
     for (std::size_t i = 0; i < stretches.size(); ++i)
         image.held.AddPiece(stretches[i].row, stretches[i].first, stretches[i].end, offsets[i]);

@@ -20,17 +20,6 @@
 
 namespace {
 
-bool IsCatalogueMessage(const std::string& text)
-{
-    using namespace korvanix::messages;
-    for (const char* fixed : {kBitmapNotValid, kIconNotValid, kStreamRead, kOutOfMemory,
-                              kOutOfResources, kCanvasNoDrawing}) {
-        if (text == fixed)
-            return true;
-    }
-    return text.rfind("System Error.  Code: ", 0) == 0;
-}
-
 [[noreturn]] void Finding(const char* what, const std::string& detail)
 {
     std::fprintf(stderr, "fuzz_load_bitmap: %s: %s\n", what, detail.c_str());
@@ -74,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 std::to_string(source.Height()));
         ConvertAndEncode(source, side);
     } catch (const korvanix::Exception& failure) {
-        if (!IsCatalogueMessage(failure.what()))
+        if (!korvanix::IsCatalogueMessage(failure.what()))
             Finding("message outside the catalogue", failure.what());
     }
     return 0;
