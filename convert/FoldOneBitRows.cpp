@@ -2,6 +2,7 @@
 // pixel data is read once, a piece at a time, into the bit values of the
 // blocks that shrinking takes; rows past the data count as 0 bits.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "BitValueBlocks.h"
@@ -87,8 +88,10 @@ StandInPicture FoldOneBitRows(ByteSource& source, const PixelLayout& layout, int
     std::vector<std::uint8_t> piece(std::size_t(std::min<std::uint64_t>(kStreamPiece, layout.size)));
     for (std::uint64_t done = 0; done < layout.size;) {
         const std::size_t count = std::size_t(std::min<std::uint64_t>(piece.size(), layout.size - done));
-        if (source.Read(piece.data(), count) != count)
-            throw EReadError(messages::kStreamRead);
+        const std::size_t got = source.Read(piece.data(), count);
+        if (got != count)
+            throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(done + got) + " of " +
+                                                        std::to_string(layout.size) + " bytes");
         // The piece holds bytes [done, done + count) of the stored rows.
         for (std::uint64_t at = done; at < done + count;) {
             const std::size_t row = std::size_t(at / rowSize);

@@ -3,6 +3,7 @@
 // kept. The storage bound is checked on the stretches the codes reach, as
 // the whole decoder does.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Errors.h"
@@ -119,8 +120,10 @@ StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, in
     std::uint64_t left = layout.size;
     while (!parser.Ended()) {
         const std::size_t count = std::size_t(std::min<std::uint64_t>(left, piece.size() - kept));
-        if (source.Read(piece.data() + kept, count) != count)
-            throw EReadError(messages::kStreamRead);
+        const std::size_t got = source.Read(piece.data() + kept, count);
+        if (got != count)
+            throw EReadError(messages::kStreamRead, "run-length data cut short: " + std::to_string(got) + " of " +
+                                                        std::to_string(count) + " bytes of a piece");
         left -= count;
         const std::size_t filled = kept + count;
         const std::size_t used = parser.Parse(piece.data(), filled, left == 0, keeper);
@@ -128,7 +131,8 @@ StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, in
         std::copy(piece.begin() + std::ptrdiff_t(used), piece.begin() + std::ptrdiff_t(filled), piece.begin());
     }
     if (keeper.ReachedBytes() > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory);
+        throw EOutOfMemory(messages::kOutOfMemory, "run-length codes reach " + std::to_string(keeper.ReachedBytes()) +
+                                                       " pixels, above the bound");
 
     StandInPicture standIn;
     standIn.image = NewImageLike(format, width, height);

@@ -1,6 +1,7 @@
 // Sampling an uncompressed colour picture where it lies in the file: only the
 // rows and columns that the stretch takes, and the bottom-left pixel.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "Errors.h"
@@ -58,8 +59,11 @@ private:
         if (start >= held_)
             return;
         const std::size_t count = std::size_t(std::min<std::uint64_t>(to - from, held_ - start));
-        if (source_.ReadAt(offset_ + start, buffer_.data(), count) != count)
-            throw EReadError(messages::kStreamRead);
+        const std::size_t got = source_.ReadAt(offset_ + start, buffer_.data(), count);
+        if (got != count)
+            throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(got) + " of " +
+                                                        std::to_string(count) + " bytes at " +
+                                                        std::to_string(offset_ + start));
     }
 
     std::uint32_t Value(int x, std::size_t at) const

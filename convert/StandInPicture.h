@@ -22,7 +22,7 @@ struct StandInPicture {
 };
 
 // An image of the same format and colour table, every stored value 0.
-std::shared_ptr<ImageData> NewImageLike(const ImageData& format, int width, int height);
+std::shared_ptr<ImageData> NewImageLike(const ImageFormat& format, int width, int height);
 
 // Uncompressed pictures of more than one bit per pixel: reads the sampled
 // pixels at their positions.
