@@ -22,7 +22,7 @@ namespace korvanix::cli {
 namespace {
 
 // Icons a thread writes before it puts them in place with one sync.
-constexpr std::size_t kGroupSize = 64;
+constexpr std::size_t kGroupSize = 256;
 
 std::mutex reportLock;
 

@@ -48,8 +48,8 @@ class IconFileSizeTest : public testing::TestWithParam<SizeCase> {};
 TEST_P(IconFileSizeTest, HeaderFieldsAndSizes)
 {
     const auto [size, fileSize, maskStride] = GetParam();
-    const TIcon icon = MakeIcon(size);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(size);
+    const Bytes bytes = EncodeIconFile(icon);
     const std::uint32_t colorBits = std::uint32_t(size * size * 4);
     const std::uint32_t resource = 40 + colorBits + maskStride * std::uint32_t(size);
     ASSERT_EQ(bytes.size(), fileSize);
@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconFileSizeTest,
 
 TEST(IconFile, First22BytesOf32x32)
 {
-    const TIcon icon = MakeIcon(32);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(32);
+    const Bytes bytes = EncodeIconFile(icon);
     const Bytes expected = {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x20, 0x00, 0x00,
                             0x00, 0x00, 0x00, 0xA8, 0x10, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00};
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 22), expected);
@@ -94,8 +94,8 @@ TEST(IconFile, First22BytesOf32x32)
 TEST(IconFile, PixelsAndMaskBottomRowFirst)
 {
     // 16 x 16: top half red | green, bottom half blue (transparent) | red.
-    const TIcon icon = MakeIcon(16);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(16);
+    const Bytes bytes = EncodeIconFile(icon);
     const std::size_t pixels = 62, mask = 62 + 16 * 16 * 4;
     auto pixelAt = [&](int x, int fileRow) {
         const std::size_t at = pixels + std::size_t(fileRow) * 64 + std::size_t(x) * 4;
@@ -117,21 +117,21 @@ TEST(IconFile, PixelsAndMaskBottomRowFirst)
 
 TEST(IconFile, MaskRowsOf48ArePaddedTo8Bytes)
 {
-    const TIcon icon = MakeIcon(48);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(48);
+    const Bytes bytes = EncodeIconFile(icon);
     const std::size_t mask = 62 + 48 * 48 * 4;
     // Bottom row: 24 transparent pixels, then 24 opaque, then 2 padding bytes.
     EXPECT_EQ(Bytes(bytes.begin() + std::ptrdiff_t(mask), bytes.begin() + std::ptrdiff_t(mask + 8)),
               (Bytes{0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}));
 }
 
-TEST(IconFile, BytesAreBuiltOnceAndSharedByCopies)
+TEST(IconFile, AnIconAndItsCopiesEncodeToTheSameBytes)
 {
     const TIcon icon = MakeIcon(32);
     const TIcon copy = icon;
-    const Bytes& first = EncodeIconFile(icon);
-    EXPECT_EQ(&EncodeIconFile(icon), &first);
-    EXPECT_EQ(&EncodeIconFile(copy), &first);
+    const Bytes first = EncodeIconFile(icon);
+    EXPECT_EQ(EncodeIconFile(icon), first);
+    EXPECT_EQ(EncodeIconFile(copy), first);
 }
 
 TEST(IconFile, EmptyIconIsNotValidAndTouchesNoFile)
