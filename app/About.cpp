@@ -12,7 +12,9 @@
 #include <QUrl>
 
 #include "Errors.h"
+#include "FailureMessage.h"
 #include "JpegPicture.h"
+#include "ReportFailure.h"
 #include "ViewRect.h"
 #include "WindowPlacement.h"
 
@@ -164,7 +166,15 @@ void TAboutBox::BuildControls() {
     Comments->move(63, 61);
     Comments->adjustSize();
     Comments->OnMouseMove = [this] { CommentsMouseMove(); };
-    Comments->OnClick = [this] { CommentsClick(); };
+    // A failure to open the address is reported here, not left to unwind
+    // through the toolkit.
+    Comments->OnClick = [this] {
+        try {
+            CommentsClick();
+        } catch (...) {
+            ReportFailure(FailureMessage(std::current_exception()));
+        }
+    };
 
     Image1 = new AboutPictureView(Panel1);
     Image1->setGeometry(68, 77, 105, 81);

@@ -1,5 +1,6 @@
 #include "ByteSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,16 @@ std::size_t MemorySource::Read(void* destination, std::size_t count)
     return taken;
 }
 
+std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count)
+{
+    if (offset >= size_)
+        return 0;
+    const std::size_t taken = std::min<std::size_t>(count, size_ - std::size_t(offset));
+    if (taken != 0)
+        std::memcpy(destination, data_ + offset, taken);
+    return taken;
+}
+
 FileSource::FileSource(const std::string& path)
 {
     // Non-blocking, so that opening a pipe or device never waits; only regular
@@ -28,19 +39,26 @@ FileSource::FileSource(const std::string& path)
     do {
         descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (descriptor_ < 0 && errno == EINTR);
-    if (descriptor_ < 0)
-        throw EFOpenError(CannotOpenFileMessage(path, errno));
+    if (descriptor_ < 0) {
+        const int error = errno;
+        throw EFOpenError(CannotOpenFileMessage(path, error), SystemCallReason("open", error));
+    }
     struct stat status {};
-    std::string refusal;
-    if (::fstat(descriptor_, &status) != 0)
-        refusal = SystemErrorText(errno);
-    else if (S_ISDIR(status.st_mode))
+    std::string refusal, reason;
+    if (::fstat(descriptor_, &status) != 0) {
+        const int error = errno;
+        refusal = SystemErrorText(error);
+        reason = SystemCallReason("fstat", error);
+    } else if (S_ISDIR(status.st_mode)) {
         refusal = SystemErrorText(EISDIR);
-    else if (!S_ISREG(status.st_mode))
-        refusal = "Not a regular file";
+        reason = "the path names a folder";
+    } else if (!S_ISREG(status.st_mode)) {
+        refusal = messages::kNotRegularFile;
+        reason = "the path names a device, pipe or socket";
+    }
     if (!refusal.empty()) {
         ::close(descriptor_);
-        throw EFOpenError(CannotOpenFileMessage(path, refusal));
+        throw EFOpenError(CannotOpenFileMessage(path, refusal), reason);
     }
     ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
     size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
@@ -57,6 +75,24 @@ std::size_t FileSource::Read(void* destination, std::size_t count)
     std::size_t done = 0;
     while (done < count) {
         const ssize_t got = ::read(descriptor_, out + done, count - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+        }
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(destination);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(descriptor_, out + done, count - done, off_t(offset + done));
         if (got < 0) {
             if (errno == EINTR)
                 continue;

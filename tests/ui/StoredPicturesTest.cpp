@@ -7,7 +7,7 @@
 
 #include "StoredPictures.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 void ExpectGlyph(const QImage& glyph) {
@@ -43,4 +43,4 @@ TEST(StoredPictures, WindowIconHasEachSizeAndItsDoubleWithAlpha) {
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "TestBitmaps.h"
@@ -28,6 +27,7 @@ protected:
         testing::WriteNotABitmap(Path("notes.txt"));
         ASSERT_TRUE(QDir(folder_.path()).mkdir("pictures.bmp"));
         form_.ShowErrorBoxHandler = [](const QString&) {};
+        form_.ReportFailureHandler = [this](const QString& message) { failures_ << message; };
         form_.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     }
@@ -54,6 +54,7 @@ protected:
 
     QTemporaryDir folder_;
     TForm1 form_;
+    QStringList failures_;
 };
 
 TEST_F(WindowDrop, OneBitmapFileLoadsAsATreePick) {
@@ -69,11 +70,13 @@ TEST_F(WindowDrop, OneBitmapFileLoadsAsATreePick) {
     EXPECT_EQ(form_.Image1->Bitmap().Width(), 4);
 }
 
-TEST_F(WindowDrop, ABrokenBitmapRaisesTheLoadFailureAfterTheDrop) {
+TEST_F(WindowDrop, ABrokenBitmapReportsTheLoadFailureAfterTheDrop) {
     std::unique_ptr<QMimeData> data(Urls({QUrl::fromLocalFile(Path("broken.bmp"))}));
     ASSERT_TRUE(AcceptsDrag(*data));
-    Drop(*data);  // the drop itself returns
-    EXPECT_THROW(QCoreApplication::sendPostedEvents(&form_, QEvent::MetaCall), EInvalidGraphic);
+    Drop(*data);
+    EXPECT_TRUE(failures_.isEmpty()) << "the drop itself returns before the load";
+    QCoreApplication::sendPostedEvents(&form_, QEvent::MetaCall);
+    EXPECT_EQ(failures_, QStringList{"Bitmap image is not valid"});
     EXPECT_EQ(form_.StatusText(), "No bitmap image selected");
 }
 
@@ -102,6 +105,7 @@ TEST_F(WindowDrop, AnythingElseIsRefused) {
         QCoreApplication::sendPostedEvents(&form_, QEvent::MetaCall);
         EXPECT_EQ(form_.StatusText(), "No bitmap image selected") << c.what;
     }
+    EXPECT_TRUE(failures_.isEmpty()) << "refused without a box";
 }
 
 }  // namespace
