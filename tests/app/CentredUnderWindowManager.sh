@@ -16,11 +16,14 @@ mkdir -p "$HOME"
 # The manager ends with the display it runs on.
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
 manager=$!
-# The manager has taken over once it names itself on the root window.
-for _ in $(seq 100); do
+# The manager has taken over once it names itself on the root window; on a
+# busy machine that takes a while.
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "FAIL: the window manager did not start"; cat "$work/openbox.log"; exit 1; }
 
 fail() {
     echo "FAIL: $*"
@@ -32,7 +35,7 @@ fail() {
 # Waits for a visible window of this title that is not $2 and prints its id.
 window_titled() {
     local ids
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         ids="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}")"
         [ -n "$ids" ] && { echo "$ids" | head -1; return 0; }
         sleep 0.1
@@ -44,7 +47,7 @@ window_titled() {
 # the manager sets) is centred on the 1024 x 768 screen.
 expect_centred_by_frame() {
     local id="$1" what="$2" left top width height extents fl fr ft fb
-    for _ in $(seq 50); do   # the program centres again once it is framed
+    for _ in $(seq 150); do   # the program centres again once it is framed
         extents="$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')"
         if [ -n "$extents" ]; then
             IFS=, read -r fl fr ft fb <<< "$extents"

@@ -137,7 +137,7 @@ TEST(HighDensity, SourceViewSamplesTheBitmapAtDevicePixels) {
     QTemporaryDir dir;
     const QString path = dir.filePath("stripes.bmp");
     // Columns alternate black and white: one stripe per device pixel of the view.
-    testing::WriteBmp24(path, 372, 372, [](int x, int) -> std::uint32_t { return x % 2 ? 0xFFFFFF : 0x000000; });
+    WriteBmp24(path, 372, 372, [](int x, int) -> std::uint32_t { return x % 2 ? 0xFFFFFF : 0x000000; });
     PictureView view;
     view.resize(186, 186);
     view.LoadBitmap(path);

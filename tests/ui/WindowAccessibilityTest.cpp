@@ -1,7 +1,7 @@
 // What a screen reader learns of the main window's controls through the
 // accessibility interfaces: a name, a description and a fitting role each.
 #include <QAccessible>
-#include <QComboBox>
+#include "SizeComboBox.h"
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -22,9 +22,9 @@ class WindowDrop : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        testing::WriteBmp24(Path("red.BMP"), 4, 2, [](int, int) { return 0xff0000u; });
-        testing::WriteNotABitmap(Path("broken.bmp"));
-        testing::WriteNotABitmap(Path("notes.txt"));
+        test::WriteBmp24(Path("red.BMP"), 4, 2, [](int, int) { return 0xff0000u; });
+        test::WriteNotABitmap(Path("broken.bmp"));
+        test::WriteNotABitmap(Path("notes.txt"));
         ASSERT_TRUE(QDir(folder_.path()).mkdir("pictures.bmp"));
         form_.ShowErrorBoxHandler = [](const QString&) {};
         form_.ReportFailureHandler = [this](const QString& message) { failures_ << message; };
