@@ -7,6 +7,7 @@
 
 #include "BatchConversion.h"
 #include "CommandLine.h"
+#include "Version.h"
 
 using namespace korvanix::cli;
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (commandLine.version) {
-        std::printf("korvanix-convert 1.0\n");
+        std::printf("korvanix-convert %s\n", KORVANIX_VERSION_SHORT);
         return 0;
     }
     unsigned jobs = commandLine.jobs;

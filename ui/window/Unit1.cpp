@@ -27,6 +27,7 @@
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
+#include "Version.h"
 #include "ShellFolder.h"
 #include "ShellTreeView.h"
 #include "StoredPictures.h"
@@ -107,7 +108,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildWindow() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Korvanix 1.0"));
+    setWindowTitle(QStringLiteral(KORVANIX_PRODUCT_TITLE));
     setWindowIcon(LoadWindowIcon());
     setFont(WindowFont());
     // System menu, minimise and close; no maximise.
