@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "FailureMessage.h"
 #include "ReportFailure.h"
 
 namespace korvanix {
@@ -22,10 +23,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& failure) {
-        ReportFailure(failure);
     } catch (...) {
-        ReportFailure(QString::fromUtf8(kUnknownFailure));
+        ReportFailure(FailureMessage(std::current_exception()));
     }
     return false;
 }

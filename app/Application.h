@@ -1,5 +1,7 @@
-// The application object: names the program and hands every failure that
-// escapes the handling of an event to ReportFailure, so the program goes on.
+// The application object: names the program and, as a last resort, hands a
+// failure that escaped the handling of an event to ReportFailure, so the
+// program goes on. The window's handlers catch their own failures; nothing
+// is meant to reach this net.
 #pragma once
 
 #include <QApplication>
@@ -20,9 +22,7 @@ public:
     Application(int& argc, char** argv);
 
     // Delivers one event; a failure that escapes its handler is reported and
-    // the event counts as not handled. Every step of the event loop (input,
-    // paint, show, timer, posted and queued calls, deferred deletes) is such a
-    // delivery, so nothing that a handler raises can end the loop.
+    // the event counts as not handled, so nothing can end the event loop.
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The first command-line argument left after the toolkit's options; an

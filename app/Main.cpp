@@ -10,6 +10,7 @@
 #include "DisplayCheck.h"
 #include "ErrorBox.h"
 #include "HelpAndVersion.h"
+#include "ReportFailure.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[])
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
 
     TForm1 Form1;  // lays out the window, then FormCreate gives the state its start values
     Form1.ShowErrorBoxHandler = korvanix::ShowErrorBox;
+    Form1.ReportFailureHandler = [](const QString& message) { korvanix::ReportFailure(message); };
     Form1.SetCommandLineArgument(korvanix::Application::FirstArgument());
 
     AboutBox = new TAboutBox(&Form1);  // hidden until Help, "About..."; destroyed with the main window

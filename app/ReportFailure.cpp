@@ -1,12 +1,11 @@
 #include "ReportFailure.h"
 
-#include <new>
-
 #include <QApplication>
 #include <QWidget>
 
 #include "ErrorBox.h"
 #include "Errors.h"
+#include "FailureMessage.h"
 
 namespace korvanix {
 
@@ -27,13 +26,6 @@ void CancelMode()
     }
 }
 
-QString MessageOf(const std::exception& failure)
-{
-    if (dynamic_cast<const std::bad_alloc*>(&failure))
-        return QString::fromUtf8(messages::kOutOfMemory);
-    return QString::fromUtf8(failure.what());
-}
-
 QString ShownText(const QString& message)
 {
     return QString::fromStdString(WithFullStop(message.toStdString()));
@@ -43,7 +35,7 @@ QString ShownText(const QString& message)
 
 void ReportFailure(const std::exception& failure)
 {
-    ReportFailure(MessageOf(failure));
+    ReportFailure(FailureMessage(failure));
 }
 
 void ReportFailure(const QString& message)

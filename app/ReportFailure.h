@@ -9,9 +9,6 @@
 
 namespace korvanix {
 
-// Text shown for a failure that carries no message of its own.
-inline constexpr const char* kUnknownFailure = "Unknown failure";
-
 // Releases any mouse grab and open popup, then shows the failure's message
 // (with a full stop added where the text ends in a letter or digit) in a
 // modal stop box titled with the application title; returns when it closes.

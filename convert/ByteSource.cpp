@@ -28,19 +28,26 @@ FileSource::FileSource(const std::string& path)
     do {
         descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (descriptor_ < 0 && errno == EINTR);
-    if (descriptor_ < 0)
-        throw EFOpenError(CannotOpenFileMessage(path, errno));
+    if (descriptor_ < 0) {
+        const int error = errno;
+        throw EFOpenError(CannotOpenFileMessage(path, error), SystemCallReason("open", error));
+    }
     struct stat status {};
-    std::string refusal;
-    if (::fstat(descriptor_, &status) != 0)
-        refusal = SystemErrorText(errno);
-    else if (S_ISDIR(status.st_mode))
+    std::string refusal, reason;
+    if (::fstat(descriptor_, &status) != 0) {
+        const int error = errno;
+        refusal = SystemErrorText(error);
+        reason = SystemCallReason("fstat", error);
+    } else if (S_ISDIR(status.st_mode)) {
         refusal = SystemErrorText(EISDIR);
-    else if (!S_ISREG(status.st_mode))
-        refusal = "Not a regular file";
+        reason = "the path names a folder";
+    } else if (!S_ISREG(status.st_mode)) {
+        refusal = messages::kNotRegularFile;
+        reason = "the path names a device, pipe or socket";
+    }
     if (!refusal.empty()) {
         ::close(descriptor_);
-        throw EFOpenError(CannotOpenFileMessage(path, refusal));
+        throw EFOpenError(CannotOpenFileMessage(path, refusal), reason);
     }
     ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
     size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
@@ -60,7 +67,7 @@ std::size_t FileSource::Read(void* destination, std::size_t count)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EReadError(messages::kStreamRead);
+            throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
         }
         if (got == 0)
             break;

@@ -1,23 +1,38 @@
 // Failure kinds raised by loading, converting and saving. Each carries the
-// exact message text that the user is shown; only the application's failure
-// handler (and the headless converter's per-file report) catches them.
+// exact message text that the user is shown and, apart from it, a short
+// reason for developers ("width is 0") that no error box shows. Only the
+// application's failure handler (and the headless converter's per-file
+// report) catches them.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace korvanix {
 
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    explicit Exception(const std::string& message, std::string reason = {})
+        : std::runtime_error(message), reason_(std::move(reason))
+    {
+    }
+    // The text the user is shown (what() gives the same).
     std::string Message() const { return what(); }
+    // Why the operation was refused, for developers; may be empty.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
-#define KORVANIX_EXCEPTION_KIND(Name)                                        \
-    class Name : public Exception {                                          \
-    public:                                                                  \
-        explicit Name(const std::string& message) : Exception(message) {}    \
+#define KORVANIX_EXCEPTION_KIND(Name)                                                          \
+    class Name : public Exception {                                                            \
+    public:                                                                                    \
+        explicit Name(const std::string& message, std::string reason = {})                     \
+            : Exception(message, std::move(reason))                                            \
+        {                                                                                      \
+        }                                                                                      \
     };
 
 KORVANIX_EXCEPTION_KIND(EInvalidGraphic)
@@ -25,14 +40,13 @@ KORVANIX_EXCEPTION_KIND(EFOpenError)
 KORVANIX_EXCEPTION_KIND(EFCreateError)
 KORVANIX_EXCEPTION_KIND(EReadError)
 KORVANIX_EXCEPTION_KIND(EWriteError)
-KORVANIX_EXCEPTION_KIND(EOSError)
 KORVANIX_EXCEPTION_KIND(EOutOfResources)
 KORVANIX_EXCEPTION_KIND(EOutOfMemory)
-KORVANIX_EXCEPTION_KIND(EInvalidOperation)
 
 #undef KORVANIX_EXCEPTION_KIND
 
-// Message catalogue: fixed texts of the platform's failures.
+// Message catalogue: the fixed texts of failures raised while loading,
+// converting and saving.
 namespace messages {
 inline constexpr const char* kBitmapNotValid = "Bitmap image is not valid";
 inline constexpr const char* kIconNotValid = "Icon image is not valid";
@@ -40,8 +54,14 @@ inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
 inline constexpr const char* kOutOfMemory = "Out of memory";
 inline constexpr const char* kOutOfResources = "Out of system resources";
-inline constexpr const char* kCanvasNoDrawing = "Canvas does not allow drawing";
+// The reason that ends "Cannot open file ..." and "Cannot create file ..."
+// for a path that names a pipe, device or socket.
+inline constexpr const char* kNotRegularFile = "Not a regular file";
 }  // namespace messages
+
+// Whether text is one that loading, converting or saving may raise: a fixed
+// text of the catalogue, or a "Cannot open file" / "Cannot create file" text.
+bool IsCatalogueMessage(const std::string& text);
 
 // The text a failure box shows: a full stop is appended when the text is not
 // empty and its last character has a code above that of ".".

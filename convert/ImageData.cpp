@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "Errors.h"
 
@@ -112,15 +113,50 @@ void WritePacked(std::uint8_t* row, int x, int bitCount, std::uint32_t value)
 
 TColor ImageData::IndexColor(std::uint32_t index) const
 {
-    if (index >= std::uint32_t(colourCount))
+    if (index >= std::uint32_t(colorCount))
         return clBlack;
-    const RgbQuad& entry = colours[index];
+    const RgbQuad& entry = colors[index];
     return RgbToColor(entry.red, entry.green, entry.blue);
+}
+
+namespace {
+
+// A pixel of a row that holds only some of its bytes: the bytes it holds,
+// 0 for the others.
+std::uint32_t ReadPackedHeld(const HeldSpan& span, int x, int bitCount)
+{
+    if (bitCount < 8) {
+        const std::uint8_t byte = span.At(std::size_t(x) * std::size_t(bitCount) / 8);
+        return ReadPacked(&byte, x % (8 / bitCount), bitCount);
+    }
+    const std::size_t bytes = std::size_t(bitCount / 8);
+    std::uint8_t pixel[4] = {};
+    for (std::size_t i = 0; i < bytes; ++i)
+        pixel[i] = span.At(std::size_t(x) * bytes + i);
+    return ReadPacked(pixel, 0, bitCount);
+}
+
+std::uint32_t PackRgb(TColor color)
+{
+    return std::uint32_t(BlueOf(color)) | (std::uint32_t(GreenOf(color)) << 8) |
+           (std::uint32_t(RedOf(color)) << 16);
+}
+
+}  // namespace
+
+std::uint32_t ImageData::StoredValue(int x, int y) const
+{
+    const int bits = indexStorage ? 8 : bitCount;
+    if (held.HoldsAll())
+        return ReadPacked(Row(y), x, bits);
+    return ReadPackedHeld(HeldBytes(y), x, bits);
 }
 
 TColor ImageData::Pixel(int x, int y) const
 {
-    const std::uint32_t value = ReadPacked(Row(y), x, bitCount);
+    const std::uint32_t value = StoredValue(x, y);
+    if (indexStorage)
+        return IndexColor(value);
     switch (bitCount) {
     case 1:
     case 4:
@@ -135,7 +171,9 @@ TColor ImageData::Pixel(int x, int y) const
 
 std::uint32_t ImageData::RawPixel(int x, int y) const
 {
-    const std::uint32_t value = ReadPacked(Row(y), x, bitCount);
+    if (indexStorage)
+        return PackRgb(Pixel(x, y));
+    const std::uint32_t value = StoredValue(x, y);
     if (bitCount == 16 || bitCount == 32)
         return value & (red.mask | green.mask | blue.mask);
     return value;
@@ -148,8 +186,8 @@ std::uint32_t ImageData::Encode(TColor rgb) const
         // The nearest table colour; index 0 for an image without a table.
         std::uint32_t best = 0;
         int bestDistance = -1;
-        for (int i = 0; i < colourCount; ++i) {
-            const int dr = colours[i].red - r, dg = colours[i].green - g, db = colours[i].blue - b;
+        for (std::size_t i = 0; i < std::size_t(colorCount); ++i) {
+            const int dr = colors[i].red - r, dg = colors[i].green - g, db = colors[i].blue - b;
             const int distance = dr * dr + dg * dg + db * db;
             if (bestDistance < 0 || distance < bestDistance) {
                 best = std::uint32_t(i);
@@ -173,7 +211,7 @@ namespace {
 PixelStorage Checked(void* bytes)
 {
     if (!bytes)
-        throw EOutOfMemory(messages::kOutOfMemory);
+        throw EOutOfMemory(messages::kOutOfMemory, "the system has no memory for the pixels");
     return PixelStorage(static_cast<std::uint8_t*>(bytes));
 }
 
@@ -189,43 +227,72 @@ PixelStorage AllocateZeroedPixels(std::size_t size)
     return Checked(std::calloc(std::max<std::size_t>(size, 1), 1));
 }
 
+std::shared_ptr<ImageData> ImageData::Describe(const ImageFormat& format, bool indexStorage)
+{
+    auto image = std::make_shared<ImageData>();
+    static_cast<ImageFormat&>(*image) = format;
+    image->indexStorage = indexStorage;
+    image->rowSize = indexStorage ? std::size_t(format.width) : std::size_t(RowSize(std::uint64_t(format.width),
+                                                                                       format.bitCount));
+    return image;
+}
+
+std::shared_ptr<ImageData> ImageData::Create(const ImageFormat& format, PixelFill fill)
+{
+    auto image = Describe(format);
+    const std::uint64_t full = image->FullStorageSize();
+    if (full > kMaxPixelStorage)
+        throw EOutOfMemory(messages::kOutOfMemory, "pixel storage of " + std::to_string(full) +
+                                                       " bytes is above the bound");
+    image->MakeStorage(std::size_t(full), fill);
+    return image;
+}
+
+void ImageData::MakeStorage(std::size_t bytes, PixelFill fill)
+{
+    if (bytes > kMaxPixelStorage)
+        throw EOutOfMemory(messages::kOutOfMemory, "pixel storage of " + std::to_string(bytes) +
+                                                       " bytes is above the bound");
+    pixels = fill == PixelFill::Zeroed ? AllocateZeroedPixels(bytes) : AllocatePixels(bytes);
+    storageSize = bytes;
+}
+
 std::shared_ptr<ImageData> ImageData::Clone() const
 {
-    auto copy = std::make_shared<ImageData>();
-    copy->width = width;
-    copy->height = height;
-    copy->bitCount = bitCount;
-    copy->topDown = topDown;
-    copy->bitFields = bitFields;
-    copy->red = red;
-    copy->green = green;
-    copy->blue = blue;
-    copy->colours = colours;
-    copy->colourCount = colourCount;
-    copy->hasPalette = hasPalette;
-    copy->rowSize = rowSize;
-    copy->storageSize = storageSize;
-    copy->pixels = AllocatePixels(storageSize);
-    std::memcpy(copy->pixels.get(), pixels.get(), storageSize);
+    if (HoldsEverything()) {
+        auto copy = Describe(*this);
+        copy->MakeStorage(storageSize, PixelFill::Uninitialized);
+        std::memcpy(copy->pixels.get(), pixels.get(), storageSize);
+        return copy;
+    }
+    // Pixels that are not held are written out in full.
+    auto copy = Create(*this, PixelFill::Zeroed);
+    for (int y = 0; y < height; ++y) {
+        if (HeldBytes(y).first == HeldBytes(y).end)
+            continue;
+        for (int x = 0; x < width; ++x)
+            copy->StoreRaw(x, y, indexStorage ? RawPixel(x, y) : StoredValue(x, y));
+    }
     return copy;
 }
 
 namespace {
 
+// A top-down image for drawing into; a size the system would not make an
+// image of is refused as it refuses a device-dependent image.
 std::shared_ptr<ImageData> NewImage(int width, int height, int bitCount)
 {
-    const std::uint64_t rowSize = RowSize(std::uint64_t(width), bitCount);
-    if (width <= 0 || height <= 0 || rowSize * std::uint64_t(height) > kMaxPixelStorage)
-        throw EOutOfResources(messages::kOutOfResources);
-    auto image = std::make_shared<ImageData>();
-    image->width = width;
-    image->height = height;
-    image->bitCount = bitCount;
-    image->topDown = true;
-    image->rowSize = std::size_t(rowSize);
-    image->storageSize = std::size_t(rowSize) * std::size_t(height);
-    image->pixels = AllocatePixels(image->storageSize);
-    return image;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    if (width <= 0 || height <= 0)
+        throw EOutOfResources(messages::kOutOfResources, "image of " + size);
+    if (RowSize(std::uint64_t(width), bitCount) * std::uint64_t(height) > kMaxPixelStorage)
+        throw EOutOfResources(messages::kOutOfResources, "image of " + size + " above the bound");
+    ImageFormat format;
+    format.width = width;
+    format.height = height;
+    format.bitCount = bitCount;
+    format.topDown = true;
+    return ImageData::Create(format, PixelFill::Uninitialized);
 }
 
 }  // namespace
@@ -243,8 +310,8 @@ std::shared_ptr<ImageData> NewDisplayImage(int width, int height)
 std::shared_ptr<ImageData> NewMonochromeImage(int width, int height)
 {
     auto image = NewImage(width, height, 1);
-    image->colourCount = 2;
-    image->colours[1] = RgbQuad{0xFF, 0xFF, 0xFF, 0};
+    image->colorCount = 2;
+    image->colors[1] = RgbQuad{0xFF, 0xFF, 0xFF, 0};
     std::memset(image->pixels.get(), 0, image->storageSize);
     return image;
 }

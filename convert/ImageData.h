@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "Color.h"
+#include "HeldRows.h"
 
 namespace korvanix {
 
@@ -44,34 +45,60 @@ struct FreePixels {
 };
 using PixelStorage = std::unique_ptr<std::uint8_t[], FreePixels>;
 
-struct ImageData {
+// What gives an image's pixels their meaning: size, row order, pixel
+// format, channel masks and colour table.
+struct ImageFormat {
     int width = 0;
     int height = 0;        // number of rows, always positive
     int bitCount = 0;      // 1, 4, 8, 16, 24 or 32
     bool topDown = false;  // rows stored top row first
     bool bitFields = false;  // 16/32 bits with their own colour masks
     ChannelMask red, green, blue;
-    std::array<RgbQuad, 256> colours{};
-    int colourCount = 0;
-    bool hasPalette = false;
-    std::size_t rowSize = 0;
-    std::size_t storageSize = 0;
-    PixelStorage pixels;
+    std::array<RgbQuad, 256> colors{};
+    int colorCount = 0;
+};
 
-    const std::uint8_t* Row(int y) const
-    {
-        return pixels.get() + rowSize * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-    }
-    std::uint8_t* Row(int y)
-    {
-        return pixels.get() + rowSize * static_cast<std::size_t>(topDown ? y : height - 1 - y);
-    }
+// Whether new pixel storage is left as it comes or zeroed.
+enum class PixelFill { Uninitialized, Zeroed };
+
+struct ImageData : ImageFormat {
+    // A run-length picture: shown as 32-bit colour, stored as one colour
+    // index per byte (rowSize is then the width).
+    bool indexStorage = false;
+    // rowSize and storageSize are derived by Describe and MakeStorage alone.
+    std::size_t rowSize = 0;      // bytes of one stored row
+    std::size_t storageSize = 0;  // bytes of storage made
+    PixelStorage pixels;
+    // Which stored bytes the storage holds; the rest of the picture reads as 0.
+    HeldRows held;
+
+    // An image of this format without storage yet; its stored row size
+    // follows from the format (one byte per pixel with index storage).
+    static std::shared_ptr<ImageData> Describe(const ImageFormat& format, bool indexStorage = false);
+    // An image of this format with storage for every row.
+    static std::shared_ptr<ImageData> Create(const ImageFormat& format, PixelFill fill);
+    // Makes bytes bytes of storage: every row, or the part of the picture
+    // that held says. Raises EOutOfMemory above kMaxPixelStorage or when the
+    // memory cannot be had.
+    void MakeStorage(std::size_t bytes, PixelFill fill);
+    // Bytes that storage for every row takes.
+    std::uint64_t FullStorageSize() const { return std::uint64_t(rowSize) * std::uint64_t(height); }
+
+    std::size_t StoredRow(int y) const { return static_cast<std::size_t>(topDown ? y : height - 1 - y); }
+    // Whole rows, for images that hold every byte (HoldsEverything()).
+    const std::uint8_t* Row(int y) const { return pixels.get() + rowSize * StoredRow(y); }
+    std::uint8_t* Row(int y) { return pixels.get() + rowSize * StoredRow(y); }
+    HeldSpan HeldBytes(int y) const { return held.Span(pixels.get(), rowSize, StoredRow(y)); }
+    // Every pixel stored in bitCount's format: pixels can be written in place.
+    bool HoldsEverything() const { return held.HoldsAll() && !indexStorage; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
     // The colour of a pixel inside the image as 0x00BBGGRR.
     TColor Pixel(int x, int y) const;
     // The colour bits of the stored value (index, or pixel without unused bits).
     std::uint32_t RawPixel(int x, int y) const;
+    // The value stored for a pixel (index or packed pixel); 0 where not held.
+    std::uint32_t StoredValue(int x, int y) const;
     // The stored value that comes nearest to an RGB colour in this format.
     std::uint32_t Encode(TColor rgb) const;
     void StoreRaw(int x, int y, std::uint32_t raw);
@@ -79,7 +106,8 @@ struct ImageData {
     // Table colour for an index; black beyond the table.
     TColor IndexColor(std::uint32_t index) const;
 
-    // A full copy, pixels included. Raises EOutOfMemory when memory runs out.
+    // A full copy, pixels included, that holds every pixel in bitCount's
+    // format. Raises EOutOfMemory when memory runs out.
     std::shared_ptr<ImageData> Clone() const;
 };
 

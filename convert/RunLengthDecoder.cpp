@@ -1,100 +1,122 @@
 #include "RunLengthDecoder.h"
 
-#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
 
 namespace korvanix {
 
 namespace {
 
-// Writes count pixels of an encoded run into row from x: one colour for RLE8,
-// the byte's two nibbles alternating (high first) for RLE4.
-inline void WriteRun(std::uint32_t* row, std::uint32_t x, std::uint32_t count, std::uint8_t value,
-                     int bitCount, const std::uint32_t (&colours)[256])
-{
-    if (bitCount == 8) {
-        std::fill_n(row + x, count, colours[value]);
-        return;
-    }
-    const std::uint32_t pair[2] = {colours[value >> 4], colours[value & 0x0F]};
-    for (std::uint32_t i = 0; i < count; ++i)
-        row[x + i] = pair[i & 1];
-}
+// First pass: which stretch [first, end) of each row the codes reach.
+class ReachedStretches {
+public:
+    struct Stretch {
+        std::uint32_t row;
+        std::uint32_t first;
+        std::uint32_t end;
+    };
 
-// Writes count pixels given literally by data (bytes for RLE8, nibbles high
-// first for RLE4).
-inline void WriteLiteral(std::uint32_t* row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data,
-                         int bitCount, const std::uint32_t (&colours)[256])
-{
-    std::uint32_t* out = row + x;
-    if (bitCount == 8) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            out[i] = colours[data[i]];
-        return;
+    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t) { Reach(row, x, x + count); }
+    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t*)
+    {
+        Reach(row, x, x + count);
     }
-    for (std::uint32_t i = 0; i < count; ++i)
-        out[i] = colours[(i & 1) ? (data[i >> 1] & 0x0F) : (data[i >> 1] >> 4)];
-}
+    const std::vector<Stretch>& Stretches() const { return stretches_; }
+
+private:
+    void Reach(std::uint32_t row, std::uint32_t first, std::uint32_t end)
+    {
+        if (!stretches_.empty() && stretches_.back().row == row) {
+            Stretch& last = stretches_.back();
+            last.first = std::min(last.first, first);
+            last.end = std::max(last.end, end);
+            return;
+        }
+        stretches_.push_back(Stretch{row, first, end});
+    }
+    std::vector<Stretch> stretches_;
+};
+
+// Second pass: writes the indexes into the storage of the reached stretches.
+// Rows come in increasing order, so the stretch of the current row is found
+// by moving forward.
+class IndexWriter {
+public:
+    IndexWriter(int bitCount, const std::vector<ReachedStretches::Stretch>& stretches,
+                const std::vector<std::size_t>& offsets, std::uint8_t* storage)
+        : bitCount_(bitCount), stretches_(stretches), offsets_(offsets), storage_(storage)
+    {
+    }
+
+    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value)
+    {
+        std::uint8_t* out = At(row, x);
+        if (bitCount_ == 8) {
+            std::memset(out, value, count);
+            return;
+        }
+        const std::uint8_t pair[2] = {RunIndex(4, value, 0), RunIndex(4, value, 1)};
+        for (std::uint32_t i = 0; i < count; ++i)
+            out[i] = pair[i & 1];
+    }
+    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data)
+    {
+        std::uint8_t* out = At(row, x);
+        if (bitCount_ == 8) {
+            std::memcpy(out, data, count);
+            return;
+        }
+        for (std::uint32_t i = 0; i < count; ++i)
+            out[i] = LiteralIndex(4, data, i);
+    }
+
+private:
+    std::uint8_t* At(std::uint32_t row, std::uint32_t x)
+    {
+        while (stretches_[current_].row != row)
+            ++current_;
+        return storage_ + offsets_[current_] + (x - stretches_[current_].first);
+    }
+
+    int bitCount_;
+    const std::vector<ReachedStretches::Stretch>& stretches_;
+    const std::vector<std::size_t>& offsets_;
+    std::uint8_t* storage_;
+    std::size_t current_ = 0;
+};
 
 }  // namespace
 
-void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount,
-                     const std::uint32_t (&colours)[256], ImageData& image)
+void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, ImageData& image)
 {
     const std::uint32_t width = std::uint32_t(image.width);
     const std::uint32_t height = std::uint32_t(image.height);
-    auto* pixels = reinterpret_cast<std::uint32_t*>(image.pixels.get());
-    std::fill_n(pixels, std::size_t(width) * height, colours[0]);
 
-    // x stays within 0..width: a position past the row's end drops every
-    // pixel until the next end of line, so it need not grow further.
-    std::uint32_t x = 0;
-    std::uint32_t y = 0;
-    std::uint32_t* row = pixels;
-    std::size_t p = 0;
-    while (size - p >= 2) {
-        const std::uint8_t first = data[p];
-        const std::uint8_t second = data[p + 1];
-        p += 2;
-        if (first != 0) {
-            const std::uint32_t count = std::min<std::uint32_t>(first, width - x);
-            WriteRun(row, x, count, second, bitCount, colours);
-            x += count;
-            continue;
-        }
-        switch (second) {
-        case 0:  // end of line
-            x = 0;
-            if (++y >= height)
-                return;
-            row += width;
-            break;
-        case 1:  // end of bitmap
-            return;
-        case 2:  // delta: move right and up
-            if (size - p < 2)
-                return;
-            x = std::min<std::uint32_t>(x + data[p], width);
-            y += data[p + 1];
-            p += 2;
-            if (y >= height)
-                return;
-            row = pixels + std::size_t(y) * width;
-            break;
-        default: {  // absolute run, padded to a 16-bit boundary
-            const std::size_t bytes = bitCount == 8 ? second : (second + 1u) / 2;
-            const std::size_t present = std::min(bytes, size - p);
-            const std::uint32_t given =
-                bitCount == 8 ? std::uint32_t(present) : std::min<std::uint32_t>(second, std::uint32_t(present * 2));
-            const std::uint32_t count = std::min(given, width - x);
-            WriteLiteral(row, x, count, data + p, bitCount, colours);
-            if (present < bytes)
-                return;
-            x = std::min<std::uint32_t>(x + second, width);
-            p += std::min(size - p, bytes + (bytes & 1));
-            break;
-        }
-        }
+    ReachedStretches reached;
+    RunLengthParser(bitCount, width, height).Parse(data, size, true, reached);
+    const auto& stretches = reached.Stretches();
+
+    std::vector<std::size_t> offsets;
+    offsets.reserve(stretches.size());
+    std::uint64_t total = 0;
+    for (const auto& stretch : stretches) {
+        offsets.push_back(std::size_t(total));
+        total += stretch.end - stretch.first;
     }
+    if (total > kMaxPixelStorage)
+        throw EOutOfMemory(messages::kOutOfMemory, "run-length codes reach " + std::to_string(total) +
+                                                       " pixels, above the storage bound");
+    // Index 0 for pixels inside a stretch that no code sets.
+    image.MakeStorage(std::size_t(total), PixelFill::Zeroed);
+    image.held = HeldRows::Pieces();
+    for (std::size_t i = 0; i < stretches.size(); ++i)
+        image.held.AddPiece(stretches[i].row, stretches[i].first, stretches[i].end, offsets[i]);
+
+    IndexWriter writer(bitCount, stretches, offsets, image.pixels.get());
+    RunLengthParser(bitCount, width, height).Parse(data, size, true, writer);
 }
 
 }  // namespace korvanix

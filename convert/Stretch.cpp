@@ -1,27 +1,16 @@
 #include "Stretch.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace korvanix {
 
 namespace {
 
-struct Span {
-    int first = 0;
-    int end = 0;  // one past the last
-};
-
-int Sample(int i, int sourceExtent, int destinationExtent)
-{
-    return int(((2 * std::int64_t(i) + 1) * sourceExtent) / (2 * std::int64_t(destinationExtent)));
-}
-
 // The source pixels that fall onto destination pixel i along one axis.
-Span SpanFor(int i, int sourceExtent, int destinationExtent, bool combine)
+Span SpanFor(int i, int sourceExtent, int destinationExtent)
 {
-    if (!combine || destinationExtent >= sourceExtent) {
+    if (destinationExtent >= sourceExtent) {
         const int s = Sample(i, sourceExtent, destinationExtent);
         return {s, s + 1};
     }
@@ -30,12 +19,14 @@ Span SpanFor(int i, int sourceExtent, int destinationExtent, bool combine)
     return {first, std::max(next, first + 1)};
 }
 
-std::vector<Span> SpansFor(int sourceExtent, int destinationExtent, bool combine)
+TColor BlockColor(const ImageData& source, bool hasZero, bool hasOne)
 {
-    std::vector<Span> spans(static_cast<std::size_t>(destinationExtent));
-    for (int i = 0; i < destinationExtent; ++i)
-        spans[std::size_t(i)] = SpanFor(i, sourceExtent, destinationExtent, combine);
-    return spans;
+    TColor colour = kInvalidColor;
+    if (hasZero)
+        colour &= source.IndexColor(0);
+    if (hasOne)
+        colour &= source.IndexColor(1);
+    return colour & 0x00FFFFFF;
 }
 
 void Put(ImageData& destination, const TRect& rect, int x, int y, TColor colour)
@@ -43,33 +34,6 @@ void Put(ImageData& destination, const TRect& rect, int x, int y, TColor colour)
     const int dx = rect.left + x, dy = rect.top + y;
     if (destination.Contains(dx, dy))
         destination.StoreRaw(dx, dy, destination.Encode(colour));
-}
-
-// Which bit values occur in bits [first, end) of a one-bit row. Whole bytes
-// in the middle are looked at eight at a time.
-void ScanBits(const std::uint8_t* row, int first, int end, bool& hasZero, bool& hasOne)
-{
-    const int firstByte = first >> 3, lastByte = (end - 1) >> 3;
-    auto look = [&](std::uint8_t bits, std::uint8_t mask) {
-        bits &= mask;
-        hasOne = hasOne || bits != 0;
-        hasZero = hasZero || bits != mask;
-    };
-    if (firstByte == lastByte) {
-        look(row[firstByte], std::uint8_t((0xFF >> (first & 7)) & (0xFF << (7 - ((end - 1) & 7)))));
-        return;
-    }
-    look(row[firstByte], std::uint8_t(0xFF >> (first & 7)));
-    look(row[lastByte], std::uint8_t(0xFF << (7 - ((end - 1) & 7))));
-    int i = firstByte + 1;
-    for (; i + 8 <= lastByte && !(hasZero && hasOne); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, row + i, sizeof word);
-        hasOne = hasOne || word != 0;
-        hasZero = hasZero || word != ~std::uint64_t(0);
-    }
-    for (; i < lastByte && !(hasZero && hasOne); ++i)
-        look(row[i], 0xFF);
 }
 
 // AND of the colours of source row y over columns [span.first, span.end).
@@ -81,55 +45,26 @@ TColor RowAnd(const ImageData& source, int y, const Span& span)
     return result;
 }
 
-// How much of a one-bit row is folded at a time: bounds the working memory
-// whatever the picture's width.
-constexpr std::size_t kFoldChunkBytes = 64 * 1024;
-
-// Folds bytes [start, start + length) of the source rows of span into their
-// bitwise AND (a 0 there: some row has a 0) and OR (a 1 there: some row has a 1).
-void FoldRows(const ImageData& source, const Span& span, std::size_t start, std::size_t length,
-              std::uint8_t* allOnes, std::uint8_t* anyOne)
+// Scans the source rows of span (rows as displayed) into blocks. Rows, and
+// parts of rows, that the storage does not hold count as 0 bits, looked at
+// once per span however many rows they are.
+void ScanRows(const ImageData& source, const Span& span, BitValueBlocks& blocks)
 {
-    std::memset(allOnes, 0xFF, length);
-    std::memset(anyOne, 0x00, length);
-    for (int sy = span.first; sy < span.end; ++sy) {
-        const std::uint8_t* row = source.Row(sy) + start;
-        for (std::size_t i = 0; i < length; ++i) {
-            allOnes[i] &= row[i];
-            anyOne[i] |= row[i];
+    const std::size_t width = std::size_t(source.width);
+    const std::size_t holding = source.held.RowsHolding(source.rowSize, std::size_t(source.height));
+    const std::size_t first = source.StoredRow(source.topDown ? span.first : span.end - 1);
+    const std::size_t end = first + std::size_t(span.end - span.first);
+    if (end > holding)
+        blocks.AddZeros(0, width);
+    for (std::size_t row = first; row < std::min(end, holding); ++row) {
+        const HeldSpan held = source.held.Span(source.pixels.get(), source.rowSize, row);
+        if (held.first == held.end) {
+            blocks.AddZeros(0, width);
+            continue;
         }
-    }
-}
-
-// Which bit values occur in each column block of the source rows of span.
-// The rows are folded a chunk at a time, so each source byte is read once
-// however narrow, wide or tall the picture is.
-void FindBitValues(const ImageData& source, const Span& span, const std::vector<Span>& columns,
-                   std::vector<char>& hasZero, std::vector<char>& hasOne)
-{
-    const std::size_t rowBytes = (static_cast<std::size_t>(source.width) + 7) / 8;
-    const std::size_t chunkBytes = std::min(rowBytes, kFoldChunkBytes);
-    std::vector<std::uint8_t> allOnes(chunkBytes), anyOne(chunkBytes);
-    std::fill(hasZero.begin(), hasZero.end(), 0);
-    std::fill(hasOne.begin(), hasOne.end(), 0);
-    std::size_t firstColumn = 0;
-    for (std::size_t start = 0; start < rowBytes; start += chunkBytes) {
-        const std::size_t length = std::min(chunkBytes, rowBytes - start);
-        FoldRows(source, span, start, length, allOnes.data(), anyOne.data());
-        const std::int64_t chunkFirst = std::int64_t(start) * 8;
-        const std::int64_t chunkEnd = std::min<std::int64_t>(std::int64_t(start + length) * 8, source.width);
-        while (firstColumn < columns.size() && columns[firstColumn].end <= chunkFirst)
-            ++firstColumn;
-        for (std::size_t x = firstColumn; x < columns.size() && columns[x].first < chunkEnd; ++x) {
-            const int first = int(std::max<std::int64_t>(columns[x].first, chunkFirst) - chunkFirst);
-            const int end = int(std::min<std::int64_t>(columns[x].end, chunkEnd) - chunkFirst);
-            bool zero = hasZero[x], one = hasOne[x], unused = true;
-            ScanBits(allOnes.data(), first, end, zero, unused);
-            unused = true;
-            ScanBits(anyOne.data(), first, end, unused, one);
-            hasZero[x] = zero;
-            hasOne[x] = one;
-        }
+        blocks.ScanBytes(held.bytes, held.first, held.end);
+        blocks.AddZeros(0, held.first * 8);
+        blocks.AddZeros(held.end * 8, width);
     }
 }
 
@@ -140,21 +75,16 @@ void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const T
                         const std::vector<Span>& columns, const std::vector<Span>& rows)
 {
     const int w = rect.Width(), h = rect.Height();
-    std::vector<char> hasZero(static_cast<std::size_t>(w)), hasOne(static_cast<std::size_t>(w));
+    BitValueBlocks blocks(columns, std::size_t(source.width));
     std::vector<TColor> line(static_cast<std::size_t>(w));
     Span previous{-1, -1};
     for (int y = 0; y < h; ++y) {
         const Span& span = rows[std::size_t(y)];
         if (span.first != previous.first || span.end != previous.end) {
-            FindBitValues(source, span, columns, hasZero, hasOne);
-            for (std::size_t x = 0; x < line.size(); ++x) {
-                TColor colour = kInvalidColor;
-                if (hasZero[x])
-                    colour &= source.IndexColor(0);
-                if (hasOne[x])
-                    colour &= source.IndexColor(1);
-                line[x] = colour & 0x00FFFFFF;
-            }
+            blocks.Clear();
+            ScanRows(source, span, blocks);
+            for (std::size_t x = 0; x < line.size(); ++x)
+                line[x] = BlockColor(source, blocks.HasZero(x), blocks.HasOne(x));
             previous = span;
         }
         for (int x = 0; x < w; ++x)
@@ -163,6 +93,19 @@ void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const T
 }
 
 }  // namespace
+
+int Sample(int i, int sourceExtent, int destinationExtent)
+{
+    return int(((2 * std::int64_t(i) + 1) * sourceExtent) / (2 * std::int64_t(destinationExtent)));
+}
+
+std::vector<Span> BlackOnWhiteSpans(int sourceExtent, int destinationExtent)
+{
+    std::vector<Span> spans(static_cast<std::size_t>(destinationExtent));
+    for (int i = 0; i < destinationExtent; ++i)
+        spans[std::size_t(i)] = SpanFor(i, sourceExtent, destinationExtent);
+    return spans;
+}
 
 void StretchColorOnColor(const ImageData& source, ImageData& destination, const TRect& rect)
 {
@@ -184,8 +127,8 @@ void StretchBlackOnWhite(const ImageData& source, ImageData& destination, const 
     const int w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0)
         return;
-    const std::vector<Span> columns = SpansFor(source.width, w, true);
-    const std::vector<Span> rows = SpansFor(source.height, h, true);
+    const std::vector<Span> columns = BlackOnWhiteSpans(source.width, w);
+    const std::vector<Span> rows = BlackOnWhiteSpans(source.height, h);
     if (source.bitCount == 1) {
         OneBitBlackOnWhite(source, destination, rect, columns, rows);
         return;

@@ -18,6 +18,11 @@ std::string SystemErrorText(int error)
     return text;
 }
 
+std::string SystemCallReason(const char* call, int error)
+{
+    return std::string(call) + " failed: errno " + std::to_string(error);
+}
+
 std::string AbsolutePath(const std::string& path)
 {
     std::error_code error;

@@ -9,6 +9,9 @@ namespace korvanix {
 // characters and full stops removed.
 std::string SystemErrorText(int error);
 
+// A developer's reason for a failed system call: "open failed: errno 2".
+std::string SystemCallReason(const char* call, int error);
+
 // The path made absolute against the current directory, "." and ".." folded.
 std::string AbsolutePath(const std::string& path);
 

@@ -20,17 +20,6 @@
 
 namespace {
 
-bool IsCatalogueMessage(const std::string& text)
-{
-    using namespace korvanix::messages;
-    for (const char* fixed : {kBitmapNotValid, kIconNotValid, kStreamRead, kOutOfMemory,
-                              kOutOfResources, kCanvasNoDrawing}) {
-        if (text == fixed)
-            return true;
-    }
-    return text.rfind("System Error.  Code: ", 0) == 0;
-}
-
 [[noreturn]] void Finding(const char* what, const std::string& detail)
 {
     std::fprintf(stderr, "fuzz_load_bitmap: %s: %s\n", what, detail.c_str());
@@ -40,9 +29,9 @@ bool IsCatalogueMessage(const std::string& text)
 // File size of a one-image icon at 32 bits per pixel.
 std::size_t IconFileSize(int side)
 {
-    const std::size_t colourBits = static_cast<std::size_t>(side) * side * 4;
+    const std::size_t colorBits = static_cast<std::size_t>(side) * side * 4;
     const std::size_t maskStride = ((static_cast<std::size_t>(side) + 31) / 32) * 4;
-    return 22 + 40 + colourBits + maskStride * side;
+    return 22 + 40 + colorBits + maskStride * side;
 }
 
 void ConvertAndEncode(korvanix::TBitmap& source, int side)
@@ -50,7 +39,7 @@ void ConvertAndEncode(korvanix::TBitmap& source, int side)
     const korvanix::TIcon icon = korvanix::CreateIconFromBitmap(source, side, side);
     if (!icon.Empty() && (icon.Width() != side || icon.Height() != side))
         Finding("conversion", "icon of the wrong size");
-    const std::vector<std::uint8_t>& bytes = korvanix::EncodeIconFile(icon);
+    const std::vector<std::uint8_t> bytes = korvanix::EncodeIconFile(icon);
     if (bytes.size() != IconFileSize(side))
         Finding("encoding", "icon file of " + std::to_string(bytes.size()) + " bytes at size " +
                                 std::to_string(side));
@@ -74,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 std::to_string(source.Height()));
         ConvertAndEncode(source, side);
     } catch (const korvanix::Exception& failure) {
-        if (!IsCatalogueMessage(failure.what()))
+        if (!korvanix::IsCatalogueMessage(failure.what()))
             Finding("message outside the catalogue", failure.what());
     }
     return 0;

@@ -6,7 +6,7 @@
 namespace korvanix::cli {
 
 const char* const kUsage =
-    "Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] BITMAP...\n";
+    "Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] [-v|--verbose] BITMAP...\n";
 
 const char* const kHelp =
     "Turns Windows bitmaps (.bmp) into Windows icons (.ico) holding one square\n"
@@ -14,10 +14,12 @@ const char* const kHelp =
     "bitmap) becomes transparent.\n"
     "\n"
     "  -s, --size N      icon size in pixels: 16, 32, 48 or 64 (default 32)\n"
-    "  -o, --output PATH the icon file for a single bitmap, or an existing folder\n"
-    "                    for several (default: each bitmap's path with the\n"
-    "                    extension .ico)\n"
+    "  -o, --output PATH an existing folder that receives the icons, or else the\n"
+    "                    icon file for a single bitmap (default: each bitmap's\n"
+    "                    path with the extension .ico)\n"
     "  -j, --jobs N      bitmaps converted at the same time (default: one per core)\n"
+    "  -v, --verbose     after a failure's line, print on an indented line why\n"
+    "                    the bitmap was refused (for developers)\n"
     "      --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
@@ -100,6 +102,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         }
         if (argument == "--help") {
             commandLine.help = true;
+            continue;
+        }
+        if (argument == "-v" || argument == "--verbose") {
+            commandLine.verbose = true;
             continue;
         }
         if (argument == "--version") {

@@ -7,12 +7,15 @@
 
 #include "BatchConversion.h"
 #include "CommandLine.h"
+#include "InterruptCleanup.h"
+#include "StandardDescriptors.h"
 #include "Version.h"
 
 using namespace korvanix::cli;
 
 int main(int argc, char** argv)
 {
+    OpenClosedStandardDescriptors();
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",
@@ -31,6 +34,7 @@ int main(int argc, char** argv)
     unsigned jobs = commandLine.jobs;
     if (jobs == 0)
         jobs = std::max(1u, std::thread::hardware_concurrency());
+    RemoveTemporariesOnInterrupt();
     const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);
-    return ConvertAll(conversions, commandLine.size, jobs) == 0 ? 0 : 1;
+    return ConvertAll(conversions, commandLine.size, jobs, commandLine.verbose) == 0 ? 0 : 1;
 }

@@ -47,7 +47,7 @@ void ExpandFolder(benchmark::State& state, const char* name) {
     BindProgramFilter(tree);
     for (auto _ : state) {
         state.PauseTiming();
-        tree.SetTestRoot(gRoot->path());
+        tree.SetRootFolder(gRoot->path());
         QTreeWidgetItem* folder = tree.FindNode(FolderPath(name));
         state.ResumeTiming();
         tree.ExpandNode(folder);
@@ -60,7 +60,7 @@ void ExpandFolder(benchmark::State& state, const char* name) {
 void RebuildFolder(benchmark::State& state, const char* name) {
     korvanix::TShellTreeView tree;
     BindProgramFilter(tree);
-    tree.SetTestRoot(gRoot->path());
+    tree.SetRootFolder(gRoot->path());
     tree.ExpandNode(tree.FindNode(FolderPath(name)));
     tree.setCurrentItem(tree.FindNode(FolderPath(name)));
     for (auto _ : state) {

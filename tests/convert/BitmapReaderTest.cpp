@@ -27,9 +27,9 @@ TColor C(std::uint32_t rgb)
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-std::vector<std::uint32_t> Palette(std::initializer_list<std::uint32_t> colours)
+std::vector<std::uint32_t> Palette(std::initializer_list<std::uint32_t> colors)
 {
-    return std::vector<std::uint32_t>(colours);
+    return std::vector<std::uint32_t>(colors);
 }
 
 struct FormatCase {
@@ -204,13 +204,15 @@ TEST_P(FormatTest, ReadsEveryPixelAsDisplayed)
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, testing::ValuesIn(FormatCases()),
                          [](const auto& info) { return info.param.name; });
 
-// Failures: the exception kind and the exact text.
+// Failures: the exception kind, the exact text, and the reason for
+// developers, so that no case passes by failing for another cause.
 enum class Kind { Read, Invalid, Memory };
 
 struct FailureCase {
     std::string name;
     Bytes file;
     Kind kind;
+    std::string reason;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os)
@@ -240,87 +242,114 @@ std::vector<FailureCase> FailureCases()
 {
     const Bytes good = Header([](Bmp&) {});
     std::vector<FailureCase> cases = {
-        {"OneByte", Truncated(good, 1), Kind::Read},
-        {"ThirteenBytes", Truncated(good, 13), Kind::Read},
-        {"EndsInHeaderSize", Truncated(good, 16), Kind::Read},
-        {"EndsInInfoHeader", Truncated(good, 40), Kind::Read},
-        {"EndsInCoreHeader", Truncated(Header([](Bmp& b) { b.headerSize = 12; }), 20), Kind::Read},
+        {"OneByte", Truncated(good, 1), Kind::Read, "file header cut short: 1 of 14 bytes"},
+        {"ThirteenBytes", Truncated(good, 13), Kind::Read, "file header cut short: 13 of 14 bytes"},
+        {"EndsInHeaderSize", Truncated(good, 16), Kind::Read, "header size cut short: 2 of 4 bytes"},
+        {"EndsInInfoHeader", Truncated(good, 40), Kind::Read, "information header cut short: 22 of 36 bytes"},
+        {"EndsInCoreHeader", Truncated(Header([](Bmp& b) { b.headerSize = 12; }), 20), Kind::Read,
+         "core header cut short: 2 of 8 bytes"},
         {"EndsInMasks",
          Truncated(Header([](Bmp& b) { b.bitCount = 16, b.compression = 3, b.masks = {0xF800, 0x07E0, 0x001F}; }),
                    60),
-         Kind::Read},
-        {"EndsInColourTable",
-         Truncated(Header([](Bmp& b) { b.bitCount = 8, b.palette.assign(256, 0); }), 54 + 1000), Kind::Read},
-        {"EndsInCoreColourTable",
+         Kind::Read, "colour masks cut short: 6 of 12 bytes"},
+        {"EndsInColorTable",
+         Truncated(Header([](Bmp& b) { b.bitCount = 8, b.palette.assign(256, 0); }), 54 + 1000), Kind::Read,
+         "colour table cut short: 1000 of 1024 bytes"},
+        {"EndsInCoreColorTable",
          Truncated(Header([](Bmp& b) { b.headerSize = 12, b.bitCount = 8, b.palette.assign(256, 0); }), 26 + 700),
-         Kind::Read},
-        {"NotBM", [] { Bytes b = Header([](Bmp&) {}); b[0] = 0x89; b[1] = 'P'; return b; }(), Kind::Invalid},
+         Kind::Read, "colour table cut short: 700 of 768 bytes"},
+        // A header longer than any known generation is read to its end before
+        // it is refused, so a file that stops first is cut short.
+        {"HeaderSize125EndsInColorTable",
+         Truncated(Header([](Bmp& b) { b.headerSize = 125, b.bitCount = 8, b.palette.assign(256, 0); }),
+                   14 + 125 + 12),
+         Kind::Read, "colour table cut short: 12 of 1024 bytes"},
+        {"HeaderSizeAboveFile", Truncated(Header([](Bmp& b) { b.headerSize = 0x10000; }), 14 + 4 + 48), Kind::Read,
+         "information header cut short: 48 of 65532 bytes"},
+        {"NotBM", [] { Bytes b = Header([](Bmp&) {}); b[0] = 0x89; b[1] = 'P'; return b; }(), Kind::Invalid,
+         "file does not start with BM"},
         {"TextFile", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '\n', '\n', '\n'},
-         Kind::Invalid},
-        {"TwoPlanes", Header([](Bmp& b) { b.planes = 2; }), Kind::Invalid},
-        {"CoreZeroPlanes", Header([](Bmp& b) { b.headerSize = 12, b.planes = 0; }), Kind::Invalid},
-        {"HeaderSize3", Header([](Bmp& b) { b.headerSize = 3; }), Kind::Invalid},
-        {"HeaderSize20", Header([](Bmp& b) { b.headerSize = 20; }), Kind::Invalid},
-        {"HeaderSize125", Header([](Bmp& b) { b.headerSize = 125; }), Kind::Invalid},
-        {"WidthZero", Header([](Bmp& b) { b.width = 0; }), Kind::Invalid},
-        {"WidthNegative", Header([](Bmp& b) { b.width = -2; }), Kind::Invalid},
-        {"HeightZero", Header([](Bmp& b) { b.height = 0; }), Kind::Invalid},
-        {"CoreWidthZero", Header([](Bmp& b) { b.headerSize = 12, b.width = 0; }), Kind::Invalid},
-        {"CoreHeightZero", Header([](Bmp& b) { b.headerSize = 12, b.height = 0; }), Kind::Invalid},
-        {"BitCount0", Header([](Bmp& b) { b.bitCount = 0; }), Kind::Invalid},
-        {"BitCount2", Header([](Bmp& b) { b.bitCount = 2; }), Kind::Invalid},
-        {"BitCount64", Header([](Bmp& b) { b.bitCount = 64; }), Kind::Invalid},
-        {"BitFieldsAt24", Header([](Bmp& b) { b.compression = 3; }), Kind::Invalid},
-        {"BitFieldsAt8", Header([](Bmp& b) { b.compression = 3, b.bitCount = 8; }), Kind::Invalid},
-        {"Rle8At4Bits", Header([](Bmp& b) { b.compression = 1, b.bitCount = 4; }), Kind::Invalid},
-        {"Rle4At8Bits", Header([](Bmp& b) { b.compression = 2, b.bitCount = 8; }), Kind::Invalid},
-        {"Rle8TopDown", Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.height = -2; }), Kind::Invalid},
-        {"Rle4TopDown", Header([](Bmp& b) { b.compression = 2, b.bitCount = 4, b.height = -2; }), Kind::Invalid},
-        {"CompressionJpeg", Header([](Bmp& b) { b.compression = 4; }), Kind::Invalid},
-        {"CompressionPng", Header([](Bmp& b) { b.compression = 5; }), Kind::Invalid},
-        {"CompressionAlphaBitFields", Header([](Bmp& b) { b.compression = 6, b.bitCount = 32; }), Kind::Invalid},
-        {"Compression99", Header([](Bmp& b) { b.compression = 99; }), Kind::Invalid},
-        {"ClrUsed257", Header([](Bmp& b) { b.bitCount = 8, b.clrUsed = 257; }), Kind::Invalid},
+         Kind::Invalid, "file does not start with BM"},
+        {"TwoPlanes", Header([](Bmp& b) { b.planes = 2; }), Kind::Invalid, "planes is 2, not 1"},
+        {"CoreZeroPlanes", Header([](Bmp& b) { b.headerSize = 12, b.planes = 0; }), Kind::Invalid,
+         "planes is 0, not 1"},
+        {"HeaderSize3", Header([](Bmp& b) { b.headerSize = 3; }), Kind::Invalid,
+         "header size 3 is below 40 and not 12"},
+        {"HeaderSize20", Header([](Bmp& b) { b.headerSize = 20; }), Kind::Invalid,
+         "header size 20 is below 40 and not 12"},
+        {"HeaderSize125", Header([](Bmp& b) { b.headerSize = 125; }), Kind::Invalid,
+         "header size 125 is not one of a known generation"},
+        {"WidthZero", Header([](Bmp& b) { b.width = 0; }), Kind::Invalid, "width is 0"},
+        {"WidthNegative", Header([](Bmp& b) { b.width = -2; }), Kind::Invalid, "width is -2"},
+        {"HeightZero", Header([](Bmp& b) { b.height = 0; }), Kind::Invalid, "height is 0"},
+        {"CoreWidthZero", Header([](Bmp& b) { b.headerSize = 12, b.width = 0; }), Kind::Invalid, "width is 0"},
+        {"CoreHeightZero", Header([](Bmp& b) { b.headerSize = 12, b.height = 0; }), Kind::Invalid, "height is 0"},
+        {"BitCount0", Header([](Bmp& b) { b.bitCount = 0; }), Kind::Invalid, "BI_RGB with 0 bits per pixel"},
+        {"BitCount2", Header([](Bmp& b) { b.bitCount = 2; }), Kind::Invalid, "BI_RGB with 2 bits per pixel"},
+        {"BitCount64", Header([](Bmp& b) { b.bitCount = 64; }), Kind::Invalid, "BI_RGB with 64 bits per pixel"},
+        {"BitFieldsAt24", Header([](Bmp& b) { b.compression = 3; }), Kind::Invalid,
+         "BI_BITFIELDS with 24 bits per pixel"},
+        {"BitFieldsAt8", Header([](Bmp& b) { b.compression = 3, b.bitCount = 8; }), Kind::Invalid,
+         "BI_BITFIELDS with 8 bits per pixel"},
+        {"Rle8At4Bits", Header([](Bmp& b) { b.compression = 1, b.bitCount = 4; }), Kind::Invalid,
+         "RLE8 with 4 bits per pixel"},
+        {"Rle4At8Bits", Header([](Bmp& b) { b.compression = 2, b.bitCount = 8; }), Kind::Invalid,
+         "RLE4 with 8 bits per pixel"},
+        {"Rle8TopDown", Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.height = -2; }), Kind::Invalid,
+         "RLE8 stored top row first"},
+        {"Rle4TopDown", Header([](Bmp& b) { b.compression = 2, b.bitCount = 4, b.height = -2; }), Kind::Invalid,
+         "RLE4 stored top row first"},
+        {"CompressionJpeg", Header([](Bmp& b) { b.compression = 4; }), Kind::Invalid,
+         "compression 4 with 24 bits per pixel"},
+        {"CompressionPng", Header([](Bmp& b) { b.compression = 5; }), Kind::Invalid,
+         "compression 5 with 24 bits per pixel"},
+        {"CompressionAlphaBitFields", Header([](Bmp& b) { b.compression = 6, b.bitCount = 32; }), Kind::Invalid,
+         "compression 6 with 32 bits per pixel"},
+        {"Compression99", Header([](Bmp& b) { b.compression = 99; }), Kind::Invalid,
+         "compression 99 with 24 bits per pixel"},
+        {"ClrUsed257", Header([](Bmp& b) { b.bitCount = 8, b.clrUsed = 257; }), Kind::Invalid,
+         "colour table of 257 entries, more than 256"},
         // Pixel storage above 1 GiB: refused before anything is allocated.
         {"StorageAboveBound", Header([](Bmp& b) { b.bitCount = 8, b.width = 32768, b.height = 32769; }),
-         Kind::Memory},
+         Kind::Memory, "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
         {"TopDownStorageAboveBound", Header([](Bmp& b) { b.width = 0x7FFFFFFF, b.height = -0x7FFFFFFF - 1; }),
-         Kind::Memory},
-        // A run-length picture decodes at 32 bits per pixel.
-        {"RunLengthDecodedAboveBound",
-         Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.width = 16384, b.height = 16385; }),
-         Kind::Memory},
+         Kind::Memory,
+         "pixel storage of 13835058055282163712 bytes for 2147483647 x 2147483648 at 24 bits is above the bound"},
+        // A run-length picture is bounded by its own storage, as any other.
+        {"RunLengthStorageAboveBound",
+         Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.width = 32768, b.height = 32769; }),
+         Kind::Memory, "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
     };
     return cases;
 }
 
 class FailureTest : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailureTest, RaisesCatalogueMessageAndKeepsImage)
+TEST_P(FailureTest, RaisesCatalogueMessageForItsReasonAndKeepsImage)
 {
     const FailureCase& c = GetParam();
     TBitmap bitmap;
     const Bytes before = test::Bmp24({{0x112233}});
     bitmap.LoadFromMemory(before.data(), before.size());
-    int notices = 0;
-    bitmap.AddObserver([&] { ++notices; });
     try {
         bitmap.LoadFromMemory(c.file.data(), c.file.size());
         FAIL() << "loaded";
     } catch (const EReadError& e) {
         EXPECT_EQ(c.kind, Kind::Read);
         EXPECT_EQ(e.Message(), "Stream read error");
+        EXPECT_EQ(e.Reason(), c.reason);
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(c.kind, Kind::Invalid);
         EXPECT_EQ(e.Message(), "Bitmap image is not valid");
+        EXPECT_EQ(e.Reason(), c.reason);
     } catch (const EOutOfMemory& e) {
         EXPECT_EQ(c.kind, Kind::Memory);
         EXPECT_EQ(e.Message(), "Out of memory");
+        EXPECT_EQ(e.Reason(), c.reason);
     }
-    // A failed load leaves the image as it was and tells nobody.
+    // A failed load leaves the image as it was.
     EXPECT_EQ(bitmap.Width(), 1);
     EXPECT_EQ(bitmap.Pixel(0, 0), C(0x112233));
-    EXPECT_EQ(notices, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, testing::ValuesIn(FailureCases()),
@@ -333,8 +362,6 @@ TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels)
     TBitmap bitmap;
     bitmap.SetWidth(3);
     bitmap.SetHeight(3);
-    int notices = 0;
-    bitmap.AddObserver([&] { ++notices; });
     bitmap.LoadFromFile(dir / "empty.bmp");
     EXPECT_TRUE(bitmap.Empty());
     EXPECT_EQ(bitmap.Width(), 0);
@@ -342,7 +369,6 @@ TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels)
     EXPECT_FALSE(IsMonochrome(bitmap));
     EXPECT_EQ(bitmap.Pixel(0, 0), kInvalidColor);
     EXPECT_EQ(bitmap.TransparentColor(), kInvalidColor);
-    EXPECT_EQ(notices, 1);
 }
 
 TEST(BitmapReader, IgnoresOffsetFileSizeSizeImageAndTrailingBytes)
@@ -398,6 +424,33 @@ TEST(BitmapReader, FileAndMemoryGiveTheSamePicture)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             EXPECT_EQ(fromFile.Pixel(x, y), fromMemory.Pixel(x, y));
+}
+
+TEST(BitmapReader, RunLengthPictureIsBoundedByItsOwnStorage)
+{
+    // 16385 x 16384 at 8 bits takes 256 MiB, under the bound, though the same
+    // picture at 32 bits per pixel would not fit: it loads, run-length or not.
+    Bmp rle;
+    rle.bitCount = 8;
+    rle.compression = 1;
+    rle.width = 16385;
+    rle.height = 16384;
+    rle.palette = {G, R};
+    rle.clrUsed = 2;
+    rle.pixels = {2, 1, 0, 1};  // two pixels of index 1, then the end
+    Bmp plain = rle;
+    plain.compression = 0;
+    plain.pixels = {1, 1};  // the file ends inside the bottom row
+    for (const Bmp& bmp : {rle, plain}) {
+        const Bytes file = bmp.Build();
+        TBitmap bitmap;
+        bitmap.LoadFromMemory(file.data(), file.size());
+        ASSERT_EQ(bitmap.Width(), 16385);
+        ASSERT_EQ(bitmap.Height(), 16384);
+        EXPECT_EQ(bitmap.Pixel(1, 16383), C(R));
+        EXPECT_EQ(bitmap.Pixel(2, 16383), C(G));
+        EXPECT_EQ(bitmap.Pixel(16384, 0), C(G));
+    }
 }
 
 struct OpenFailure {
@@ -461,7 +514,7 @@ TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason)
     std::filesystem::current_path(previous);
 }
 
-TEST(Bitmap, PixelOutsideImageIsInvalidColour)
+TEST(Bitmap, PixelOutsideImageIsInvalidColor)
 {
     const Bytes file = test::Bmp24({{R, G}, {B, W}});
     TBitmap bitmap;
@@ -470,7 +523,7 @@ TEST(Bitmap, PixelOutsideImageIsInvalidColour)
         EXPECT_EQ(bitmap.Pixel(x, y), kInvalidColor);
 }
 
-TEST(Bitmap, OneBitImageIsMonochromeWithWhiteTransparentColour)
+TEST(Bitmap, OneBitImageIsMonochromeWithWhiteTransparentColor)
 {
     // Neither the bottom-left pixel nor the table holds white.
     const Bytes file = test::Bmp1({{0, 1}, {0, 1}}, R, G);
@@ -480,23 +533,17 @@ TEST(Bitmap, OneBitImageIsMonochromeWithWhiteTransparentColour)
     EXPECT_EQ(bitmap.TransparentColor(), 0x02FFFFFFu);
 }
 
-TEST(Bitmap, ExplicitTransparentColourIsResolvedAndFlagged)
+TEST(Bitmap, ExplicitTransparentColorIsResolvedAndFlagged)
 {
     const Bytes file = test::Bmp24({{R}});
     TBitmap bitmap;
     bitmap.LoadFromMemory(file.data(), file.size());
-    int notices = 0;
-    bitmap.AddObserver([&] { ++notices; });
     bitmap.SetTransparentColor(0x00123456);
     EXPECT_EQ(bitmap.TransparentColor(), 0x02123456u);
-    EXPECT_EQ(bitmap.ExplicitTransparentColor(), 0x00123456u);
-    bitmap.SetTransparentColor(0x00123456);  // the same value changes nothing
-    EXPECT_EQ(notices, 1);
     bitmap.SetTransparentColor(kInvalidColor);  // system colour 255: black
     EXPECT_EQ(bitmap.TransparentColor(), 0x02000000u);
     bitmap.SetTransparentColor(clDefault);
     EXPECT_EQ(bitmap.TransparentColor(), C(R) | kPaletteRelativeFlag);
-    EXPECT_EQ(notices, 3);
 }
 
 TEST(Bitmap, CopiesSharePixelsUntilOneIsWritten)
@@ -507,10 +554,10 @@ TEST(Bitmap, CopiesSharePixelsUntilOneIsWritten)
     original.SetTransparentColor(0x00ABCDEF);
     TBitmap copy(original);
     EXPECT_EQ(copy.Data(), original.Data());
-    EXPECT_EQ(copy.ExplicitTransparentColor(), 0x00ABCDEFu);
-    copy.SetPixel(0, 0, clBlue);
+    EXPECT_EQ(copy.TransparentColor(), 0x02ABCDEFu);
+    copy.SetPixel(0, 0, C(B));
     EXPECT_NE(copy.Data(), original.Data());
-    EXPECT_EQ(copy.Pixel(0, 0), clBlue);
+    EXPECT_EQ(copy.Pixel(0, 0), C(B));
     EXPECT_EQ(original.Pixel(0, 0), C(R));
     EXPECT_EQ(copy.BitsPerPixel(), 24);
 }
@@ -523,7 +570,6 @@ TEST(Bitmap, WidthThenHeightMakesWhite32BitImage)
     bitmap.SetHeight(2);
     ASSERT_FALSE(bitmap.Empty());
     EXPECT_EQ(bitmap.BitsPerPixel(), 32);
-    EXPECT_FALSE(bitmap.HasPalette());
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(bitmap.Pixel(x, y), clWhite);
@@ -531,7 +577,7 @@ TEST(Bitmap, WidthThenHeightMakesWhite32BitImage)
     EXPECT_EQ(bitmap.Pixel(1, 1), clBlack);
 }
 
-TEST(Bitmap, WritesNearestColourIntoIndexedAnd16BitImages)
+TEST(Bitmap, WritesNearestColorIntoIndexedAnd16BitImages)
 {
     const Bytes indexed = Indexed(40, 4, Palette({R, G, B}), {{0, 0}}, 3);
     TBitmap a;

@@ -48,42 +48,36 @@ std::vector<std::string> SuiteFiles()
     return files;
 }
 
-bool IsCatalogueMessage(const std::string& text)
-{
-    for (const char* fixed : {msg::kStreamRead, msg::kBitmapNotValid, msg::kOutOfMemory}) {
-        if (text == fixed)
-            return true;
-    }
-    return text.rfind("Cannot open file \"", 0) == 0 || text.rfind("System Error.  Code: ", 0) == 0;
-}
-
 struct Refusal {
     const char* message;
     const char* reason;
 };
 
-// Files our rules refuse, with the message and the rule. Every other file of
-// the collection, in any folder, must load.
+// Files our rules refuse, with the message and the reader's reason. Every
+// other file of the collection, in any folder, must load.
 const std::map<std::string, Refusal>& Refusals()
 {
     static const std::map<std::string, Refusal> refusals = {
-        {"b/badbitcount.bmp", {msg::kBitmapNotValid, "bit count 30000"}},
-        {"b/badpalettesize.bmp", {msg::kBitmapNotValid, "biClrUsed above 256"}},
-        {"b/badplanes.bmp", {msg::kBitmapNotValid, "planes not 1"}},
-        {"b/badwidth.bmp", {msg::kBitmapNotValid, "negative width"}},
-        {"b/reallybig.bmp", {msg::kOutOfMemory, "pixel storage above 1 GiB"}},
-        {"b/rletopdown.bmp", {msg::kBitmapNotValid, "run-length file with negative height"}},
-        {"q/pal1huffmsb.bmp", {msg::kBitmapNotValid, "compression 3 (bit fields) at 1 bit"}},
-        {"q/pal2.bmp", {msg::kBitmapNotValid, "2 bits per pixel"}},
-        {"q/pal2color.bmp", {msg::kBitmapNotValid, "2 bits per pixel"}},
-        {"q/pal8os2v2-16.bmp", {msg::kBitmapNotValid, "header size 16"}},
-        {"q/pal8oversizepal.bmp", {msg::kBitmapNotValid, "biClrUsed above 256"}},
-        {"q/rgb24jpeg.bmp", {msg::kBitmapNotValid, "compression 4"}},
-        {"q/rgb24largepal.bmp", {msg::kBitmapNotValid, "biClrUsed above 256"}},
-        {"q/rgb24png.bmp", {msg::kBitmapNotValid, "compression 5"}},
-        {"q/rgb24rle24.bmp", {msg::kBitmapNotValid, "compression 4"}},
-        {"q/rgba32abf.bmp", {msg::kBitmapNotValid, "compression 6"}},
-        {"q/rgba64.bmp", {msg::kBitmapNotValid, "64 bits per pixel"}},
+        {"b/badbitcount.bmp", {msg::kBitmapNotValid, "BI_RGB with 30000 bits per pixel"}},
+        {"b/badpalettesize.bmp", {msg::kBitmapNotValid, "colour table of 305402420 entries, more than 256"}},
+        {"b/badplanes.bmp", {msg::kBitmapNotValid, "planes is 30000, not 1"}},
+        {"b/badwidth.bmp", {msg::kBitmapNotValid, "width is -127"}},
+        {"b/reallybig.bmp",
+         {msg::kOutOfMemory,
+          "pixel storage of 18000000000000 bytes for 3000000 x 2000000 at 24 bits is above the bound"}},
+        {"b/rletopdown.bmp", {msg::kBitmapNotValid, "RLE8 stored top row first"}},
+        // OS/2 Huffman coding takes the value of BI_BITFIELDS.
+        {"q/pal1huffmsb.bmp", {msg::kBitmapNotValid, "BI_BITFIELDS with 1 bits per pixel"}},
+        {"q/pal2.bmp", {msg::kBitmapNotValid, "BI_RGB with 2 bits per pixel"}},
+        {"q/pal2color.bmp", {msg::kBitmapNotValid, "BI_RGB with 2 bits per pixel"}},
+        {"q/pal8os2v2-16.bmp", {msg::kBitmapNotValid, "header size 16 is below 40 and not 12"}},
+        {"q/pal8oversizepal.bmp", {msg::kBitmapNotValid, "colour table of 300 entries, more than 256"}},
+        {"q/rgb24jpeg.bmp", {msg::kBitmapNotValid, "compression 4 with 0 bits per pixel"}},
+        {"q/rgb24largepal.bmp", {msg::kBitmapNotValid, "colour table of 300 entries, more than 256"}},
+        {"q/rgb24png.bmp", {msg::kBitmapNotValid, "compression 5 with 0 bits per pixel"}},
+        {"q/rgb24rle24.bmp", {msg::kBitmapNotValid, "compression 4 with 24 bits per pixel"}},
+        {"q/rgba32abf.bmp", {msg::kBitmapNotValid, "compression 6 with 32 bits per pixel"}},
+        {"q/rgba64.bmp", {msg::kBitmapNotValid, "BI_RGB with 64 bits per pixel"}},
     };
     return refusals;
 }
@@ -113,19 +107,19 @@ void ExpectFileMatchesIcon(const std::vector<std::uint8_t>& bytes, const TIcon& 
 {
     const int side = icon.Width();
     ASSERT_EQ(bytes.size(), IconFileSize(side));
-    const std::size_t colourStart = 22 + 40;
-    const std::size_t maskStart = colourStart + static_cast<std::size_t>(side) * side * 4;
+    const std::size_t colorStart = 22 + 40;
+    const std::size_t maskStart = colorStart + static_cast<std::size_t>(side) * side * 4;
     const std::size_t maskStride = ((static_cast<std::size_t>(side) + 31) / 32) * 4;
     int wrong = 0;
     for (int y = 0; y < side && wrong < 5; ++y) {
         const int row = side - 1 - y;
         for (int x = 0; x < side && wrong < 5; ++x) {
-            const std::uint8_t* bgra = &bytes[colourStart + (static_cast<std::size_t>(row) * side + x) * 4];
-            const TColor colour = bgra[2] | (bgra[1] << 8) | (bgra[0] << 16);
+            const std::uint8_t* bgra = &bytes[colorStart + (static_cast<std::size_t>(row) * side + x) * 4];
+            const TColor color = bgra[2] | (bgra[1] << 8) | (bgra[0] << 16);
             const bool maskBit = (bytes[maskStart + row * maskStride + x / 8] >> (7 - x % 8)) & 1;
             const bool transparent = icon.IsTransparent(x, y);
-            if (colour != icon.ColorPixel(x, y) || maskBit != transparent ||
-                bgra[3] != (transparent ? 0x00 : 0xFF) || (transparent && colour != clBlack)) {
+            if (color != icon.ColorPixel(x, y) || maskBit != transparent ||
+                bgra[3] != (transparent ? 0x00 : 0xFF) || (transparent && color != clBlack)) {
                 ADD_FAILURE() << "icon file differs from the icon at (" << x << ", " << y << ")";
                 ++wrong;
             }
@@ -147,6 +141,7 @@ TEST_P(BmpSuiteFile, LoadsOrFailsWithCatalogueMessageThenConvertsAtEverySize)
         EXPECT_TRUE(source.Empty()) << "a failed load changed the bitmap";
         ASSERT_NE(refusal, Refusals().end()) << "refused with \"" << failure.what() << "\" but our rules load it";
         EXPECT_STREQ(failure.what(), refusal->second.message) << refusal->second.reason;
+        EXPECT_EQ(failure.Reason(), refusal->second.reason);
         return;
     }
     ASSERT_EQ(refusal, Refusals().end()) << "loaded, but our rules refuse it: " << refusal->second.reason;
@@ -233,8 +228,8 @@ TEST_P(BmpSuitePicture, EveryFormatGivesTheSamePixelsAndIcons)
 
     TBitmap reference;
     reference.LoadFromFile((kSuite / picture.files.front()).string());
-    for (const auto& [x, y, colour] : picture.anchors)
-        EXPECT_EQ(reference.Pixel(x, y), colour) << picture.files.front() << " at (" << x << ", " << y << ")";
+    for (const auto& [x, y, color] : picture.anchors)
+        EXPECT_EQ(reference.Pixel(x, y), color) << picture.files.front() << " at (" << x << ", " << y << ")";
     const std::vector<TColor> referencePixels = AllPixels(reference);
     std::map<int, std::vector<std::uint8_t>> referenceIcons;
     for (int side : kIconSides)

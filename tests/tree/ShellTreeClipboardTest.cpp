@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QUrl>
 
-#include "Errors.h"
 #include "ShellPaste.h"
 #include "TreeFixture.h"
 
@@ -54,12 +53,8 @@ TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
     tree.CopyNode(Node(QStringLiteral("target")));
     tree.PasteIntoNode(Node(QStringLiteral("empty")));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/target/a (copy).bmp"))), "kept too");
-    try {
-        tree.PasteIntoNode(Node(QStringLiteral("target")));
-        ADD_FAILURE() << "a folder was pasted into itself";
-    } catch (const Exception& failure) {
-        EXPECT_EQ(failure.Message(), "Paste of target failed");
-    }
+    tree.PasteIntoNode(Node(QStringLiteral("target")));
+    EXPECT_EQ(failures, QStringList{"Paste of target failed"});
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
 }
 

@@ -8,10 +8,8 @@
 #include <QPointer>
 #include <QTest>
 
-#include "Errors.h"
 #include "ShellFolder.h"
 #include "TreeFixture.h"
-#include "TreeTestApplication.h"
 
 using namespace korvanix;
 
@@ -26,7 +24,7 @@ protected:
         // A selected file keeps the root unwatched, so no rebuild interferes.
         Click(Node(QStringLiteral("taken.bmp")));
         loads.clear();
-        TreeTestApplication::Instance()->failures.clear();
+        failures.clear();
     }
 
     QLineEdit* Editor() const { return tree.viewport()->findChild<QLineEdit*>(); }
@@ -61,7 +59,7 @@ TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuil
 
     tree.Rebuild(tree.TopNode());
     EXPECT_EQ(Node(QStringLiteral("a.txt")), nullptr);
-    EXPECT_TRUE(TreeTestApplication::Instance()->failures.isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(Rename, ClickingTheSelectedNodeStartsEditingIt) {
@@ -87,17 +85,11 @@ struct Refusal {
 
 class RenameRefusal : public Rename, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(RenameRefusal, RaisesTheFailureAndChangesNothing) {
+TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     const QString& typed = GetParam().typed;
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
-    try {
-        tree.RenameNode(node, typed);
-        ADD_FAILURE() << GetParam().what << ": no failure raised";
-    } catch (const Exception& failure) {
-        // An exception's text ends at a NUL.
-        const std::string expected = (QStringLiteral("Rename to ") + typed + QStringLiteral(" failed")).toStdString();
-        EXPECT_EQ(failure.Message(), std::string(expected.c_str())) << GetParam().what;
-    }
+    tree.RenameNode(node, typed);
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed")}) << GetParam().what;
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp")) << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("a.bmp"))), "original a") << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken") << GetParam().what;
@@ -117,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
     EditAndConfirm(node, QStringLiteral("taken.bmp"));
-    ASSERT_TRUE(WaitFor([] { return !TreeTestApplication::Instance()->failures.isEmpty(); }));
-    EXPECT_EQ(TreeTestApplication::Instance()->failures, QStringList{"Rename to taken.bmp failed"});
+    ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(failures, QStringList{"Rename to taken.bmp failed"});
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp"));
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken");
 

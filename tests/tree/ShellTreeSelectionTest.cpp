@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <functional>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QUrl>
 #include <QMenu>
@@ -12,9 +13,7 @@
 #include <QTimer>
 
 #include "BitmapTreeFilter.h"
-#include "Errors.h"
 #include "TreeFixture.h"
-#include "TreeTestApplication.h"
 
 using namespace korvanix;
 
@@ -111,19 +110,23 @@ TEST_F(Selection, AMenuCommandActsOnTheRightClickedNode) {
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("a.bmp"))) << "after the command the selection counts again";
 }
 
-// A failing load raised by the change handler reaches the application's
-// failure handler, and the tree is left as the click made it.
-TEST_F(Selection, AFailureRaisedByTheChangeHandlerLeavesTheTreeUsable) {
-    tree.OnChange = [this](TShellTreeView* sender, QTreeWidgetItem*) {
+// A failure box shown by the change handler (a nested event loop) runs once
+// the click has been handled, and the tree is left as the click made it.
+TEST_F(Selection, ABoxShownByTheChangeHandlerLeavesTheTreeUsable) {
+    int boxes = 0;
+    tree.OnChange = [&](TShellTreeView* sender, QTreeWidgetItem*) {
         const std::optional<QString> path = SelectedNonFolderPath(*sender);
-        if (path && path->endsWith(QStringLiteral("b.bmp")))
-            throw EInvalidGraphic("Bitmap image is not valid");
-        if (path)
+        if (path && path->endsWith(QStringLiteral("b.bmp"))) {
+            ++boxes;
+            QEventLoop box;
+            QTimer::singleShot(0, &box, &QEventLoop::quit);
+            box.exec();
+        } else if (path) {
             loads << *path;
+        }
     };
-    TreeTestApplication::Instance()->failures.clear();
     Click(Node(QStringLiteral("b.bmp")));
-    EXPECT_EQ(TreeTestApplication::Instance()->failures, QStringList{"Bitmap image is not valid"});
+    EXPECT_EQ(boxes, 1);
     EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("b.bmp")));
     EXPECT_TRUE(Node(QStringLiteral("b.bmp"))->isSelected());
     Click(Node(QStringLiteral("c.bmp")));

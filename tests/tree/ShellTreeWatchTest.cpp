@@ -188,7 +188,7 @@ TEST_F(Watch, ATreeDestroyedWithARebuildPendingStopsCleanly) {
     for (int round = 0; round < 10; ++round) {
         auto other = std::make_unique<TShellTreeView>();
         other->OnAddFolder = AddFolderIfBitmapOrFolder;
-        other->SetTestRoot(PathOf(QStringLiteral("A")));
+        other->SetRootFolder(PathOf(QStringLiteral("A")));
         ASSERT_EQ(other->WatchedFolder(), PathOf(QStringLiteral("A")));
         MakeFile(QStringLiteral("A/round%1.bmp").arg(round));
         QTest::qWait(round);  // from no time to a few milliseconds for the report to arrive

@@ -21,6 +21,7 @@ TreeTest::TreeTest() {
         if (const std::optional<QString> path = SelectedNonFolderPath(*sender))
             loads << *path;
     };
+    tree.OnFailure = [this](TShellTreeView*, const QString& message) { failures << message; };
 }
 
 QString TreeTest::PathOf(const QString& relative) const {
@@ -37,7 +38,7 @@ void TreeTest::MakeFolder(const QString& relative) { ASSERT_TRUE(QDir().mkpath(P
 
 void TreeTest::ShowTree() {
     tree.resize(260, 180);
-    tree.SetTestRoot(Root());
+    tree.SetRootFolder(Root());
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     loads.clear();

@@ -1,6 +1,6 @@
 // A file tree rooted at a temporary folder, with the program's filter and
 // selection rule bound as the main window binds them: the paths the rule
-// hands over are kept in `loads`.
+// hands over are kept in `loads`, the texts the tree reports in `failures`.
 #pragma once
 
 #include <functional>
@@ -49,6 +49,7 @@ protected:
     QTemporaryDir dir_;
     korvanix::TShellTreeView tree;
     QStringList loads;
+    QStringList failures;
     QHash<QString, int> offered;
     int changes = 0;
 };

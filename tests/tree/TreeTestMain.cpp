@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TreeTestApplication.h"
+#include <QApplication>
 
 int main(int argc, char** argv) {
     // ctest sets the offscreen platform; a run by hand must not need a display.
@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
     // Listing the tests needs no application, whose warnings would mix with the list.
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
-    TreeTestApplication application(argc, argv);
+    QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,7 @@
 
 #include "AccessLetters.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 struct LettersCase {
@@ -41,4 +41,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LettersCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -12,10 +12,9 @@
 #include "FakeMainView.h"
 #include "MainController.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
-using testing::FakeMainView;
 
 enum class Start { Empty, Loaded, Ready, Converted, Converted48 };
 enum class Event {
@@ -335,4 +334,4 @@ TEST_F(ControllerOrder, ClearAllRepaintsClearedViewsBeforeGoingOn) {
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

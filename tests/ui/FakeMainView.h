@@ -10,7 +10,7 @@
 #include "Errors.h"
 #include "MainView.h"
 
-namespace korvanix::testing {
+namespace korvanix::test {
 
 class FakeMainView : public MainView {
 public:
@@ -109,4 +109,4 @@ private:
     int convertedSize_ = 0;
 };
 
-}  // namespace korvanix::testing
+}  // namespace korvanix::test

@@ -12,7 +12,7 @@
 #include "TestBitmaps.h"
 #include "ViewRect.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 struct RectCase {
@@ -48,7 +48,7 @@ TEST(BitmapSampling, RepeatsWholePixelsWithoutBlending) {
     QTemporaryDir dir;
     const QString path = dir.filePath("quarters.bmp");
     // 2 x 2: red, green / blue, white.
-    testing::WriteBmp24(path, 2, 2, [](int x, int y) -> std::uint32_t {
+    WriteBmp24(path, 2, 2, [](int x, int y) -> std::uint32_t {
         static const std::uint32_t colours[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
         return colours[y][x];
     });
@@ -70,7 +70,7 @@ class PictureViewTest : public ::testing::Test {
 protected:
     QString Write(const QString& name, int w, int h, std::uint32_t rgb = 0x336699) {
         const QString path = dir_.filePath(name);
-        testing::WriteBmp24(path, w, h, [rgb](int, int) { return rgb; });
+        WriteBmp24(path, w, h, [rgb](int, int) { return rgb; });
         return path;
     }
 
@@ -98,7 +98,7 @@ TEST_F(PictureViewTest, FailedLoadLeavesAnEmptyBitmap) {
     view_.resize(186, 186);
     view_.LoadBitmap(Write("good.bmp", 16, 16));
     const QString broken = dir_.filePath("broken.bmp");
-    testing::WriteNotABitmap(broken);
+    WriteNotABitmap(broken);
     EXPECT_THROW(view_.LoadBitmap(broken), EInvalidGraphic);
     EXPECT_TRUE(view_.HoldsBitmap());
     EXPECT_TRUE(view_.Bitmap().Empty());
@@ -108,7 +108,7 @@ TEST_F(PictureViewTest, FailedLoadLeavesAnEmptyBitmap) {
 TEST_F(PictureViewTest, IconShowsAtItsOwnSizeWithTransparency) {
     // Blue everywhere but a red square; the blue bottom-left colour is transparent.
     const QString path = dir_.filePath("spot.bmp");
-    testing::WriteBmp24(path, 32, 32, [](int x, int y) -> std::uint32_t {
+    WriteBmp24(path, 32, 32, [](int x, int y) -> std::uint32_t {
         return (x >= 8 && x < 24 && y >= 8 && y < 24) ? 0xFF0000 : 0x0000FF;
     });
     TBitmap bitmap;
@@ -133,4 +133,4 @@ TEST_F(PictureViewTest, IconShowsAtItsOwnSizeWithTransparency) {
 TEST(IconToImage, EmptyIconGivesNullImage) { EXPECT_TRUE(IconToImage(TIcon()).isNull()); }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -4,7 +4,7 @@
 
 #include "StoredPictures.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 void ExpectGlyph(const QImage& glyph) {
@@ -38,4 +38,4 @@ TEST(StoredPictures, WindowIconHasSixSizesWithAlpha) {
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

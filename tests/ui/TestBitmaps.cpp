@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 
-namespace korvanix::testing {
+namespace korvanix::test {
 
 namespace {
 
@@ -59,4 +59,4 @@ void WriteBmp24(const QString& path, int width, int height, const std::function<
 
 void WriteNotABitmap(const QString& path) { WriteFile(path, QByteArray("this is no bitmap at all")); }
 
-}  // namespace korvanix::testing
+}  // namespace korvanix::test

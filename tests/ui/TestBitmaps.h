@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace korvanix::testing {
+namespace korvanix::test {
 
 // A 24-bit uncompressed bitmap, bottom row first; colour(x, y) gives 0xRRGGBB
 // for column x and row y counted from the top as displayed.
@@ -15,4 +15,4 @@ void WriteBmp24(const QString& path, int width, int height, const std::function<
 // A file that is no bitmap.
 void WriteNotABitmap(const QString& path);
 
-}  // namespace korvanix::testing
+}  // namespace korvanix::test

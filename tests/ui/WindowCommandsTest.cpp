@@ -17,11 +17,12 @@
 #include "Errors.h"
 #include "ModuleState.h"
 #include "PictureView.h"
+#include "SizeComboBox.h"
 #include "SaveIconDialog.h"
 #include "TestBitmaps.h"
 #include "Unit1.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 // A window whose boxes are recorded instead of shown.
@@ -95,7 +96,7 @@ protected:
     // Green background (the bottom-left colour) with a red block in the middle.
     QString WriteSample(const QString& name, int width = 40, int height = 20) {
         const QString path = dir.filePath(name);
-        testing::WriteBmp24(path, width, height, [width, height](int x, int y) -> std::uint32_t {
+        WriteBmp24(path, width, height, [width, height](int x, int y) -> std::uint32_t {
             const bool inside = x >= width / 4 && x < 3 * width / 4 && y >= height / 4 && y < 3 * height / 4;
             return inside ? 0xFF0000 : 0x00FF00;
         });
@@ -245,7 +246,7 @@ TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) 
     const QString good = WriteSample("good.bmp");
     form.ShellTreeView1Change(good);
     const QString broken = dir.filePath("broken.bmp");
-    testing::WriteNotABitmap(broken);
+    WriteNotABitmap(broken);
 
     EXPECT_THROW(form.ShellTreeView1Change(broken), EInvalidGraphic);
     EXPECT_EQ(Unit1State().SourcePath, broken);
@@ -276,7 +277,7 @@ TEST_F(WindowCommands, SaveAfterTreeLoadWithEmptyTargetViewFailsAndKeepsStatus) 
 TEST(WindowFirstShow, LoadsTheCommandLineBitmapOnce) {
     QTemporaryDir dir;
     const QString path = dir.filePath("start.bmp");
-    testing::WriteBmp24(path, 16, 16, [](int, int) { return 0x123456u; });
+    WriteBmp24(path, 16, 16, [](int, int) { return 0x123456u; });
     Unit1State().SourcePath.clear();
 
     TForm1 form;
@@ -298,4 +299,4 @@ TEST(WindowFirstShow, LoadsTheCommandLineBitmapOnce) {
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

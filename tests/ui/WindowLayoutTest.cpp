@@ -16,10 +16,11 @@
 #include "BitmapButton.h"
 #include "HintTimer.h"
 #include "PictureView.h"
+#include "SizeComboBox.h"
 #include "Unit1.h"
 #include "WindowPlacement.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 class WindowLayout : public ::testing::Test {
@@ -196,4 +197,4 @@ TEST_F(WindowLayout, HintShowsAfterThePauseAndHidesLater) {
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

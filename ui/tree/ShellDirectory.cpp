@@ -61,6 +61,11 @@ private:
 
 }  // namespace
 
+bool EntryExists(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 QSet<QString> HiddenNames(const QString& folder) {
     QSet<QString> names;
     // Opened without blocking and read only when it is a regular file, so

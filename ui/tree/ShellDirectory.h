@@ -25,6 +25,9 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder
 // the first one; false when the folder cannot be opened.
 bool HasVisibleEntry(const QString& folder);
 
+// Whether an entry of this name exists; a link counts even when dangling.
+bool EntryExists(const QString& path);
+
 // The names listed one per line in the folder's ".hidden" file.
 QSet<QString> HiddenNames(const QString& folder);
 

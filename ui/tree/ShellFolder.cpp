@@ -7,7 +7,7 @@ namespace korvanix {
 TShellFolder::TShellFolder(TShellFolder* parent, QString relativeId, QString displayName, TKind kind)
     : parent_(parent), relativeId_(std::move(relativeId)), displayName_(std::move(displayName)), kind_(kind) {}
 
-bool TShellFolder::CanRename() const {
+bool TShellFolder::IsEntryOfFolder() const {
     return kind_ != TKind::Desktop && parent_ != nullptr && parent_->kind_ != TKind::Desktop;
 }
 
@@ -29,5 +29,7 @@ QString JoinPath(const QString& folder, const QString& name) {
         return folder + name;
     return folder + u'/' + name;
 }
+
+bool IsPathBelow(const QString& path, const QString& folder) { return path.startsWith(JoinPath(folder, QString())); }
 
 }  // namespace korvanix

@@ -23,9 +23,9 @@ public:
     // Folders (and the desktop) can be opened to list their children.
     bool IsFolder() const { return kind_ != TKind::File; }
     bool HasFolderObject() const { return IsFolder(); }
-    // Only entries of a real folder may be renamed, moved to the trash or
-    // copied; the desktop and its own entries may not.
-    bool CanRename() const;
+    // An entry of a real folder, which may be renamed, copied and moved to
+    // the trash; the desktop and its own entries (home, "/", volumes) may not.
+    bool IsEntryOfFolder() const;
 
     // The name shown in the tree and given to the filter.
     const QString& DisplayName() const { return displayName_; }
@@ -45,5 +45,8 @@ private:
 
 // Joins a folder path and an entry name without doubling the slash of "/".
 QString JoinPath(const QString& folder, const QString& name);
+
+// Whether the path lies inside the folder (the folder itself does not).
+bool IsPathBelow(const QString& path, const QString& folder);
 
 }  // namespace korvanix

@@ -1,7 +1,5 @@
 #include "ShellPaste.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -10,15 +8,11 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "ShellDirectory.h"
 #include "ShellFolder.h"
 
 namespace korvanix {
 namespace {
-
-bool EntryExists(const QString& path) {
-    struct stat status {};
-    return lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
 
 // "photo.bmp" -> ("photo", ".bmp"); names without a dot past their first
 // character have no extension.

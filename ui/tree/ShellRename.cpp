@@ -2,32 +2,29 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 
 #include <QFile>
 
+#include "ShellDirectory.h"
 #include "ShellFolder.h"
 
 namespace korvanix {
 namespace {
 
-bool EntryExists(const QByteArray& path) {
-    struct stat status {};
-    return lstat(path.constData(), &status) == 0;
-}
-
 // Renames without ever replacing an existing entry. File systems that cannot
 // refuse a replacement themselves get a check just before the rename.
-bool RenameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
-    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+bool RenameWithoutReplacing(const QString& from, const QString& to) {
+    const QByteArray fromBytes = QFile::encodeName(from);
+    const QByteArray toBytes = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, fromBytes.constData(), AT_FDCWD, toBytes.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     if (EntryExists(to))
         return false;
-    return rename(from.constData(), to.constData()) == 0;
+    return rename(fromBytes.constData(), toBytes.constData()) == 0;
 }
 
 }  // namespace
@@ -44,11 +41,10 @@ bool IsPlainEntryName(const QString& name) {
 bool RenameEntry(const QString& folder, const QString& oldName, const QString& newName) {
     if (!IsPlainEntryName(newName))
         return false;
-    const QByteArray from = QFile::encodeName(JoinPath(folder, oldName));
-    const QByteArray to = QFile::encodeName(JoinPath(folder, newName));
+    const QString to = JoinPath(folder, newName);
     if (EntryExists(to))
         return false;
-    return RenameWithoutReplacing(from, to);
+    return RenameWithoutReplacing(JoinPath(folder, oldName), to);
 }
 
 }  // namespace korvanix

@@ -7,7 +7,7 @@ TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconK
     setText(0, folder_->DisplayName());
     setIcon(0, ShellIcon(icon_));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (folder_->CanRename())
+    if (folder_->IsEntryOfFolder())
         flags |= Qt::ItemIsEditable;
     setFlags(flags);
     setChildIndicatorPolicy(childrenMark ? ShowIndicator : DontShowIndicator);
@@ -34,6 +34,45 @@ TShellFolder* FolderOf(const QTreeWidgetItem* item) {
     if (item == nullptr || item->type() != TShellTreeNode::kType)
         return nullptr;
     return static_cast<const TShellTreeNode*>(item)->Folder();
+}
+
+TShellTreeNode* AsShellNode(QTreeWidgetItem* item) {
+    return FolderOf(item) ? static_cast<TShellTreeNode*>(item) : nullptr;
+}
+
+QString PathOf(const QTreeWidgetItem* node) {
+    const TShellFolder* folder = FolderOf(node);
+    return folder ? folder->PathName() : QString();
+}
+
+QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path) {
+    if (PathOf(node) == path)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QTreeWidgetItem* found = FindIn(node->child(i), path))
+            return found;
+    return nullptr;
+}
+
+bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch) {
+    for (; item != nullptr; item = item->parent())
+        if (item == branch)
+            return true;
+    return false;
+}
+
+bool IsInsideCollapsed(const QTreeWidgetItem* item) {
+    for (item = item ? item->parent() : nullptr; item != nullptr; item = item->parent())
+        if (!item->isExpanded())
+            return true;
+    return false;
+}
+
+void CollectExpandedPaths(const QTreeWidgetItem* node, QSet<QString>& paths) {
+    if (node->isExpanded())
+        paths.insert(PathOf(node));
+    for (int i = 0; i < node->childCount(); ++i)
+        CollectExpandedPaths(node->child(i), paths);
 }
 
 }  // namespace korvanix

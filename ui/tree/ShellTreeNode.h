@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <QSet>
+#include <QString>
 #include <QTreeWidgetItem>
 
 #include "ShellFolder.h"
@@ -34,7 +36,21 @@ private:
     TShellIconKind icon_;
 };
 
+// Walking the nodes of the file tree. Nodes are found by their item's path.
+
 // The folder of a node of the file tree; null for anything else.
 TShellFolder* FolderOf(const QTreeWidgetItem* item);
+// The node as a file tree node; null for anything else.
+TShellTreeNode* AsShellNode(QTreeWidgetItem* item);
+// The path of the node's item; empty for the desktop and for other items.
+QString PathOf(const QTreeWidgetItem* node);
+// The node with this path in the branch of `node` (itself included), or null.
+QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path);
+// Whether `item` is `branch` or lies below it.
+bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch);
+// Whether some ancestor of `item` is collapsed.
+bool IsInsideCollapsed(const QTreeWidgetItem* item);
+// Adds the paths of the expanded nodes in the branch of `node`.
+void CollectExpandedPaths(const QTreeWidgetItem* node, QSet<QString>& paths);
 
 }  // namespace korvanix

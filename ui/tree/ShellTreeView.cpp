@@ -1,31 +1,20 @@
 #include "ShellTreeView.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMouseEvent>
-#include <QStandardPaths>
-#include <QUrl>
 
-#include "Errors.h"
 #include "ShellDesktop.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
 #include "ShellItemDelegate.h"
 #include "ShellNameOrder.h"
-#include "ShellPaste.h"
-#include "ShellRename.h"
 #include "ShellTreeNode.h"
 
 namespace korvanix {
@@ -55,32 +44,6 @@ private:
     bool wasDrawing_;
 };
 
-// Counts the nesting of work after which a selection change is reported.
-class Nesting {
-public:
-    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
-    ~Nesting() { --depth_; }
-    Nesting(const Nesting&) = delete;
-    Nesting& operator=(const Nesting&) = delete;
-
-private:
-    int& depth_;
-};
-
-QString PathOf(const QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    return folder ? folder->PathName() : QString();
-}
-
-TShellTreeNode* AsShellNode(QTreeWidgetItem* item) {
-    return FolderOf(item) ? static_cast<TShellTreeNode*>(item) : nullptr;
-}
-
-bool EntryExists(const QString& path) {
-    struct stat status {};
-    return lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
-
 TShellIconKind IconKindOf(TDesktopEntryKind kind) {
     switch (kind) {
     case TDesktopEntryKind::Home:
@@ -105,73 +68,11 @@ TShellTreeNode* MakeChildNode(std::unique_ptr<TShellFolder> folder, TShellIconKi
     return new TShellTreeNode(std::move(folder), icon, mark);
 }
 
-void CollectExpandedPaths(QTreeWidgetItem* node, QSet<QString>& paths) {
-    if (node->isExpanded())
-        paths.insert(PathOf(node));
-    for (int i = 0; i < node->childCount(); ++i)
-        CollectExpandedPaths(node->child(i), paths);
-}
-
-bool IsPathBelow(const QString& path, const QString& folder) {
-    return path.startsWith(JoinPath(folder, QString()));
-}
-
 bool AnyPathBelow(const QSet<QString>& paths, const QString& folder) {
     return std::any_of(paths.begin(), paths.end(), [&](const QString& path) { return IsPathBelow(path, folder); });
 }
 
-bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch) {
-    for (; item != nullptr; item = item->parent())
-        if (item == branch)
-            return true;
-    return false;
-}
-
-bool IsInsideCollapsed(const QTreeWidgetItem* item) {
-    for (item = item ? item->parent() : nullptr; item != nullptr; item = item->parent())
-        if (!item->isExpanded())
-            return true;
-    return false;
-}
-
-QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path) {
-    if (PathOf(node) == path)
-        return node;
-    for (int i = 0; i < node->childCount(); ++i)
-        if (QTreeWidgetItem* found = FindIn(node->child(i), path))
-            return found;
-    return nullptr;
-}
-
-// Renames the node's item; the refusal text when the name is refused.
-std::optional<QString> RenameItem(QTreeWidgetItem* node, const QString& typedName) {
-    TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->CanRename() || typedName == folder->RelativeID())
-        return std::nullopt;
-    if (!RenameEntry(folder->Parent()->PathName(), folder->RelativeID(), typedName))
-        return RenameFailedText(typedName);
-    folder->Renamed(typedName);
-    node->setText(0, typedName);
-    return std::nullopt;
-}
-
 }  // namespace
-
-// While nodes are being replaced the selection may pass through other nodes;
-// those moves are noted but neither watched nor reported.
-class TShellTreeView::SelectionHeld {
-public:
-    explicit SelectionHeld(TShellTreeView& tree) : tree_(tree) {
-        tree_.selectionHeld_ = true;
-        tree_.selectionMovedWhileHeld_ = false;
-    }
-    ~SelectionHeld() { tree_.selectionHeld_ = false; }
-    SelectionHeld(const SelectionHeld&) = delete;
-    SelectionHeld& operator=(const SelectionHeld&) = delete;
-
-private:
-    TShellTreeView& tree_;
-};
 
 TShellTreeView::TShellTreeView(QWidget* parent)
     : QTreeWidget(parent), notifier_(this, [this](const QStringList&) { RebuildSelected(); }) {
@@ -194,8 +95,9 @@ TShellTreeView::TShellTreeView(QWidget* parent)
 
 TShellTreeView::~TShellTreeView() {
     notifier_.Stop();
-    selectionHeld_ = true;
+    report_.HoldForever();
     OnChange = nullptr;
+    OnFailure = nullptr;
     OnAddFolder = nullptr;
 }
 
@@ -203,9 +105,9 @@ void TShellTreeView::Build() {
     built_ = true;
     notifier_.Stop();
     {
-        Nesting nesting(eventDepth_);
+        TSelectionReport::Nested nested(report_);
         {
-            SelectionHeld held(*this);
+            TSelectionReport::Held held(report_);
             clear();
         }
         TShellTreeNode* top = MakeTopNode();
@@ -216,19 +118,19 @@ void TShellTreeView::Build() {
     FlushChange();
 }
 
-void TShellTreeView::SetTestRoot(const QString& folder) {
-    testRoot_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+void TShellTreeView::SetRootFolder(const QString& folder) {
+    rootFolder_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     Build();
 }
 
 TShellTreeNode* TShellTreeView::MakeTopNode() const {
-    if (testRoot_.isEmpty()) {
+    if (rootFolder_.isEmpty()) {
         auto desktop = std::make_unique<TShellFolder>(nullptr, QString(), QString::fromLatin1(kDesktopDisplayName),
                                                       TShellFolder::TKind::Desktop);
         return new TShellTreeNode(std::move(desktop), TShellIconKind::Desktop, true);
     }
-    const QString name = QFileInfo(testRoot_).fileName();
-    auto root = std::make_unique<TShellFolder>(nullptr, testRoot_, name.isEmpty() ? testRoot_ : name,
+    const QString name = QFileInfo(rootFolder_).fileName();
+    auto root = std::make_unique<TShellFolder>(nullptr, rootFolder_, name.isEmpty() ? rootFolder_ : name,
                                                TShellFolder::TKind::Folder);
     return MakeChildNode(std::move(root), TShellIconKind::Folder);
 }
@@ -341,7 +243,7 @@ void TShellTreeView::Rebuild(QTreeWidgetItem* item) {
     QSet<QString> expandedPaths;
     CollectExpandedPaths(old, expandedPaths);
     {
-        Nesting nesting(eventDepth_);
+        TSelectionReport::Nested nested(report_);
         BusyAndFrozen busy(this);
         QTreeWidgetItem* replacement = nullptr;
         bool selectionLost = false;
@@ -349,13 +251,13 @@ void TShellTreeView::Rebuild(QTreeWidgetItem* item) {
             // Removing a node below the selected one may drop the selection
             // without any report of it; look rather than wait for one.
             const bool selectionInBranch = IsInBranch(currentItem(), old);
-            SelectionHeld held(*this);
+            TSelectionReport::Held held(report_);
             replacement =
                 new TShellTreeNode(std::make_unique<TShellFolder>(*old->Folder()), old->IconKind(), true);
             ReplaceNode(old, replacement);
             ListChildren(replacement);
             ExpandAgain(replacement, expandedPaths, selectedPath.value_or(QString()));
-            selectionLost = selectionInBranch || selectionMovedWhileHeld_;
+            selectionLost = selectionInBranch || report_.MovedWhileHeld();
         }
         if (selectionLost)
             SelectAfterRebuild(replacement, selectedPath ? &*selectedPath : nullptr);
@@ -426,33 +328,26 @@ void TShellTreeView::RebuildSelected() {
 
 void TShellTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeWidget::currentChanged(current, previous);
-    ++selectionMoves_;
-    if (selectionHeld_) {
-        selectionMovedWhileHeld_ = true;
-        return;
-    }
-    SelectionMoved();
+    if (report_.NoteMove())
+        SelectionMoved();
 }
 
 void TShellTreeView::SelectionMoved() {
     notifier_.Watch(PathOf(currentItem()));
-    changePending_ = true;
-    if (eventDepth_ == 0)
+    if (report_.MarkPending())
         FlushChange();
 }
 
 void TShellTreeView::FlushChange() {
-    while (changePending_) {
-        changePending_ = false;
+    while (report_.TakePending())
         if (OnChange)
             OnChange(this, currentItem());
-    }
 }
 
 bool TShellTreeView::event(QEvent* event) {
     bool handled = false;
     {
-        Nesting nesting(eventDepth_);
+        TSelectionReport::Nested nested(report_);
         handled = QTreeWidget::event(event);
     }
     FlushChange();
@@ -462,7 +357,7 @@ bool TShellTreeView::event(QEvent* event) {
 bool TShellTreeView::viewportEvent(QEvent* event) {
     bool handled = false;
     {
-        Nesting nesting(eventDepth_);
+        TSelectionReport::Nested nested(report_);
         handled = QTreeWidget::viewportEvent(event);
     }
     FlushChange();
@@ -498,148 +393,6 @@ void TShellTreeView::showEvent(QShowEvent* event) {
     if (!built_)
         Build();
     QTreeWidget::showEvent(event);
-}
-
-// ---- context menu ----
-
-void TShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
-    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
-    QTreeWidgetItem* node = byMouse ? itemAt(event->pos()) : nullptr;
-    if (node == nullptr)
-        node = currentItem();
-    if (FolderOf(node) == nullptr)
-        return;
-    event->accept();
-    const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(visualItemRect(node).center());
-    ShowContextMenu(node, at);
-}
-
-void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition) {
-    const TShellFolder* folder = FolderOf(node);
-    const bool ownEntry = folder->CanRename();
-    const bool hasPath = !folder->PathName().isEmpty();
-    QMenu menu(this);
-    auto addCommand = [&menu](const QString& text, const char* verb, bool enabled) {
-        QAction* action = menu.addAction(text);
-        action->setData(QString::fromLatin1(verb));
-        action->setEnabled(enabled);
-    };
-    addCommand(tr("Open"), "open", hasPath);
-    menu.addSeparator();
-    addCommand(tr("Copy"), "copy", ownEntry);
-    addCommand(tr("Paste"), "paste", hasPath && folder->IsFolder() && !PathsOnClipboard().isEmpty());
-    menu.addSeparator();
-    addCommand(tr("Rename"), "rename", ownEntry);
-    addCommand(tr("Move to Trash"), "delete", ownEntry);
-    // A rebuild may replace the node while the menu is open.
-    const QPersistentModelIndex target(indexFromItem(node));
-    const QAction* chosen = menu.exec(globalPosition);
-    if (chosen != nullptr && target.isValid())
-        RunMenuCommand(chosen->data().toString(), itemFromIndex(target));
-}
-
-void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
-    if (FolderOf(node) == nullptr)
-        return;
-    struct MenuNode {
-        QPersistentModelIndex& slot;
-        ~MenuNode() { slot = QPersistentModelIndex(); }
-    } menuNode{menuNode_};
-    menuNode_ = QPersistentModelIndex(indexFromItem(node));
-    const QString command = verb.toLower();
-    if (command == QStringLiteral("open"))
-        OpenNode(node);
-    else if (command == QStringLiteral("copy"))
-        CopyNode(node);
-    else if (command == QStringLiteral("paste"))
-        PasteIntoNode(node);
-    else if (command == QStringLiteral("rename"))
-        StartRenaming(node);
-    else if (command == QStringLiteral("delete"))
-        MoveNodeToTrash(node);
-}
-
-// The item's default application starts in the item's folder.
-void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
-    const QString path = PathOf(node);
-    if (path.isEmpty())
-        return;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QFileInfo(path).absolutePath());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    QDir::setCurrent(previous);
-}
-
-void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    if (folder != nullptr && folder->CanRename())
-        CopyToClipboard({folder->PathName()});
-}
-
-void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->IsFolder() || folder->PathName().isEmpty())
-        return;
-    const QString target = folder->PathName();
-    QStringList failed;
-    for (const QString& source : PathsOnClipboard())
-        if (!CopyInto(source, target))
-            failed << QFileInfo(source).fileName();
-    Rebuild(node);
-    if (!failed.isEmpty())
-        throw Exception((QStringLiteral("Paste of ") + failed.join(QStringLiteral(", ")) + QStringLiteral(" failed"))
-                            .toStdString());
-}
-
-void TShellTreeView::StartRenaming(QTreeWidgetItem* node) {
-    if (node != nullptr && (node->flags() & Qt::ItemIsEditable))
-        editItem(node, 0);
-}
-
-void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->CanRename())
-        return;
-    const QString path = folder->PathName();
-    // The trash goes under the user's data folder, which must exist first.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    if (!QFile::moveToTrash(path))
-        throw Exception((QStringLiteral("Move of ") + folder->DisplayName() + QStringLiteral(" to Trash failed"))
-                            .toStdString());
-    if (!EntryExists(path))
-        RemoveNode(node);
-}
-
-void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
-    {
-        Nesting nesting(eventDepth_);
-        const bool selectionInBranch = IsInBranch(currentItem(), node);
-        const int movesBefore = selectionMoves_;
-        delete node;
-        // A selection below the removed node is dropped without a report.
-        if (selectionInBranch && selectionMoves_ == movesBefore)
-            SelectionMoved();
-    }
-    FlushChange();
-}
-
-// ---- renaming ----
-
-void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
-    if (const std::optional<QString> refusal = RenameItem(node, typedName))
-        throw Exception(refusal->toStdString());
-}
-
-// Raising inside the view's commit would leave the view unable to commit
-// later edits; the refusal is raised from the tree's next event instead.
-void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
-    if (const std::optional<QString> refusal = RenameItem(itemFromIndex(index), typedName))
-        RaiseLater(*refusal);
-}
-
-void TShellTreeView::RaiseLater(const QString& message) {
-    QMetaObject::invokeMethod(
-        this, [text = message.toStdString()] { throw Exception(text); }, Qt::QueuedConnection);
 }
 
 }  // namespace korvanix

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "ShellChangeNotifier.h"
+#include "ShellSelectionReport.h"
 
 namespace korvanix {
 
@@ -30,6 +31,8 @@ public:
     using TAddFolderEvent = std::function<void(TShellTreeView* sender, TShellFolder* folder, bool& canAdd)>;
     // node: the newly selected node, null when the selection was cleared.
     using TChangeEvent = std::function<void(TShellTreeView* sender, QTreeWidgetItem* node)>;
+    // message: the text to show the user, for a command of the tree that failed.
+    using TFailureEvent = std::function<void(TShellTreeView* sender, const QString& message)>;
 
     explicit TShellTreeView(QWidget* parent = nullptr);
     ~TShellTreeView() override;
@@ -39,16 +42,20 @@ public:
     TAddFolderEvent OnAddFolder;
     // Raised after every change of the selected node. A change made while an
     // event of the tree is handled is reported when that event has been
-    // handled, so a failure raised by the handler leaves the tree intact.
+    // handled, so a box the handler shows never interrupts the tree's work.
     TChangeEvent OnChange;
+    // Raised when a command of the tree itself fails (rename, paste, move to
+    // the trash), with the text to show. The tree never throws; none of its
+    // handlers may throw either.
+    TFailureEvent OnFailure;
 
     // Builds the tree afresh: one top node, expanded and selected (which
     // starts the watch and raises OnChange). Bind the handlers first. Runs by
     // itself on the first showing when it has not run before.
     void Build();
-    // For tests and benchmarks: the top node stands for this folder instead
-    // of the desktop. Builds the tree again.
-    void SetTestRoot(const QString& folder);
+    // The top node stands for this folder instead of the desktop. Builds the
+    // tree again.
+    void SetRootFolder(const QString& folder);
 
     // The item of the selected node; while a context menu command runs, of
     // the node the menu was opened on. Null when there is none.
@@ -76,18 +83,18 @@ public:
     void OpenNode(QTreeWidgetItem* node);
     void CopyNode(QTreeWidgetItem* node);
     // Copies the clipboard's files into the node's folder, then rebuilds it;
-    // raises "Paste of %s failed" for a file that could not be copied.
+    // reports "Paste of %s failed" for a file that could not be copied.
     void PasteIntoNode(QTreeWidgetItem* node);
     void StartRenaming(QTreeWidgetItem* node);
-    // Raises "Move of %s to Trash failed" when the system refuses.
+    // Reports "Move of %s to Trash failed" when the system refuses.
     void MoveNodeToTrash(QTreeWidgetItem* node);
 
-    // Renames the node's item; raises "Rename to %s failed" when the name is
+    // Renames the node's item; reports "Rename to %s failed" when the name is
     // refused, and the node keeps its text. Items that cannot be renamed are
     // left alone.
     void RenameNode(QTreeWidgetItem* node, const QString& typedName);
-    // The label editor's confirmation. A refusal is raised once the edit has
-    // been wound up, from the tree's next event.
+    // The label editor's confirmation. A refusal is reported once the edit
+    // has been wound up, from the tree's next event.
     void CommitEditedName(const QModelIndex& index, const QString& typedName);
 
     // The folder now watched; empty when none.
@@ -104,8 +111,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    class SelectionHeld;
-
     QTreeWidgetItem* SelectedNode() const;
     TShellTreeNode* MakeTopNode() const;
     void ListChildren(QTreeWidgetItem* node);
@@ -120,16 +125,13 @@ private:
     void SelectionMoved();
     void FlushChange();
     void RebuildSelected();
-    void RaiseLater(const QString& message);
+    void Fail(const QString& message);
+    void FailLater(const QString& message);
     void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);
 
-    QString testRoot_;
+    QString rootFolder_;
     bool built_ = false;
-    bool selectionHeld_ = false;     // while nodes are replaced: moves are not reported
-    bool selectionMovedWhileHeld_ = false;
-    bool changePending_ = false;
-    int eventDepth_ = 0;
-    int selectionMoves_ = 0;  // every move, reported or not
+    TSelectionReport report_;
     QPersistentModelIndex menuNode_;
     TShellChangeNotifier notifier_;
 };

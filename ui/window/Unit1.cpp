@@ -3,17 +3,13 @@
 #include <optional>
 
 #include <QAction>
-#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -21,16 +17,18 @@
 #include "AccessLetters.h"
 #include "BitmapButton.h"
 #include "BitmapTreeFilter.h"
+#include "FailureMessage.h"
 #include "HintTimer.h"
 #include "IconConversion.h"
 #include "IconFile.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
-#include "Version.h"
 #include "ShellFolder.h"
 #include "ShellTreeView.h"
+#include "SizeComboBox.h"
 #include "StoredPictures.h"
+#include "Version.h"
 #include "WindowFont.h"
 #include "WindowPlacement.h"
 
@@ -152,8 +150,9 @@ void TForm1::BuildLeftPane(QWidget* parent) {
         ShellTreeView1AddFolder(sender, folder, canAdd);
     };
     ShellTreeView1->OnChange = [this](TShellTreeView* sender, QTreeWidgetItem* node) {
-        ShellTreeView1Change(sender, node);
+        RunHandler([&] { ShellTreeView1Change(sender, node); });
     };
+    ShellTreeView1->OnFailure = [this](TShellTreeView*, const QString& message) { ReportFailure(message); };
     PutTree(ShellTreeView1);
 }
 
@@ -181,24 +180,12 @@ void TForm1::BuildRightPane(QWidget* parent) {
     BitBtn2->SetGlyph(LoadClearAllGlyph());
     BitBtn3->SetGlyph(ImageList1.value(kGlyphSaveActive));
 
-    ComboBox1 = new QComboBox(Panel3);
+    ComboBox1 = new SizeComboBox({QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"),
+                                  QStringLiteral("64x64")},
+                                 QStringLiteral("32x32"), 13, Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(320, 25, 65, 21);
     ComboBox1->setToolTip(QStringLiteral("Select the icon size"));
-    ComboBox1->setEditable(true);
-    // Typed text is only text: it is never completed, inserted or matched to an item.
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setDuplicatesEnabled(true);
-    ComboBox1->setCompleter(nullptr);
-    ComboBox1->addItems({QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"),
-                         QStringLiteral("64x64")});
-    for (int i = 0; i < ComboBox1->count(); ++i)  // list items 13 pixels high
-        ComboBox1->setItemData(i, QSize(ComboBox1->width(), 13), Qt::SizeHintRole);
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QStringLiteral("32x32"));
-    ComboBox1->lineEdit()->installEventFilter(this);  // Enter picks no item
-    // Nor does leaving the box: the combo box would match the text to an item.
-    QObject::disconnect(ComboBox1->lineEdit(), SIGNAL(editingFinished()), ComboBox1, nullptr);
 
     QWidget::setTabOrder(BitBtn1, BitBtn2);
     QWidget::setTabOrder(BitBtn2, BitBtn3);
@@ -245,38 +232,33 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::ConnectEvents() {
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { controller_.BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { controller_.BitBtn2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { controller_.SaveIcon1Click(); });
-    connect(SaveIcon1, &QAction::triggered, this, [this] { controller_.SaveIcon1Click(); });
-    connect(ClearAll1, &QAction::triggered, this, [this] { controller_.BitBtn2Click(); });
-    connect(Exit1, &QAction::triggered, this, [this] { controller_.Exit1Click(); });
-    connect(Convert1, &QAction::triggered, this, [this] { controller_.BitBtn1Click(); });
-    connect(About1, &QAction::triggered, this, [this] { controller_.About1Click(); });
-    // An item picked by mouse, keyboard or wheel, and every edit of the text.
-    connect(ComboBox1, &QComboBox::activated, this, [this] { controller_.ComboBox1Change(); });
-    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::SizeTextEdited);
+    auto handle = [this](void (MainController::*handler)()) {
+        return [this, handler] { RunHandler([this, handler] { (controller_.*handler)(); }); };
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, handle(&MainController::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, handle(&MainController::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this, handle(&MainController::SaveIcon1Click));
+    connect(SaveIcon1, &QAction::triggered, this, handle(&MainController::SaveIcon1Click));
+    connect(ClearAll1, &QAction::triggered, this, handle(&MainController::BitBtn2Click));
+    connect(Exit1, &QAction::triggered, this, handle(&MainController::Exit1Click));
+    connect(Convert1, &QAction::triggered, this, handle(&MainController::BitBtn1Click));
+    connect(About1, &QAction::triggered, this, handle(&MainController::About1Click));
+    connect(ComboBox1, &SizeComboBox::Changed, this, handle(&MainController::ComboBox1Change));
 }
 
-// Typed text selects no item: the list's selection goes, the text stays.
-void TForm1::SizeTextEdited(const QString& text) {
-    if (ComboBox1->currentIndex() != -1) {
-        QLineEdit* edit = ComboBox1->lineEdit();
-        const int cursor = edit->cursorPosition();
-        const QSignalBlocker blocker(ComboBox1);
-        ComboBox1->setCurrentIndex(-1);
-        edit->setText(text);
-        edit->setCursorPosition(cursor);
+void TForm1::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        ReportFailure(FailureMessage(std::current_exception()));
     }
-    controller_.ComboBox1Change();
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
+void TForm1::ReportFailure(const QString& message) {
+    if (ReportFailureHandler)
+        ReportFailureHandler(message);
+    else
+        qWarning("%s", qUtf8Printable(message));
 }
 
 void TForm1::SetCommandLineArgument(const QString& argument) { commandLineArgument_ = argument; }
@@ -311,7 +293,7 @@ void TForm1::showEvent(QShowEvent* event) {
     // window system's window must already have the window's own geometry, or
     // it hands its default size back to the window meanwhile.
     if (QWindow* handle = windowHandle()) handle->setGeometry(geometry());
-    controller_.FormShow(commandLineArgument_);
+    RunHandler([this] { controller_.FormShow(commandLineArgument_); });
 }
 
 void TForm1::CentreOnDesktop() {

@@ -17,7 +17,6 @@
 #include "MainView.h"
 
 class QAction;
-class QComboBox;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -29,6 +28,7 @@ class BitmapButton;
 class HintTimer;
 class PictureView;
 class SaveIconDialog;
+class SizeComboBox;
 class TShellFolder;
 class TShellTreeView;
 
@@ -38,8 +38,10 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Wired by start-up: the refusal box, and the About window shown modally.
+    // Wired by start-up: the refusal box, the failure reporter, and the About
+    // window shown modally.
     std::function<void(const QString&)> ShowErrorBoxHandler;
+    std::function<void(const QString& message)> ReportFailureHandler;
     std::function<void()> ShowAboutHandler;
 
     // The first command-line argument, loaded by FormShow on the first showing.
@@ -91,7 +93,7 @@ public:
     BitmapButton* BitBtn2 = nullptr;
     BitmapButton* BitBtn3 = nullptr;
     QLabel* Label4 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
+    SizeComboBox* ComboBox1 = nullptr;
     QLabel* Label2 = nullptr;
     QFrame* Bevel2 = nullptr;
     PictureView* Image2 = nullptr;
@@ -110,7 +112,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildWindow();
@@ -119,7 +120,10 @@ private:
     void BuildStatusBar();
     void BuildMenu();
     void ConnectEvents();
-    void SizeTextEdited(const QString& text);
+    // Runs one of the controller's handlers. A failure it raises stops it
+    // there and goes to the failure reporter: none unwinds through Qt.
+    void RunHandler(const std::function<void()>& handler);
+    void ReportFailure(const QString& message);
     void CentreOnDesktop();
 
     QWidget* treeHost_ = nullptr;

@@ -1,0 +1,116 @@
+// Failures of the window's handlers stop at the window: each reaches the
+// failure reporter exactly once, as a user would see one box, and the window
+// goes on working. No failure unwinds through Qt (this test program has no
+// application-wide net that would catch one).
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "BitmapButton.h"
+#include "ModuleState.h"
+#include "SaveIconDialog.h"
+#include "ShellTreeNode.h"
+#include "ShellTreeView.h"
+#include "TestBitmaps.h"
+#include "Unit1.h"
+
+namespace korvanix::test {
+namespace {
+
+class FailureBoundary : public ::testing::Test {
+protected:
+    FailureBoundary() {
+        form.ShowErrorBoxHandler = [this](const QString& text) { refusals << text; };
+        form.ReportFailureHandler = [this](const QString& message) { failures << message; };
+        good = dir.filePath("good.bmp");
+        WriteBmp24(good, 8, 8, [](int, int) { return 0x00FF00u; });
+        broken = dir.filePath("broken.bmp");
+        WriteNotABitmap(broken);
+    }
+
+    void ShowWithTreeAtTheFolder() {
+        form.ShellTreeView1->SetRootFolder(dir.path());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    }
+
+    void ClickInTree(const QString& path) {
+        TShellTreeView* tree = form.ShellTreeView1;
+        QTreeWidgetItem* node = tree->FindNode(path);
+        ASSERT_NE(node, nullptr) << path.toStdString();
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+    }
+
+    // Save through the dialog, answering it with this file name.
+    void SaveAs(const QString& fileName) {
+        QTimer::singleShot(0, &form, [this, fileName] {
+            form.SaveDialog1->selectFile(fileName);
+            static_cast<QDialog*>(form.SaveDialog1)->accept();
+        });
+        QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    QString good;
+    QString broken;
+    TForm1 form;
+    QStringList failures;
+    QStringList refusals;
+};
+
+TEST_F(FailureBoundary, AFailingSaveIsReportedOnceAndTheWindowGoesOn) {
+    ShowWithTreeAtTheFolder();
+    ClickInTree(good);
+    // A tree load leaves the target view empty: there is no icon to write yet.
+    SaveAs(dir.filePath("first.ico"));
+    EXPECT_EQ(failures, QStringList{"Icon image is not valid"});
+    EXPECT_EQ(form.StatusText(), "Image: " + good + " Loaded");
+
+    failures.clear();
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    SaveAs(dir.filePath("first.ico"));
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(form.StatusText(), "Icon: " + dir.filePath("first.ico") + " Saved");
+    EXPECT_TRUE(QFile::exists(dir.filePath("first.ico")));
+}
+
+TEST_F(FailureBoundary, AFailingLoadFromTheTreeIsReportedOnceAndTheWindowGoesOn) {
+    ShowWithTreeAtTheFolder();
+    ClickInTree(broken);
+    EXPECT_EQ(failures, QStringList{"Bitmap image is not valid"});
+    EXPECT_EQ(Unit1State().SourcePath, broken);
+    EXPECT_EQ(form.ShellTreeView1->currentItem(), form.ShellTreeView1->FindNode(broken));
+
+    failures.clear();
+    ClickInTree(good);
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_EQ(form.StatusText(), "Image: " + good + " Loaded");
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(form.StatusText(), "Image converted successfully !");
+}
+
+TEST_F(FailureBoundary, AFailingStartUpLoadIsReportedOnceAndTheWindowOpensInItsStartState) {
+    form.SetCommandLineArgument(broken);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(failures, QStringList{"Bitmap image is not valid"});
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.StatusText(), "No bitmap image selected");
+
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(refusals, QStringList{"No bitmap image to convert !"});
+    EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(FailureBoundary, TheTreesOwnFailuresReachTheReporter) {
+    ShowWithTreeAtTheFolder();
+    form.ShellTreeView1->RenameNode(form.ShellTreeView1->FindNode(good), QStringLiteral("broken.bmp"));
+    EXPECT_EQ(failures, QStringList{"Rename to broken.bmp failed"});
+}
+
+}  // namespace
+}  // namespace korvanix::test

@@ -1,0 +1,180 @@
+// The file tree's context menu, its commands and renaming in place.
+#include <optional>
+
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "ShellDirectory.h"
+#include "ShellFolder.h"
+#include "ShellPaste.h"
+#include "ShellRename.h"
+#include "ShellTreeNode.h"
+#include "ShellTreeView.h"
+
+namespace korvanix {
+
+namespace {
+
+// Renames the node's item; the refusal text when the name is refused.
+std::optional<QString> RenameItem(QTreeWidgetItem* node, const QString& typedName) {
+    TShellFolder* folder = FolderOf(node);
+    if (folder == nullptr || !folder->IsEntryOfFolder() || typedName == folder->RelativeID())
+        return std::nullopt;
+    if (!RenameEntry(folder->Parent()->PathName(), folder->RelativeID(), typedName))
+        return RenameFailedText(typedName);
+    folder->Renamed(typedName);
+    node->setText(0, typedName);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void TShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    QTreeWidgetItem* node = byMouse ? itemAt(event->pos()) : nullptr;
+    if (node == nullptr)
+        node = currentItem();
+    if (FolderOf(node) == nullptr)
+        return;
+    event->accept();
+    const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(visualItemRect(node).center());
+    ShowContextMenu(node, at);
+}
+
+void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition) {
+    const TShellFolder* folder = FolderOf(node);
+    const bool ownEntry = folder->IsEntryOfFolder();
+    const bool hasPath = !folder->PathName().isEmpty();
+    QMenu menu(this);
+    auto addCommand = [&menu](const QString& text, const char* verb, bool enabled) {
+        QAction* action = menu.addAction(text);
+        action->setData(QString::fromLatin1(verb));
+        action->setEnabled(enabled);
+    };
+    addCommand(tr("Open"), "open", hasPath);
+    menu.addSeparator();
+    addCommand(tr("Copy"), "copy", ownEntry);
+    addCommand(tr("Paste"), "paste", hasPath && folder->IsFolder() && !PathsOnClipboard().isEmpty());
+    menu.addSeparator();
+    addCommand(tr("Rename"), "rename", ownEntry);
+    addCommand(tr("Move to Trash"), "delete", ownEntry);
+    // A rebuild may replace the node while the menu is open.
+    const QPersistentModelIndex target(indexFromItem(node));
+    const QAction* chosen = menu.exec(globalPosition);
+    if (chosen != nullptr && target.isValid())
+        RunMenuCommand(chosen->data().toString(), itemFromIndex(target));
+}
+
+void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
+    if (FolderOf(node) == nullptr)
+        return;
+    struct MenuNode {
+        QPersistentModelIndex& slot;
+        ~MenuNode() { slot = QPersistentModelIndex(); }
+    } menuNode{menuNode_};
+    menuNode_ = QPersistentModelIndex(indexFromItem(node));
+    const QString command = verb.toLower();
+    if (command == QStringLiteral("open"))
+        OpenNode(node);
+    else if (command == QStringLiteral("copy"))
+        CopyNode(node);
+    else if (command == QStringLiteral("paste"))
+        PasteIntoNode(node);
+    else if (command == QStringLiteral("rename"))
+        StartRenaming(node);
+    else if (command == QStringLiteral("delete"))
+        MoveNodeToTrash(node);
+}
+
+// The item's default application starts in the item's folder.
+void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
+    const QString path = PathOf(node);
+    if (path.isEmpty())
+        return;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    QDir::setCurrent(previous);
+}
+
+void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
+    const TShellFolder* folder = FolderOf(node);
+    if (folder != nullptr && folder->IsEntryOfFolder())
+        CopyToClipboard({folder->PathName()});
+}
+
+void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
+    const TShellFolder* folder = FolderOf(node);
+    if (folder == nullptr || !folder->IsFolder() || folder->PathName().isEmpty())
+        return;
+    const QString target = folder->PathName();
+    QStringList failed;
+    for (const QString& source : PathsOnClipboard())
+        if (!CopyInto(source, target))
+            failed << QFileInfo(source).fileName();
+    Rebuild(node);
+    if (!failed.isEmpty())
+        Fail(QStringLiteral("Paste of ") + failed.join(QStringLiteral(", ")) + QStringLiteral(" failed"));
+}
+
+void TShellTreeView::StartRenaming(QTreeWidgetItem* node) {
+    if (node != nullptr && (node->flags() & Qt::ItemIsEditable))
+        editItem(node, 0);
+}
+
+void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
+    const TShellFolder* folder = FolderOf(node);
+    if (folder == nullptr || !folder->IsEntryOfFolder())
+        return;
+    const QString path = folder->PathName();
+    // The trash goes under the user's data folder, which must exist first.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    if (!QFile::moveToTrash(path)) {
+        Fail(QStringLiteral("Move of ") + folder->DisplayName() + QStringLiteral(" to Trash failed"));
+        return;
+    }
+    if (!EntryExists(path))
+        RemoveNode(node);
+}
+
+void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
+    {
+        TSelectionReport::Nested nested(report_);
+        const bool selectionInBranch = IsInBranch(currentItem(), node);
+        const int movesBefore = report_.Moves();
+        delete node;
+        // A selection below the removed node is dropped without a report.
+        if (selectionInBranch && report_.Moves() == movesBefore)
+            SelectionMoved();
+    }
+    FlushChange();
+}
+
+void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
+    if (const std::optional<QString> refusal = RenameItem(node, typedName))
+        Fail(*refusal);
+}
+
+// A box shown inside the view's commit would leave the view unable to commit
+// later edits; the refusal is reported from the tree's next event instead.
+void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
+    if (const std::optional<QString> refusal = RenameItem(itemFromIndex(index), typedName))
+        FailLater(*refusal);
+}
+
+void TShellTreeView::Fail(const QString& message) {
+    if (OnFailure)
+        OnFailure(this, message);
+}
+
+void TShellTreeView::FailLater(const QString& message) {
+    QMetaObject::invokeMethod(this, [this, message] { Fail(message); }, Qt::QueuedConnection);
+}
+
+}  // namespace korvanix
