@@ -9,13 +9,12 @@
 #include <system_error>
 #include <thread>
 
-#include "Bitmap.h"
 #include "Errors.h"
 #include "FileReplace.h"
-#include "IconConversion.h"
 #include "IconFile.h"
 #include "InterruptCleanup.h"
 #include "NameQuoting.h"
+#include "SampledConversion.h"
 #include "SystemError.h"
 
 namespace korvanix::cli {
@@ -56,9 +55,7 @@ void ReportFailure(const Conversion& conversion, const std::string& message, con
 
 TIcon IconOf(const std::string& bitmap, int size)
 {
-    TBitmap source;
-    source.LoadFromFile(bitmap);
-    return CreateIconFromBitmap(source, size, size);
+    return CreateIconFromBitmapFile(bitmap, size, size);
 }
 
 // One thread's part of a batch: the conversions it takes in turn and the
