@@ -13,7 +13,7 @@
 #include "Errors.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -481,6 +481,7 @@ TEST(BitmapReader, RunLengthBytesAboveTheBoundAreNotRead)
         ADD_FAILURE() << "loaded";
     } catch (const EOutOfMemory& e) {
         EXPECT_EQ(e.Message(), "Out of memory");
+        EXPECT_EQ(e.Reason(), "1610611658 bytes of run-length data are above the bound");
     }
     EXPECT_TRUE(bitmap.Empty());
 }
@@ -592,4 +593,4 @@ TEST(Bitmap, WritesNearestColorIntoIndexedAnd16BitImages)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

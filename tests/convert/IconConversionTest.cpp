@@ -9,7 +9,7 @@
 #include "BmpBuilder.h"
 #include "IconConversion.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bytes;
@@ -207,4 +207,4 @@ TEST(IconConversion, RunLengthSourceConverts)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -12,7 +12,7 @@
 #include "BmpBuilder.h"
 #include "IconConversion.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -158,4 +158,4 @@ TEST(MissingPixels, WritingCopiesThePictureOutInFull)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

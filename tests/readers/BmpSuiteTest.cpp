@@ -20,7 +20,7 @@
 #include "IconConversion.h"
 #include "IconFile.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -286,4 +286,4 @@ TEST(BmpSuiteMonochrome, WhiteIsTheKeyOfOneBitPictures)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -21,7 +21,7 @@
 #include "IconConversion.h"
 #include "IconFile.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -197,4 +197,4 @@ INSTANTIATE_TEST_SUITE_P(Icons, IndependentReader, testing::ValuesIn(ReaderCases
                          });
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test
