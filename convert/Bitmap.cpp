@@ -26,6 +26,13 @@ TBitmap TBitmap::CreateMonochrome(int width, int height)
     return image;
 }
 
+TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image)
+{
+    TBitmap bitmap;
+    bitmap.Replace(std::move(image));
+    return bitmap;
+}
+
 void TBitmap::Replace(std::shared_ptr<ImageData> image)
 {
     image_ = std::move(image);

@@ -43,6 +43,8 @@ public:
 
     // A one-bit image of the given size, every pixel 0 (black); 1 is white.
     static TBitmap CreateMonochrome(int width, int height);
+    // An image holding pixels made elsewhere (the converter's sampled reading).
+    static TBitmap FromImage(std::shared_ptr<ImageData> image);
 
     // Giving an image without pixels a width and then a height makes it a
     // 32-bit image of that size with every pixel white.

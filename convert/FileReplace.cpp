@@ -1,5 +1,6 @@
 #include "FileReplace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -7,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -224,67 +226,60 @@ std::string WriteTemporary(const Target& target, const std::string& path, const 
     return temporary;
 }
 
-bool SyncFile(const std::string& name)
+// Flushes the file's data to disk, or with wholeFileSystem all data of its
+// file system. The temporary is opened again for this, for reading where its
+// permission bits allow it.
+bool Sync(const std::string& temporary, bool wholeFileSystem)
 {
-    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    int descriptor = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0)
         return false;
-    const bool synced = ::fsync(descriptor) == 0;
+    const bool synced = (wholeFileSystem ? ::syncfs(descriptor) : ::fsync(descriptor)) == 0;
     ::close(descriptor);
     return synced;
 }
 
-// Open folders of the pending files, by name, with whether their file
-// system's data is on disk.
-struct Folder {
-    int descriptor = -1;
-    bool synced = false;
-};
-
-std::map<std::string, Folder> OpenFolders(const std::vector<StagedFile>& files)
+// Makes the pending temporaries' bytes durable: an fsync for a single one,
+// else one syncfs for each file system they are on. Returns, per file,
+// whether its bytes are on disk.
+std::vector<bool> SyncPending(const std::vector<StagedFile>& files)
 {
-    std::map<std::string, Folder> folders;
-    for (const StagedFile& file : files)
-        if (file.Pending() && !folders.count(FolderOf(file.Temporary())))
-            folders[FolderOf(file.Temporary())].descriptor =
-                ::open(FolderOf(file.Temporary()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return folders;
+    std::vector<bool> synced(files.size(), false);
+    const auto pending = std::count_if(files.begin(), files.end(), [](const StagedFile& f) { return f.Pending(); });
+    std::map<dev_t, bool> syncedDevices;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        struct stat status {};
+        if (!files[i].Pending() || ::stat(files[i].Temporary().c_str(), &status) != 0)
+            continue;
+        if (pending == 1)
+            synced[i] = Sync(files[i].Temporary(), false);
+        else if (const auto known = syncedDevices.find(status.st_dev); known != syncedDevices.end())
+            synced[i] = known->second;
+        else
+            synced[i] = syncedDevices[status.st_dev] = Sync(files[i].Temporary(), true);
+    }
+    return synced;
 }
 
-void SyncFileSystems(std::map<std::string, Folder>& folders)
+// Flushes each folder's entries once, so that the renames in it last. A
+// folder the process may not open for reading is left to the system.
+void SyncFolders(const std::set<std::string>& folders)
 {
-    std::map<dev_t, bool> syncedDevices;
-    for (auto& [name, folder] : folders) {
-        struct stat status {};
-        if (folder.descriptor < 0 || ::fstat(folder.descriptor, &status) != 0)
-            continue;
-        const auto known = syncedDevices.find(status.st_dev);
-        folder.synced = known != syncedDevices.end() ? known->second
-                                                      : (syncedDevices[status.st_dev] = ::syncfs(folder.descriptor) == 0);
+    for (const std::string& folder : folders) {
+        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0) {
+            ::fsync(descriptor);
+            ::close(descriptor);
+        }
     }
 }
 
-// Makes the temporaries' bytes durable: an fsync for a single one, else one
-// syncfs for each file system.
-void SyncPending(const std::vector<StagedFile>& files, std::map<std::string, Folder>& folders)
-{
-    std::size_t pending = 0;
-    const StagedFile* single = nullptr;
-    for (const StagedFile& file : files)
-        if (file.Pending()) {
-            ++pending;
-            single = &file;
-        }
-    if (pending == 1)
-        folders[FolderOf(single->Temporary())].synced = SyncFile(single->Temporary());
-    else
-        SyncFileSystems(folders);
-}
-
-std::exception_ptr PutInPlace(StagedFile& file, const Folder& folder)
+std::exception_ptr PutInPlace(StagedFile& file, bool synced)
 {
     try {
-        if (!folder.synced)
+        if (!synced)
             CannotWrite("flushing to disk failed");
         if (::rename(file.Temporary().c_str(), file.Target().c_str()) != 0)
             CannotCreate(file.Path(), errno);
@@ -346,17 +341,15 @@ StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::siz
 std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files)
 {
     std::vector<std::exception_ptr> failures(files.size());
-    std::map<std::string, Folder> folders = OpenFolders(files);
-    SyncPending(files, folders);
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (files[i].Pending())
-            failures[i] = PutInPlace(files[i], folders[FolderOf(files[i].Temporary())]);
-    for (auto& [name, folder] : folders) {
-        if (folder.descriptor >= 0) {
-            ::fsync(folder.descriptor);
-            ::close(folder.descriptor);
-        }
+    const std::vector<bool> synced = SyncPending(files);
+    std::set<std::string> touchedFolders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].Pending())
+            continue;
+        touchedFolders.insert(FolderOf(files[i].Temporary()));
+        failures[i] = PutInPlace(files[i], synced[i]);
     }
+    SyncFolders(touchedFolders);
     return failures;
 }
 

@@ -9,13 +9,12 @@
 #include <system_error>
 #include <thread>
 
-#include "Bitmap.h"
 #include "Errors.h"
 #include "FileReplace.h"
-#include "IconConversion.h"
 #include "IconFile.h"
 #include "InterruptCleanup.h"
 #include "NameQuoting.h"
+#include "SampledConversion.h"
 #include "SystemError.h"
 
 namespace korvanix::cli {
@@ -23,7 +22,7 @@ namespace korvanix::cli {
 namespace {
 
 // Icons a thread writes before it puts them in place with one sync.
-constexpr std::size_t kGroupSize = 64;
+constexpr std::size_t kGroupSize = 256;
 
 std::mutex reportLock;
 
@@ -56,9 +55,7 @@ void ReportFailure(const Conversion& conversion, const std::string& message, con
 
 TIcon IconOf(const std::string& bitmap, int size)
 {
-    TBitmap source;
-    source.LoadFromFile(bitmap);
-    return CreateIconFromBitmap(source, size, size);
+    return CreateIconFromBitmapFile(bitmap, size, size);
 }
 
 // One thread's part of a batch: the conversions it takes in turn and the

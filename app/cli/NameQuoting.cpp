@@ -125,4 +125,9 @@ std::string QuotedName(const std::string& name)
     return NeedsQuoting(name) ? ShellQuoted(name) : "\"" + name + "\"";
 }
 
+std::string SingleQuoted(const std::string& text)
+{
+    return NeedsQuoting(text) ? ShellQuoted(text) : "'" + text + "'";
+}
+
 }  // namespace korvanix::cli

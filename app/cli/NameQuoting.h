@@ -22,4 +22,7 @@ std::string ShownName(const std::string& name);
 // needs it.
 std::string QuotedName(const std::string& name);
 
+// The text within single quotes, or shell quoted when it needs it.
+std::string SingleQuoted(const std::string& text);
+
 }  // namespace korvanix::cli
