@@ -16,7 +16,7 @@
 #include "SampledConversion.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -157,4 +157,4 @@ TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test
