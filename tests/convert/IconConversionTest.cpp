@@ -153,7 +153,7 @@ TEST_P(ConversionTest, MakesIconPixelByPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, ConversionTest, testing::ValuesIn(ConversionCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& instance) { return instance.param.name; });
 
 TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt)
 {

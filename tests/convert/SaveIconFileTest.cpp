@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"FolderOfThatName", Place::Here,
                  [](const std::string& d) { std::filesystem::create_directory(d + "/icon.ico"); }, "icon.ico",
                  "EFCreateError: Cannot create file \"DIR/icon.ico\". Is a directory", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& instance) { return instance.param.name; });
 
 TEST(SaveIconFile, ReplacesTheFileALinkPointsTo)
 {
