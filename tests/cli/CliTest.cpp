@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "korvanix-convert: a.bmp: Icon file \"a.ico\" would replace the bitmap a.ico.\n"
                           "korvanix-convert: a.ico: Icon file \"a.ico\" would replace the bitmap a.ico.\n",
                           {"a.bmp", "a.ico"}}),
-    [](const auto& instance) { return instance.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn)
 {
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "korvanix-convert: $'a\\302\\2331m.bmp': Bitmap image is not valid.\n"},
         NameCase{"PlainUtf8StaysAsItIs", "caf\xc3\xa9 \"x\".bmp", kNotABitmap,
                  "korvanix-convert: caf\xc3\xa9 \"x\".bmp: Bitmap image is not valid.\n"}),
-    [](const auto& instance) { return instance.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // Descriptors 0 and 2 closed, as a daemon may start the converter: while it
 // works (stopped by its test hook after writing its temporary files) both
@@ -456,7 +456,7 @@ TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& instance) { return std::string(sigabbrev_np(instance.param)); });
+                         [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
 
 TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine)
 {
@@ -533,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"SeveralIntoMissingFolder",
                               {"-o", "nowhere", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: 'nowhere'"}),
-    [](const auto& instance) { return instance.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace korvanix::test

@@ -202,7 +202,7 @@ TEST_P(FormatTest, ReadsEveryPixelAsDisplayed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, testing::ValuesIn(FormatCases()),
-                         [](const auto& instance) { return instance.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // Failures: the exception kind, the exact text, and the reason for
 // developers, so that no case passes by failing for another cause.
@@ -353,7 +353,7 @@ TEST_P(FailureTest, RaisesCatalogueMessageForItsReasonAndKeepsImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, testing::ValuesIn(FailureCases()),
-                         [](const auto& instance) { return instance.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels)
 {

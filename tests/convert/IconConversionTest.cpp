@@ -153,7 +153,7 @@ TEST_P(ConversionTest, MakesIconPixelByPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, ConversionTest, testing::ValuesIn(ConversionCases()),
-                         [](const auto& instance) { return instance.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt)
 {

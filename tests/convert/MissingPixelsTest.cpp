@@ -94,7 +94,7 @@ TEST_P(MissingPixelsTest, ReadAsZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingPixelsTest, testing::ValuesIn(LoadCases()),
-                         [](const auto& instance) { return instance.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // Icon pixels as 0xRRGGBB, or kClear where the mask lets the background through.
 constexpr std::uint32_t kClear = 0xFFFFFFFF;

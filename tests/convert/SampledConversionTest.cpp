@@ -141,7 +141,7 @@ TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampledConversionTest, testing::ValuesIn(SampledCases()),
-                         [](const auto& instance) { return instance.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened)
 {

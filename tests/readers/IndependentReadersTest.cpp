@@ -190,10 +190,10 @@ std::vector<ReaderCase> ReaderCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IndependentReader, testing::ValuesIn(ReaderCases()),
-                         [](const testing::TestParamInfo<ReaderCase>& instance) {
-                             std::string name = instance.param.reader;
+                         [](const testing::TestParamInfo<ReaderCase>& row) {
+                             std::string name = row.param.reader;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name + "_" + std::to_string(instance.param.side);
+                             return name + "_" + std::to_string(row.param.side);
                          });
 
 }  // namespace
