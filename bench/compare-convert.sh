@@ -15,19 +15,20 @@
 #   python3: Image.open(IN).resize((64, 64), Image.NEAREST).save(OUT, sizes=[(64, 64)])
 # KORVANIX_BASELINE=PATH adds a column for another korvanix-convert (an
 # earlier build) run the same way.
-# Timing uses hyperfine when it is installed, else the median of RUNS runs
-# (default 5) after one warm-up, each timed with date +%s%N. Peak memory is
-# the maximum resident size of one run (/usr/bin/time). All programs read the
-# bitmaps from the page cache. A program that refuses a file shows "refused".
+# Each command runs RUNS times (default 10) after one warm-up; the table shows
+# the median wall time, the mean CPU time (user and system: fair on a
+# machine shared with other work) and the largest resident size. All programs
+# read the bitmaps from the page cache. A program that refuses a file shows
+# "refused".
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-runs="${2:-5}"
-ours="$build/korvanix-convert"
+runs="${2:-10}"
+ours_program="$build/korvanix-convert"
 writer="$build/bench_convert"
 baseline="${KORVANIX_BASELINE:-}"
-for program in "$ours" "$writer" ${baseline:+"$baseline"}; do
+for program in "$ours_program" "$writer" ${baseline:+"$baseline"}; do
     if [ ! -x "$program" ]; then
         echo "$0: $program is missing; build it first (cmake --build $build --target $(basename "$program"))" >&2
         exit 2
@@ -65,71 +66,77 @@ from PIL import Image
 Image.open(sys.argv[1]).resize((64, 64), Image.NEAREST).save(sys.argv[2], sizes=[(64, 64)])
 PY
 
-# Median time of a command in milliseconds, or "refused" when it fails.
-time_command() {
-    if ! "$@" > /dev/null 2> "$scratch/error"; then
-        echo refused
-        return
-    fi
-    if command -v hyperfine > /dev/null; then
-        local quoted
-        quoted="$(printf '%q ' "$@")"
-        hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$scratch/timing.csv" "$quoted" > /dev/null
-        awk -F, 'NR == 2 { printf "%.1f\n", $4 * 1000 }' "$scratch/timing.csv"
-        return
-    fi
-    local i start end
-    for ((i = 0; i < runs; i++)); do
-        start="$(date +%s%N)"
-        "$@" > /dev/null 2>&1
-        end="$(date +%s%N)"
-        echo $(( end - start ))
-    done | sort -n | awk '{ t[NR] = $1 } END { printf "%.1f\n", (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) / 1e6 }'
-}
+cat > "$scratch/measure.py" << 'PY'
+# Runs a command RUNS times after one warm-up; prints the median wall time and
+# the mean CPU time (user and system; the system counts it in ticks, so the
+# mean of several runs) in milliseconds, and the largest resident size in
+# MiB of one more run under /usr/bin/time (a child's own count would include
+# this interpreter), or "refused" when the command fails.
+import os, sys, tempfile, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0), (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+def run(argv):
+    start = time.perf_counter()
+    _, status, usage = os.wait4(os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet), 0)
+    if status != 0:
+        print("refused refused -")
+        sys.exit(0)
+    return (time.perf_counter() - start) * 1e3, (usage.ru_utime + usage.ru_stime) * 1e3
+run(command)
+samples = [run(command) for _ in range(runs)]
+with tempfile.NamedTemporaryFile("r") as peak:
+    run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + command)
+    kib = int(peak.read().split()[-1])
+print("%.1f %.1f %.1f" % (sorted(s[0] for s in samples)[runs // 2], sum(s[1] for s in samples) / runs, kib / 1024))
+PY
 
-# Peak resident memory of one run in MiB, or "-".
-peak_memory() {
-    if /usr/bin/time -f %M -o "$scratch/peak" "$@" > /dev/null 2>&1; then
-        awk '{ printf "%.1f\n", $1 / 1024 }' "$scratch/peak"
-    else
-        echo -
-    fi
+# "wall-ms cpu-ms peak-MiB" of a command, or "refused refused -".
+measure() {
+    "$python" "$scratch/measure.py" "$runs" "$@"
 }
 
 ratio() {
-    if [[ $1 =~ ^[0-9.]+$ ]] && [[ $2 =~ ^[0-9.]+$ ]]; then
+    if [[ $1 =~ ^[0-9.]+$ ]] && [[ $2 =~ ^[0-9.]+$ ]] && [ "$2" != 0.0 ]; then
         awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx\n", a / b }'
     else
         echo -
     fi
 }
 
-echo "korvanix-convert: $ours"
+echo "korvanix-convert: $ours_program"
 echo "ImageMagick:      $imagemagick ($("$imagemagick" -version | head -n 1))"
 echo "Pillow:           $("$python" -c 'import PIL; print(PIL.__version__)') under $python"
 [ -n "$baseline" ] && echo "baseline:         $baseline"
-echo "timing:           $(command -v hyperfine > /dev/null && echo hyperfine || echo "date +%s%N, median"), $runs runs"
-printf '%-16s %9s %8s %10s %8s %10s %8s %9s %8s' bitmap "ours ms" "ours MiB" "magick ms" "magick/" "pillow ms" "pillow/" \
-    "magick MiB" "pil MiB"
-[ -n "$baseline" ] && printf ' %11s %9s' "baseline ms" "baseline/"
+echo "timing:           median of $runs runs after one warm-up, wall and CPU (user + system) time"
+printf '%-16s %17s %6s %17s %6s %6s %17s %6s %6s' bitmap "ours wall/cpu ms" MiB "magick wall/cpu" MiB "x cpu" \
+    "pillow wall/cpu" MiB "x cpu"
+[ -n "$baseline" ] && printf ' %17s %6s %6s' "earlier wall/cpu" MiB "x cpu"
 printf '\n'
+# One program's columns: wall/cpu, peak memory and, unless it is ours, the
+# ratio of its CPU time to ours.
+columns() {
+    local wall cpu mib
+    read -r wall cpu mib <<< "$1"
+    printf ' %17s %6s' "$wall/$cpu" "$mib"
+    if [ -n "${2:-}" ]; then
+        printf ' %6s' "$(ratio "$cpu" "$2")"
+    fi
+}
 while read -r name file; do
     cat "$file" > /dev/null  # into the page cache
-    ours_ms="$(time_command "$ours" -s 64 -o "$scratch/ours.ico" "$file")"
-    ours_mib="$(peak_memory "$ours" -s 64 -o "$scratch/ours.ico" "$file")"
-    magick_ms="$(time_command "$imagemagick" "$file" -sample '64x64!' "$scratch/theirs.ico")"
-    magick_mib="$(peak_memory "$imagemagick" "$file" -sample '64x64!' "$scratch/theirs.ico")"
-    pillow_ms="$(time_command "$python" "$scratch/pillow.py" "$file" "$scratch/pillow.ico")"
-    pillow_mib="$(peak_memory "$python" "$scratch/pillow.py" "$file" "$scratch/pillow.ico")"
-    printf '%-16s %9s %8s %10s %8s %10s %8s %9s %8s' "$name" "$ours_ms" "$ours_mib" "$magick_ms" \
-        "$(ratio "$magick_ms" "$ours_ms")" "$pillow_ms" "$(ratio "$pillow_ms" "$ours_ms")" "$magick_mib" "$pillow_mib"
+    ours="$(measure "$ours_program" -s 64 -o "$scratch/ours.ico" "$file")"
+    ours_cpu="$(echo "$ours" | cut -d' ' -f2)"
+    printf '%-16s' "$name"
+    columns "$ours"
+    columns "$(measure "$imagemagick" "$file" -sample '64x64!' "$scratch/theirs.ico")" "$ours_cpu"
+    columns "$(measure "$python" "$scratch/pillow.py" "$file" "$scratch/pillow.ico")" "$ours_cpu"
     if [ -n "$baseline" ]; then
-        baseline_ms="$(time_command "$baseline" -s 64 -o "$scratch/baseline.ico" "$file")"
-        printf ' %11s %9s' "$baseline_ms" "$(ratio "$baseline_ms" "$ours_ms")"
+        columns "$(measure "$baseline" -s 64 -o "$scratch/baseline.ico" "$file")" "$ours_cpu"
     fi
     printf '\n'
     rm -f "$file"
 done < "$scratch/list"
-echo "Ratios are the other program's time over ours. Targets: rgb24-16mp at least 50x ImageMagick and 20x Pillow;"
-echo "64 megapixels at most twice 1 megapixel (8, 24, 32 bits); ours under 8 MiB for uncompressed bitmaps; small"
-echo "files under 50 ms and 32 MiB; rle8-16mp at least 10x an earlier build that loaded the whole bitmap."
+echo "x cpu: the other program's CPU time over ours (this machine may be shared; wall times are shown too)."
+echo "Targets: rgb24-16mp at least 50x ImageMagick and 20x Pillow; 64 megapixels at most twice 1 megapixel (8, 24,"
+echo "32 bits); ours under 8 MiB for uncompressed bitmaps; small files under 50 ms and 32 MiB; rle8-16mp at least"
+echo "10x an earlier build that loaded the whole bitmap."
