@@ -14,17 +14,19 @@ namespace korvanix {
 namespace {
 
 // Creating, and removing for good, happen under this lock, so that no file
-// is created after the removal has looked for it.
+// is created after the removal has looked for it. Neither the lock nor the
+// names are ever destroyed: a removal for good may still run while the
+// process exits.
 std::mutex& InFlightLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::set<std::string>& InFlight()
 {
-    static std::set<std::string> names;
-    return names;
+    static auto* names = new std::set<std::string>;
+    return *names;
 }
 
 // A name unlikely to be used by any other writer in the folder; creating it

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "InterruptCleanup.h"
 #include "StandardDescriptors.h"
+#include "Version.h"
 
 using namespace korvanix::cli;
 
@@ -27,7 +28,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (commandLine.version) {
-        std::printf("korvanix-convert 1.0\n");
+        std::printf("korvanix-convert %s\n", KORVANIX_VERSION_SHORT);
         return 0;
     }
     unsigned jobs = commandLine.jobs;

@@ -19,7 +19,7 @@
 #include "IconFile.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "korvanix-convert: a.bmp: Icon file \"a.ico\" would replace the bitmap a.ico.\n"
                           "korvanix-convert: a.ico: Icon file \"a.ico\" would replace the bitmap a.ico.\n",
                           {"a.bmp", "a.ico"}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn)
 {
@@ -314,13 +314,17 @@ TEST(Converter, TheSameBitmapListedTwiceIsConvertedOnce)
     test::WriteFile(dir / "a.bmp", kPicture);
     std::filesystem::create_directory(dir / "icons");
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"a.bmp", "a.bmp"}, {"a.bmp", "./a.bmp"}, {"-o", "icons", "a.bmp", "a.bmp"}}) {
+         std::vector<std::vector<std::string>>{{"a.bmp", "a.bmp"},
+                                               {"a.bmp", "./a.bmp"},
+                                               {"-o", "icons", "a.bmp", "a.bmp"},
+                                               {"-o", "one.ico", "a.bmp", "./a.bmp"}}) {
         const Outcome run = RunConverter(dir, arguments);
         EXPECT_EQ(run.status, 0) << arguments.back();
         EXPECT_EQ(run.err, "") << arguments.back();
     }
     EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(32));
     EXPECT_EQ(test::ReadFile(dir / "icons/a.ico"), ExpectedIcon(32));
+    EXPECT_EQ(test::ReadFile(dir / "one.ico"), ExpectedIcon(32));
 }
 
 struct NameCase {
@@ -370,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "korvanix-convert: $'a\\302\\2331m.bmp': Bitmap image is not valid.\n"},
         NameCase{"PlainUtf8StaysAsItIs", "caf\xc3\xa9 \"x\".bmp", kNotABitmap,
                  "korvanix-convert: caf\xc3\xa9 \"x\".bmp: Bitmap image is not valid.\n"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 // Descriptors 0 and 2 closed, as a daemon may start the converter: while it
 // works (stopped by its test hook after writing its temporary files) both
@@ -456,7 +460,7 @@ TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
 
 TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine)
 {
@@ -533,7 +537,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"SeveralIntoMissingFolder",
                               {"-o", "nowhere", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: 'nowhere'"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -2,6 +2,7 @@
 // and that a failed save never touches the existing bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -27,7 +28,7 @@
 #include "IconFile.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bytes;
@@ -142,8 +143,8 @@ void PrintTo(const SaveCase& c, std::ostream* os)
 
 // The facts of one save, gathered where it ran, one per line: its outcome,
 // what the target held before ("old bytes" or "no file") and after (the new
-// bytes, the old ones, others or no file), the
-// folder of the target before and after, and the row's own check.
+// bytes, the old ones, others or no file), the entries the target's folder
+// should then hold and those it holds, and the row's own check.
 std::string RunSave(const SaveCase& c, const std::string& dir)
 {
     std::string folderOfTarget = std::filesystem::path(dir + "/" + c.target).parent_path();
@@ -155,7 +156,12 @@ std::string RunSave(const SaveCase& c, const std::string& dir)
     c.prepare(dir);
     if (c.place == Place::SmallDisk)
         FillDisk(dir + "/disk");
-    const std::string before = EntriesText(folderOfTarget);
+    std::vector<std::string> expectedEntries =
+        std::filesystem::is_directory(folderOfTarget) ? test::TempDir::EntriesOf(folderOfTarget) : std::vector<std::string>{};
+    if (!c.createdEntry.empty()) {
+        expectedEntries.push_back(c.createdEntry);
+        std::sort(expectedEntries.begin(), expectedEntries.end());
+    }
     const std::string path = dir + "/" + c.target;
     const bool hadFile = std::filesystem::is_regular_file(path);
     const TIcon icon = MakeIcon(64);
@@ -177,8 +183,8 @@ std::string RunSave(const SaveCase& c, const std::string& dir)
                                 : now == kOld                           ? "old bytes"
                                                                         : "other bytes";
     const std::string after = EntriesText(folderOfTarget);
-    return outcome + "\n" + (hadFile ? "old bytes" : "no file") + "\n" + content + "\n" + before + "\n" + after +
-           "\n" + (c.check ? c.check(dir) : std::string());
+    return outcome + "\n" + (hadFile ? "old bytes" : "no file") + "\n" + content + "\n" + Joined(expectedEntries) +
+           "\n" + after + "\n" + (c.check ? c.check(dir) : std::string());
 }
 
 class SaveTest : public testing::TestWithParam<SaveCase> {};
@@ -189,27 +195,21 @@ TEST_P(SaveTest, ReplacesOrFailsKeepingTheOldBytes)
     if (c.needsRoot && ::geteuid() != 0)
         GTEST_SKIP() << "needs root";
     test::TempDir dir;
-    const std::string facts = c.place == Place::Here ? RunSave(c, dir.Path()) : InChild([&] { return RunSave(c, dir.Path()); });
+    const std::string facts =
+        c.place == Place::Here ? RunSave(c, dir.Path()) : InChild([&] { return RunSave(c, dir.Path()); });
     if (facts == "skip")
         GTEST_SKIP() << "no private file system can be mounted here";
     std::istringstream lines(facts);
-    std::string outcome, earlier, content, before, after, check;
+    std::string outcome, earlier, content, expectedEntries, entries, check;
     std::getline(lines, outcome);
     std::getline(lines, earlier);
     std::getline(lines, content);
-    std::getline(lines, before);
-    std::getline(lines, after);
+    std::getline(lines, expectedEntries);
+    std::getline(lines, entries);
     std::getline(lines, check, '\0');
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(content, c.outcome == "saved" ? "new bytes" : earlier);
-    EXPECT_EQ(after, c.createdEntry.empty() ? before : Joined([&] {
-        std::vector<std::string> names = {c.createdEntry};
-        std::istringstream words(before);
-        for (std::string word; words >> word;)
-            names.push_back(word);
-        std::sort(names.begin(), names.end());
-        return names;
-    }()));
+    EXPECT_EQ(entries, expectedEntries);
     EXPECT_EQ(check, "");
 }
 
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"FolderOfThatName", Place::Here,
                  [](const std::string& d) { std::filesystem::create_directory(d + "/icon.ico"); }, "icon.ico",
                  "EFCreateError: Cannot create file \"DIR/icon.ico\". Is a directory", ""}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(SaveIconFile, ReplacesTheFileALinkPointsTo)
 {
@@ -454,4 +454,4 @@ TEST(StagedFiles, NeverCommittedLeavesTheOldBytesAndNoTemporary)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test
