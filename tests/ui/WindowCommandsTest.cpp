@@ -3,6 +3,7 @@
 // loading, converting at 48 x 48 and saving through the save dialog with the
 // real conversion core.
 #include <functional>
+#include <ostream>
 
 #include <QComboBox>
 #include <QFile>
@@ -47,6 +48,8 @@ struct CommandCase {
     bool closes = false;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
 class CommandsReachHandlers : public ::testing::TestWithParam<CommandCase>, public WindowFixture {};
 
 TEST_P(CommandsReachHandlers, AtStart) {
@@ -82,6 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
                         QTest::keyClick(f.BitBtn1, Qt::Key_Space);
                     },
                     {kRefusedConvert}, kRefusedConvert},
+        CommandCase{"EnterOnFocusedConvert",
+                    [](TForm1& f) {
+                        f.BitBtn1->setFocus();
+                        QTest::keyClick(f.BitBtn1, Qt::Key_Return);
+                    },
+                    {kRefusedConvert}, kRefusedConvert},
+        CommandCase{"KeypadEnterOnFocusedSave",
+                    [](TForm1& f) {
+                        f.BitBtn3->setFocus();
+                        QTest::keyClick(f.BitBtn3, Qt::Key_Enter, Qt::KeypadModifier);
+                    },
+                    {kRefusedSave}, kStart},
+        CommandCase{"EnterOnFocusedClear",
+                    [](TForm1& f) {
+                        f.BitBtn2->setFocus();
+                        QTest::keyClick(f.BitBtn2, Qt::Key_Return);
+                    },
+                    {}, kCleared},
         CommandCase{"AboutMenu", [](TForm1& f) { f.About1->trigger(); }, {}, kStart, 1},
         CommandCase{"ExitMenu", [](TForm1& f) { f.Exit1->trigger(); }, {}, kStart, 0, true}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
