@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include <QSettings>
 #include <QStringList>
 
 #include "FailureMessage.h"
@@ -9,8 +10,23 @@
 
 namespace korvanix {
 
+namespace {
+
+// The program keeps no settings, and Qt keeps none for it either (the save
+// dialog's history and last folder): settings files would lie inside
+// /dev/null, where nothing can be read or written.
+void KeepNoSettings()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    KeepNoSettings();
     // The title is the application name, not the display name: on Linux the
     // display name would be appended to every other window's title
     // ("Error — Korvanix 1.0"), while the name only stands in where none is set.

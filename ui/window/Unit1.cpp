@@ -123,7 +123,6 @@ void TForm1::BuildWindow() {
 
     BuildStatusBar();
     BuildMenu();
-    SaveDialog1 = new SaveIconDialog(this);
     hints_ = new HintTimer(this);
 
     // The client area keeps its size: the window cannot be resized.
@@ -343,7 +342,13 @@ void TForm1::ShowErrorBox(const QString& text) {
     if (ShowErrorBoxHandler) ShowErrorBoxHandler(text);
 }
 
-SaveAnswer TForm1::AskSaveFileName() { return SaveDialog1->Execute(); }
+// The dialog is made on the first Save: building it reads a folder, which
+// the start of the program never waits for.
+SaveAnswer TForm1::AskSaveFileName() {
+    if (SaveDialog1 == nullptr)
+        SaveDialog1 = new SaveIconDialog(this);
+    return SaveDialog1->Execute();
+}
 
 void TForm1::ShowAboutModal() {
     if (ShowAboutHandler) ShowAboutHandler();
