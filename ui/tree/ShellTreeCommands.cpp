@@ -64,11 +64,16 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     menu.addSeparator();
     addCommand(tr("Rename"), "rename", ownEntry);
     addCommand(tr("Move to Trash"), "delete", ownEntry);
-    // A rebuild may replace the node while the menu is open.
-    const QPersistentModelIndex target(indexFromItem(node));
+    // A refresh may replace the node while the menu is open: the command
+    // then goes to the node that stands for the same entry.
+    const QPersistentModelIndex opened(indexFromItem(node));
+    const QString path = PathOf(node);
     const QAction* chosen = menu.exec(globalPosition);
-    if (chosen != nullptr && target.isValid())
-        RunMenuCommand(chosen->data().toString(), itemFromIndex(target));
+    if (chosen == nullptr)
+        return;
+    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
+    if (target != nullptr)
+        RunMenuCommand(chosen->data().toString(), target);
 }
 
 void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
