@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "FailureMessage.h"
+#include "FileNames.h"
 #include "ReportFailure.h"
 
 namespace korvanix {
@@ -27,6 +28,10 @@ void KeepNoSettings()
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     KeepNoSettings();
+    // Qt has taken its own options out of argv by now; the name's exact
+    // bytes are kept, as Qt's decoded arguments would lose some.
+    if (argc > 1)
+        firstArgument_ = FileNameFromBytes(QByteArray(argv[1]));
     // The title is the application name, not the display name: on Linux the
     // display name would be appended to every other window's title
     // ("Error — Korvanix 1.0"), while the name only stands in where none is set.
@@ -47,7 +52,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 QString Application::FirstArgument()
 {
-    return QCoreApplication::arguments().value(1);
+    return firstArgument_;
 }
 
 }  // namespace korvanix

@@ -2,6 +2,8 @@
 // their handlers, the size list's picks and edits, and a whole round of
 // loading, converting at 48 x 48 and saving through the save dialog with the
 // real conversion core.
+#include <stdio.h>
+
 #include <functional>
 #include <ostream>
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapButton.h"
+#include "FileNames.h"
 #include "Errors.h"
 #include "ModuleState.h"
 #include "PictureView.h"
@@ -293,6 +296,21 @@ TEST_F(WindowCommands, SaveAfterTreeLoadWithEmptyTargetViewFailsAndKeepsStatus) 
     EXPECT_THROW(form.Controller().SaveIcon1Click(), EInvalidGraphic);
     EXPECT_EQ(form.StatusText(), "Image: " + good + " Loaded");
     EXPECT_FALSE(QFile::exists(dir.filePath("never.ico")));
+}
+
+TEST_F(WindowCommands, ABitmapWhoseNameIsNotUtf8LoadsAndShowsWithAReplacementCharacter) {
+    const QString sample = WriteSample("sample.bmp");
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.bmp";
+    ASSERT_EQ(::rename(QFile::encodeName(sample).constData(), latin1.constData()), 0);
+
+    form.ShellTreeView1Change(FileNameFromBytes(latin1));
+    EXPECT_TRUE(form.Image1->HoldsBitmap());
+    EXPECT_EQ(form.StatusText(), "Image: " + dir.path() + "/caf\uFFFD.bmp Loaded");
+
+    TForm1 started;
+    started.SetCommandLineArgument(FileNameFromBytes(latin1));
+    started.show();
+    EXPECT_TRUE(started.Image1->HoldsBitmap());
 }
 
 TEST(WindowFirstShow, LoadsTheCommandLineBitmapOnce) {

@@ -18,15 +18,16 @@
 #include "BitmapButton.h"
 #include "BitmapTreeFilter.h"
 #include "FailureMessage.h"
+#include "FileNames.h"
 #include "HintTimer.h"
 #include "IconConversion.h"
 #include "IconFile.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
-#include "SizeComboBox.h"
 #include "ShellFolder.h"
 #include "ShellTreeView.h"
+#include "SizeComboBox.h"
 #include "StoredPictures.h"
 #include "WindowFont.h"
 #include "WindowPlacement.h"
@@ -318,7 +319,7 @@ TIcon TForm1::ConvertSourceView(int width, int height) {
 void TForm1::PutIconIntoTargetView(const TIcon& icon) { Image2->SetIcon(icon); }
 
 void TForm1::WriteTargetIcon(const QString& fileName) {
-    SaveIconFile(Image2->Icon(), QFile::encodeName(fileName).toStdString());
+    SaveIconFile(Image2->Icon(), FileNameBytes(fileName).toStdString());
 }
 
 void TForm1::SetGlyph(GlyphButton button, int imageIndex) {
@@ -336,7 +337,8 @@ int TForm1::SelectedSizeIndex() const { return ComboBox1->currentIndex(); }
 
 void TForm1::SelectSizeItemSilently(int index) { ComboBox1->setCurrentIndex(index); }
 
-void TForm1::SetStatusText(const QString& text) { statusText_->setText(text); }
+// Paths in the text may hold bytes that are not UTF-8; they show as U+FFFD.
+void TForm1::SetStatusText(const QString& text) { statusText_->setText(FileNameForDisplay(text)); }
 
 void TForm1::ShowErrorBox(const QString& text) {
     if (ShowErrorBoxHandler) ShowErrorBoxHandler(text);
