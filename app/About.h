@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "Version.h"
+
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
@@ -19,9 +21,9 @@ class QPushButton;
 
 namespace korvanix {
 
-inline constexpr const char* kAboutCaption = "Korvanix 1.0";
+inline constexpr const char* kAboutCaption = KORVANIX_PRODUCT_TITLE;
 inline constexpr const char* kAboutProductName = "Korvanix";
-inline constexpr const char* kAboutVersion = "V1.0";
+inline constexpr const char* kAboutVersion = "V" KORVANIX_VERSION_SHORT;
 inline constexpr const char* kAboutCopyright = "\u00a9 2026 Korvanix Works";
 inline constexpr const char* kAboutWebAddress = "https://www.example.org/korvanix";
 // The address as the label writes it: without the scheme, so that it fits the

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 
+#include "Version.h"
+
 namespace korvanix {
 
 // The application title: the title of failure boxes and of the main window.
-inline constexpr const char* kApplicationTitle = "Korvanix 1.0";
-inline constexpr const char* kApplicationVersion = "1.0";
+inline constexpr const char* kApplicationTitle = KORVANIX_PRODUCT_TITLE;
+inline constexpr const char* kApplicationVersion = KORVANIX_VERSION_SHORT;
 
 class Application : public QApplication {
     Q_OBJECT

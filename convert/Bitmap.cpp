@@ -1,7 +1,6 @@
 #include "Bitmap.h"
 
 #include <algorithm>
-#include <map>
 
 #include "BitmapReader.h"
 #include "ByteSource.h"
@@ -10,36 +9,11 @@
 
 namespace korvanix {
 
-struct TBitmap::Observers {
-    int nextId = 1;
-    std::map<int, std::function<void()>> callbacks;
-};
-
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(const TBitmap& other)
-    : image_(other.image_),
-      transparentColor_(other.transparentColor_),
-      transparent_(other.transparent_),
-      pendingWidth_(other.pendingWidth_),
-      pendingHeight_(other.pendingHeight_),
-      monochrome_(other.monochrome_)
-{
-}
-
-TBitmap& TBitmap::operator=(const TBitmap& other)
-{
-    if (this == &other)
-        return *this;
-    image_ = other.image_;
-    transparentColor_ = other.transparentColor_;
-    transparent_ = other.transparent_;
-    pendingWidth_ = other.pendingWidth_;
-    pendingHeight_ = other.pendingHeight_;
-    monochrome_ = other.monochrome_;
-    Changed();
-    return *this;
-}
+TBitmap::CanvasSlot::CanvasSlot() = default;
+TBitmap::CanvasSlot::CanvasSlot(const CanvasSlot&) {}
+TBitmap::CanvasSlot::~CanvasSlot() = default;
 
 TBitmap::~TBitmap() = default;
 
@@ -52,12 +26,18 @@ TBitmap TBitmap::CreateMonochrome(int width, int height)
     return image;
 }
 
+TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image)
+{
+    TBitmap bitmap;
+    bitmap.Replace(std::move(image));
+    return bitmap;
+}
+
 void TBitmap::Replace(std::shared_ptr<ImageData> image)
 {
     image_ = std::move(image);
     pendingWidth_ = 0;
     pendingHeight_ = 0;
-    Changed();
 }
 
 void TBitmap::LoadFromFile(const std::string& path)
@@ -101,11 +81,6 @@ bool TBitmap::Empty() const
     return !image_;
 }
 
-bool TBitmap::HasPalette() const
-{
-    return image_ && image_->hasPalette;
-}
-
 bool TBitmap::IsMonochrome() const
 {
     return Planes() == 1 && BitsPerPixel() == 1;
@@ -121,7 +96,6 @@ void TBitmap::Resize(int width, int height)
         image_.reset();
         pendingWidth_ = width;
         pendingHeight_ = height;
-        Changed();
         return;
     }
     std::shared_ptr<ImageData> resized = monochrome_ ? NewMonochromeImage(width, height)
@@ -153,14 +127,13 @@ TColor TBitmap::Pixel(int x, int y) const
     return image_->Pixel(x, y);
 }
 
-void TBitmap::SetPixel(int x, int y, TColor colour)
+void TBitmap::SetPixel(int x, int y, TColor color)
 {
     if (!image_ || !image_->Contains(x, y))
         return;
-    const TColor resolved = ResolveColor(colour) & 0x00FFFFFF;
+    const TColor resolved = ResolveColor(color) & 0x00FFFFFF;
     OwnPixels();
     image_->StoreRaw(x, y, image_->Encode(resolved));
-    Changed();
 }
 
 TColor TBitmap::TransparentColor() const
@@ -172,69 +145,24 @@ TColor TBitmap::TransparentColor() const
     return Pixel(0, Height() - 1) | kPaletteRelativeFlag;
 }
 
-void TBitmap::SetTransparentColor(TColor colour)
+void TBitmap::SetTransparentColor(TColor color)
 {
-    if (colour == transparentColor_)
+    if (color == transparentColor_)
         return;
-    transparentColor_ = colour;
+    transparentColor_ = color;
     OwnPixels();
-    Changed();
-}
-
-TColor TBitmap::ExplicitTransparentColor() const
-{
-    return transparentColor_;
-}
-
-bool TBitmap::Transparent() const
-{
-    return transparent_;
-}
-
-void TBitmap::SetTransparent(bool on)
-{
-    if (on == transparent_)
-        return;
-    transparent_ = on;
-    Changed();
 }
 
 TCanvas& TBitmap::Canvas()
 {
-    if (!canvas_)
-        canvas_ = std::make_unique<TCanvas>(*this);
-    return *canvas_;
-}
-
-int TBitmap::AddObserver(std::function<void()> onChange)
-{
-    if (!observers_)
-        observers_ = std::make_unique<Observers>();
-    const int id = observers_->nextId++;
-    observers_->callbacks.emplace(id, std::move(onChange));
-    return id;
-}
-
-void TBitmap::RemoveObserver(int id)
-{
-    if (observers_)
-        observers_->callbacks.erase(id);
+    if (!canvas_.canvas)
+        canvas_.canvas = std::make_unique<TCanvas>(*this);
+    return *canvas_.canvas;
 }
 
 const ImageData* TBitmap::Data() const
 {
     return image_.get();
-}
-
-void TBitmap::Changed()
-{
-    if (!observers_)
-        return;
-    // An observer may add or remove observers while being told.
-    const auto callbacks = observers_->callbacks;
-    for (const auto& [id, callback] : callbacks)
-        if (callback)
-            callback();
 }
 
 void TBitmap::OwnPixels()

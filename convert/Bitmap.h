@@ -2,11 +2,14 @@
 // its own pixel format (1/4/8/16/24/32 bits, colour table, masks); a compressed
 // file, and an image sized with SetWidth/SetHeight, is a 32-bit image in the
 // display's format. Copies share pixels until one of them is written.
+//
+// Images are never drawn transparently here (the source view keeps its
+// draw-transparently flag off), so the image keeps no such flag; and the
+// views repaint what they are given, so it tells no observers of changes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,8 +23,10 @@ struct ImageData;  // pixel storage and format; shared between copies
 class TBitmap {
 public:
     TBitmap();  // no pixels, transparent colour clDefault, draw-transparently off
-    TBitmap(const TBitmap& other);             // copy image: shares pixels until written
-    TBitmap& operator=(const TBitmap& other);  // same, keeps this image's observers
+    // Copying shares the pixels until one side is written; each image keeps
+    // a drawing surface of its own.
+    TBitmap(const TBitmap& other) = default;
+    TBitmap& operator=(const TBitmap& other) = default;
     ~TBitmap();
 
     // Fills the image from a Windows bitmap file, or raises and leaves it as it was.
@@ -34,11 +39,12 @@ public:
     int BitsPerPixel() const;  // 0 for an image without pixels
     int Planes() const;        // 1 for any image with pixels
     bool Empty() const;        // no pixels
-    bool HasPalette() const;
     bool IsMonochrome() const;  // one plane, one bit per pixel
 
     // A one-bit image of the given size, every pixel 0 (black); 1 is white.
     static TBitmap CreateMonochrome(int width, int height);
+    // An image holding pixels made elsewhere (the converter's sampled reading).
+    static TBitmap FromImage(std::shared_ptr<ImageData> image);
 
     // Giving an image without pixels a width and then a height makes it a
     // 32-bit image of that size with every pixel white.
@@ -49,40 +55,42 @@ public:
     // as 0x00BBGGRR; kInvalidColor outside the image.
     TColor Pixel(int x, int y) const;
     // Resolves the colour and stores it; takes its own pixels first when shared.
-    void SetPixel(int x, int y, TColor colour);
+    void SetPixel(int x, int y, TColor color);
 
-    TColor TransparentColor() const;  // resolved, with kPaletteRelativeFlag added
-    void SetTransparentColor(TColor colour);
-    TColor ExplicitTransparentColor() const;  // clDefault when automatic
-
-    bool Transparent() const;  // draw-transparently flag
-    void SetTransparent(bool on);
+    // Resolved, with kPaletteRelativeFlag added: the explicit colour if one
+    // is set, else white for a monochrome image, else the bottom-left pixel.
+    TColor TransparentColor() const;
+    // clDefault makes the colour automatic again.
+    void SetTransparentColor(TColor color);
 
     TCanvas& Canvas();  // made on first use
-
-    // Observers are told after every change of the image (load, size, pixels,
-    // transparent colour). Returns an id for RemoveObserver.
-    int AddObserver(std::function<void()> onChange);
-    void RemoveObserver(int id);
 
     const ImageData* Data() const;  // for the graphics layer's own fast paths
 
 private:
     friend class TCanvas;
-    void Changed();
+
+    // The drawing surface, made on first use. It belongs to its image: a copy
+    // of the image starts without one, and assigning keeps the one it has.
+    class CanvasSlot {
+    public:
+        CanvasSlot();
+        CanvasSlot(const CanvasSlot&);
+        CanvasSlot& operator=(const CanvasSlot&) { return *this; }
+        ~CanvasSlot();
+        std::unique_ptr<TCanvas> canvas;
+    };
+
     void OwnPixels();  // copy on write
     void Replace(std::shared_ptr<ImageData> image);
     void Resize(int width, int height);
 
     std::shared_ptr<ImageData> image_;
     TColor transparentColor_ = clDefault;
-    bool transparent_ = false;
     int pendingWidth_ = 0;   // size given while the image has no pixels
     int pendingHeight_ = 0;
     bool monochrome_ = false;  // pixels made by SetWidth/SetHeight are one-bit
-    std::unique_ptr<TCanvas> canvas_;
-    struct Observers;
-    std::unique_ptr<Observers> observers_;
+    CanvasSlot canvas_;
 };
 
 // An image is monochrome when it has one plane and one bit per pixel.

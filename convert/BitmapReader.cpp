@@ -337,7 +337,6 @@ std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageForma
     format.topDown = header.height < 0;
     format.colors = table.colors;
     format.colorCount = table.colorCount;
-    format.hasPalette = table.colorCount > 0 || (!header.RunLength() && header.bitCount <= 8);
     auto image = ImageData::Describe(format, header.RunLength());
     if (header.RunLength())
         SetChannelMasks(*image, Header{});

@@ -1,5 +1,6 @@
 #include "ByteSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,6 +19,16 @@ std::size_t MemorySource::Read(void* destination, std::size_t count)
     if (taken != 0)
         std::memcpy(destination, data_ + position_, taken);
     position_ += taken;
+    return taken;
+}
+
+std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count)
+{
+    if (offset >= size_)
+        return 0;
+    const std::size_t taken = std::min<std::size_t>(count, size_ - std::size_t(offset));
+    if (taken != 0)
+        std::memcpy(destination, data_ + offset, taken);
     return taken;
 }
 
@@ -68,6 +79,24 @@ std::size_t FileSource::Read(void* destination, std::size_t count)
             if (errno == EINTR)
                 continue;
             throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+        }
+        if (got == 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count)
+{
+    auto* out = static_cast<std::uint8_t*>(destination);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(descriptor_, out + done, count - done, off_t(offset + done));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EReadError(messages::kStreamRead);
         }
         if (got == 0)
             break;

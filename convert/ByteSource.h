@@ -1,5 +1,6 @@
 // Where the bitmap reader takes its bytes from: an open file or a block of
-// memory. Both give the total length up front and read in order.
+// memory. Both give the total length up front and read in order, or at a
+// given position without moving the reading position.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,8 @@ public:
     // Reads up to count bytes into destination; fewer only at the end of the
     // data. Raises EReadError when the system fails the read.
     virtual std::size_t Read(void* destination, std::size_t count) = 0;
+    // Reads up to count bytes from offset; the same rules as Read.
+    virtual std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) = 0;
 };
 
 class MemorySource final : public ByteSource {
@@ -22,6 +25,7 @@ public:
     MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::uint64_t Size() const override { return size_; }
     std::size_t Read(void* destination, std::size_t count) override;
+    std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) override;
 
 private:
     const std::uint8_t* data_;
@@ -40,6 +44,7 @@ public:
 
     std::uint64_t Size() const override { return size_; }
     std::size_t Read(void* destination, std::size_t count) override;
+    std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) override;
 
 private:
     int descriptor_ = -1;

@@ -13,9 +13,9 @@ TColor TCanvas::Pixel(int x, int y) const
     return owner_.Pixel(x, y);
 }
 
-void TCanvas::SetPixel(int x, int y, TColor colour)
+void TCanvas::SetPixel(int x, int y, TColor color)
 {
-    owner_.SetPixel(x, y, colour);
+    owner_.SetPixel(x, y, color);
 }
 
 void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source)
@@ -25,8 +25,10 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source)
     // Holding the source's pixels makes a surface drawn onto itself take its
     // own copy first.
     const std::shared_ptr<ImageData> pixels = source.image_;
-    // The display has 32 bits per pixel, so HALFTONE (for displays of 8 bits
-    // or fewer) never applies.
+    // Our stand-in display has 32 bits per pixel: HALFTONE (for displays of
+    // 8 bits or fewer) never applies, and a source's palette would alter
+    // colours only on a palette display, so none is realised. Every source
+    // pixel is copied: the source is never drawn transparently.
     if (!IsMonochrome(source))
         stretchMode_ = COLORONCOLOR;
     if (owner_.Empty())
@@ -36,7 +38,6 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source)
         StretchBlackOnWhite(*pixels, *owner_.image_, rect);
     else
         StretchColorOnColor(*pixels, *owner_.image_, rect);
-    owner_.Changed();
 }
 
 void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TRect& sourceRect)
@@ -63,7 +64,6 @@ void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TR
                 to.StoreRaw(dx, dy, to.Encode(pixels->Pixel(sx, sy)));
         }
     }
-    owner_.Changed();
 }
 
 }  // namespace korvanix

@@ -1,10 +1,9 @@
 // TCanvas: the drawing surface of one TBitmap, with just the operations the
-// conversion draws with: copy and stretch modes, stretch-drawing another
-// image, pixel reads and writes, and a background colour for copies from a
-// colour image onto a one-bit image.
+// conversion draws with: a stretch mode, stretch-drawing another image, pixel
+// reads and writes, and a background colour for copies from a colour image
+// onto a one-bit image. Every copy is a plain source copy (SRCCOPY).
 #pragma once
 
-#include <cstdint>
 
 #include "Color.h"
 
@@ -21,10 +20,8 @@ struct TRect {
     int Height() const { return bottom - top; }
 };
 
-inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 inline constexpr int BLACKONWHITE = 1;
 inline constexpr int COLORONCOLOR = 3;
-inline constexpr int STRETCH_DELETESCANS = 3;
 
 class TCanvas {
 public:
@@ -32,21 +29,12 @@ public:
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
-    std::uint32_t CopyMode() const { return copyMode_; }
-    void SetCopyMode(std::uint32_t mode) { copyMode_ = mode; }
-
-    // How StretchDraw combines source pixels: BLACKONWHITE (a new surface's
-    // mode) ANDs the colours of the pixels that fall onto one destination
-    // pixel when shrinking; COLORONCOLOR takes one of them.
-    int StretchMode() const { return stretchMode_; }
-    void SetStretchMode(int mode) { stretchMode_ = mode; }
-
     // The colour that a copy onto a one-bit image turns into 1 (white).
     TColor BackgroundColor() const { return backgroundColor_; }
-    void SetBackgroundColor(TColor colour) { backgroundColor_ = colour; }
+    void SetBackgroundColor(TColor color) { backgroundColor_ = color; }
 
     TColor Pixel(int x, int y) const;  // kInvalidColor outside the image
-    void SetPixel(int x, int y, TColor colour);
+    void SetPixel(int x, int y, TColor color);
 
     // Draws the whole of source into rect of this surface. A source that is
     // not monochrome switches the surface to COLORONCOLOR first; a monochrome
@@ -56,15 +44,16 @@ public:
     // shrunk instead ANDs the colours of the source span that falls onto it.
     void StretchDraw(const TRect& rect, const TBitmap& source);
 
-    // Copies an equally sized area of another surface onto this one (copy
-    // mode SRCCOPY). Onto a one-bit image a source pixel equal to the
+    // Copies an equally sized area of another surface onto this one. Onto a one-bit image a source pixel equal to the
     // source surface's background colour, compared in the source's own
     // pixel format, becomes 1 and every other pixel 0.
     void CopyRect(const TRect& destination, const TCanvas& source, const TRect& sourceRect);
 
 private:
     TBitmap& owner_;
-    std::uint32_t copyMode_ = SRCCOPY;
+    // How StretchDraw combines source pixels: BLACKONWHITE (a new surface's
+    // mode) ANDs the colours of the pixels that fall onto one destination
+    // pixel when shrinking; COLORONCOLOR takes one of them.
     int stretchMode_ = BLACKONWHITE;
     TColor backgroundColor_ = clWhite;
 };

@@ -10,7 +10,6 @@ using TColor = std::uint32_t;
 
 inline constexpr TColor clBlack = 0x00000000;
 inline constexpr TColor clWhite = 0x00FFFFFF;
-inline constexpr TColor clBlue = 0x00FF0000;
 inline constexpr TColor clDefault = 0x20000000;
 inline constexpr TColor kPaletteRelativeFlag = 0x02000000;
 inline constexpr TColor kInvalidColor = 0xFFFFFFFF;  // a pixel read outside an image

@@ -1,21 +1,24 @@
 #include "FileReplace.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "Errors.h"
+#include "FileMetadata.h"
 #include "SystemError.h"
+#include "TemporaryFiles.h"
 
 namespace korvanix {
 
@@ -26,6 +29,17 @@ namespace {
     throw EFCreateError(CannotCreateFileMessage(path, error), SystemCallReason("create", error));
 }
 
+[[noreturn]] void NotRegularFile(const std::string& path)
+{
+    throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
+                        "the path names a device, pipe or socket");
+}
+
+[[noreturn]] void CannotWrite(const char* reason)
+{
+    throw EWriteError(messages::kStreamWrite, reason);
+}
+
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -34,31 +48,6 @@ std::string FolderOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
-}
-
-// A name no other writer in the folder uses at the same time.
-std::string TemporaryName(const std::string& folder)
-{
-    static std::atomic<unsigned> counter{0};
-    const unsigned long long mix =
-        (static_cast<unsigned long long>(::getpid()) << 32) ^
-        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<unsigned long long>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
-    char name[40];
-    std::snprintf(name, sizeof name, "/.korvanix-%016llx.tmp", mix);
-    return folder + name;
-}
-
-// Creates the temporary file with the permissions a new file gets.
-int CreateTemporary(const std::string& folder, std::string& name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = TemporaryName(folder);
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || (errno != EEXIST && errno != EINTR))
-            return descriptor;
-    }
-    return -1;
 }
 
 // While it lives, a write past the file size limit fails with EFBIG instead
@@ -91,7 +80,7 @@ bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t written = ::write(descriptor, data + done, size - done);
+        const ssize_t written = ::pwrite(descriptor, data + done, size - done, off_t(done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -101,56 +90,276 @@ bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-}  // namespace
+// The file a path leads to, and what is there now.
+struct Target {
+    std::string path;
+    bool exists = false;
+    struct stat status {};
+};
 
-void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+// The name a dangling symbolic link finally points to.
+std::string DanglingLinkEnd(const std::string& link)
 {
-    std::string target = path;
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        CannotCreate(path, errno);
-    if (exists) {
-        if (S_ISDIR(existing.st_mode))
-            CannotCreate(path, EISDIR);
-        // A device or pipe is never replaced by a file of ours.
-        if (!S_ISREG(existing.st_mode))
-            throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
-                                "the path names a device, pipe or socket");
-        // A file without write permission is read-only even for a user whom
-        // the system would let write it; renaming over it would not ask.
-        if (::access(path.c_str(), W_OK) != 0)
-            CannotCreate(path, errno);
-        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-            CannotCreate(path, EACCES);
-        // Replace the file a symbolic link points to, not the link.
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved))
-            target = resolved;
+    std::string current = link;
+    for (int hop = 0; hop < 40; ++hop) {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), buffer, sizeof buffer - 1);
+        if (length < 0)
+            return current;
+        const std::string next(buffer, std::size_t(length));
+        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return current;
     }
+    errno = ELOOP;
+    return {};
+}
 
-    std::string temporary;
-    const int descriptor = CreateTemporary(FolderOf(target), temporary);
+// Where the bytes for path go. Refuses a folder, a device or pipe, and a
+// file that is read-only even for a user whom the system would let write it.
+Target ResolveTarget(const std::string& path)
+{
+    Target target;
+    target.path = path;
+    if (::stat(path.c_str(), &target.status) != 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error != ENOENT)
+            CannotCreate(path, error);
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            target.path = DanglingLinkEnd(path);
+            if (target.path.empty())
+                CannotCreate(path, errno);
+        }
+        return target;
+    }
+    target.exists = true;
+    if (S_ISDIR(target.status.st_mode))
+        CannotCreate(path, EISDIR);
+    if (!S_ISREG(target.status.st_mode))
+        NotRegularFile(path);
+    if (::access(path.c_str(), W_OK) != 0)
+        CannotCreate(path, errno);
+    if ((target.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        CannotCreate(path, EACCES);
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved))
+        target.path = resolved;
+    return target;
+}
+
+// In a sticky folder only the owner of a file or of the folder may rename
+// over it.
+bool StickyFolderForbidsRename(const Target& target)
+{
+    struct stat folder {};
+    if (::stat(FolderOf(target.path).c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX))
+        return false;
+    const uid_t user = ::geteuid();
+    return user != 0 && user != folder.st_uid && user != target.status.st_uid;
+}
+
+bool FolderRefusedNewFile(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+// Reserves the disk space for the new content without changing the file, so
+// that a full disk or the file size limit fails before any old byte is
+// overwritten. A file system without reservation is written to directly.
+bool ReserveSize(int descriptor, std::size_t size)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
+        errno = EFBIG;
+        return false;
+    }
+    if (size == 0 || ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0)
+        return true;
+    return errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
+void WriteInPlace(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    const int descriptor = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
         CannotCreate(path, errno);
-    if (exists)
-        ::fchmod(descriptor, existing.st_mode & 07777);
-
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(descriptor);
+        NotRegularFile(path);
+    }
     bool written = false;
     {
         const FileSizeSignalHeld held;
-        written = WriteAll(descriptor, data, size) && ::fsync(descriptor) == 0;
+        written = ReserveSize(descriptor, size) && WriteAll(descriptor, data, size) &&
+                  ::ftruncate(descriptor, off_t(size)) == 0 && ::fsync(descriptor) == 0;
     }
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        throw EWriteError(messages::kStreamWrite, written ? "close failed" : "write or flush failed");
+    if (::close(descriptor) != 0 || !written)
+        CannotWrite("reserving, writing or flushing in place failed");
+}
+
+// Writes the bytes to a new temporary file beside the target; returns its
+// name, or an empty name when the folder refuses the new file.
+std::string WriteTemporary(const Target& target, const std::string& path, const std::uint8_t* data,
+                           std::size_t size)
+{
+    std::string temporary;
+    const int descriptor = CreateTemporaryFile(FolderOf(target.path), temporary);
+    if (descriptor < 0) {
+        if (target.exists && FolderRefusedNewFile(errno))
+            return {};
+        CannotCreate(path, errno);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        CannotCreate(path, error);
+    if (target.exists)
+        CarryOverMetadata(target.path, target.status, descriptor);
+    bool written = false;
+    {
+        const FileSizeSignalHeld held;
+        written = WriteAll(descriptor, data, size);
     }
+    if (::close(descriptor) != 0 || !written) {
+        RemoveTemporaryFile(temporary);
+        CannotWrite(written ? "close failed" : "write failed");
+    }
+    return temporary;
+}
+
+// Flushes the file's data to disk, or with wholeFileSystem all data of its
+// file system. The temporary is opened again for this, for reading where its
+// permission bits allow it.
+bool Sync(const std::string& temporary, bool wholeFileSystem)
+{
+    int descriptor = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = (wholeFileSystem ? ::syncfs(descriptor) : ::fsync(descriptor)) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+// Makes the pending temporaries' bytes durable: an fsync for a single one,
+// else one syncfs for each file system they are on. Returns, per file,
+// whether its bytes are on disk.
+std::vector<bool> SyncPending(const std::vector<StagedFile>& files)
+{
+    std::vector<bool> synced(files.size(), false);
+    const auto pending = std::count_if(files.begin(), files.end(), [](const StagedFile& f) { return f.Pending(); });
+    std::map<dev_t, bool> syncedDevices;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        struct stat status {};
+        if (!files[i].Pending() || ::stat(files[i].Temporary().c_str(), &status) != 0)
+            continue;
+        if (pending == 1)
+            synced[i] = Sync(files[i].Temporary(), false);
+        else if (const auto known = syncedDevices.find(status.st_dev); known != syncedDevices.end())
+            synced[i] = known->second;
+        else
+            synced[i] = syncedDevices[status.st_dev] = Sync(files[i].Temporary(), true);
+    }
+    return synced;
+}
+
+// Flushes each folder's entries once, so that the renames in it last. A
+// folder the process may not open for reading is left to the system.
+void SyncFolders(const std::set<std::string>& folders)
+{
+    for (const std::string& folder : folders) {
+        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor >= 0) {
+            ::fsync(descriptor);
+            ::close(descriptor);
+        }
+    }
+}
+
+std::exception_ptr PutInPlace(StagedFile& file, bool synced)
+{
+    try {
+        if (!synced)
+            CannotWrite("flushing to disk failed");
+        if (::rename(file.Temporary().c_str(), file.Target().c_str()) != 0)
+            CannotCreate(file.Path(), errno);
+        ForgetTemporaryFile(file.Temporary());
+        file.Settled();
+        return nullptr;
+    } catch (...) {
+        RemoveTemporaryFile(file.Temporary());
+        file.Settled();
+        return std::current_exception();
+    }
+}
+
+}  // namespace
+
+StagedFile::StagedFile(std::string path, std::string target, std::string temporary)
+    : path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary))
+{
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_))
+{
+    other.temporary_.clear();
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
+{
+    if (this != &other) {
+        if (Pending())
+            RemoveTemporaryFile(temporary_);
+        path_ = std::move(other.path_);
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+        other.temporary_.clear();
+    }
+    return *this;
+}
+
+StagedFile::~StagedFile()
+{
+    if (Pending())
+        RemoveTemporaryFile(temporary_);
+}
+
+StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    const Target target = ResolveTarget(path);
+    const bool inPlace = target.exists && (target.status.st_nlink > 1 || StickyFolderForbidsRename(target));
+    if (!inPlace) {
+        std::string temporary = WriteTemporary(target, path, data, size);
+        if (!temporary.empty())
+            return StagedFile(path, target.path, std::move(temporary));
+    }
+    WriteInPlace(target, path, data, size);
+    return StagedFile(path, target.path, {});
+}
+
+std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files)
+{
+    std::vector<std::exception_ptr> failures(files.size());
+    const std::vector<bool> synced = SyncPending(files);
+    std::set<std::string> touchedFolders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].Pending())
+            continue;
+        touchedFolders.insert(FolderOf(files[i].Temporary()));
+        failures[i] = PutInPlace(files[i], synced[i]);
+    }
+    SyncFolders(touchedFolders);
+    return failures;
+}
+
+void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    std::vector<StagedFile> files;
+    files.push_back(StageFile(path, data, size));
+    const std::vector<std::exception_ptr> failures = CommitStagedFiles(files);
+    if (failures.front())
+        std::rethrow_exception(failures.front());
 }
 
 }  // namespace korvanix

@@ -3,18 +3,64 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
+#include <vector>
 
 namespace korvanix {
 
-// Writes size bytes to a new temporary file in the target's folder, flushes
-// it to disk and renames it over path. An existing file keeps its permission
-// bits when replaced, and stays byte for byte as it was on any failure; no
-// temporary file is left behind.
+// New content for one file. It is either already in place, or pending: held
+// by a temporary file beside the target, not yet synced, that
+// CommitStagedFiles renames over the target. A pending temporary that is
+// never committed is removed with the StagedFile.
+class StagedFile {
+public:
+    StagedFile() = default;
+    StagedFile(std::string path, std::string target, std::string temporary);
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    ~StagedFile();
+
+    bool Pending() const { return !temporary_.empty(); }
+    const std::string& Path() const { return path_; }
+    const std::string& Target() const { return target_; }
+    const std::string& Temporary() const { return temporary_; }
+
+    // The temporary has been renamed or removed.
+    void Settled() { temporary_.clear(); }
+
+private:
+    std::string path_;       // as the caller named it, for messages
+    std::string target_;     // the file that name leads to
+    std::string temporary_;  // empty once in place
+};
+
+// Writes size bytes as the new content of path.
+//
+// Usually the bytes go to a new temporary file in the target's folder that
+// carries over the existing file's owner (as far as permitted), permission
+// bits, extended attributes and access control list; the result is pending.
+// Where the folder refuses a new file (read-only, or sticky and owned by
+// someone else) but the existing file is writable, or the file has several
+// links, the file is overwritten in place once its new size is reserved on
+// disk, and synced; the result is in place. A symbolic link is followed, a
+// dangling one to the file it names, which is created.
+//
 // Raises EFCreateError "Cannot create file ..." when the file cannot be
 // created or replaced (missing folder, folder without write access, a
-// read-only or otherwise unwritable existing file, a folder of that name),
-// and EWriteError "Stream write error" when the data cannot all be written.
+// read-only or otherwise unwritable existing file, a folder, device or pipe
+// of that name), and EWriteError "Stream write error" when the data cannot
+// all be written; an existing file keeps its bytes in both cases.
+StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+// Puts the pending files in place, keeping each target's old bytes or new
+// ones through a crash: makes the temporaries durable (fsync of a single
+// one, else one syncfs per file system), renames each over its target, then
+// syncs each folder touched, once. Returns one failure per file (null where
+// it is in place); a failed file keeps its old bytes and leaves no temporary.
+std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files);
+
+// StageFile and CommitStagedFiles for one file; raises their failures.
 void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 }  // namespace korvanix

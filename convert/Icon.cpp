@@ -11,52 +11,52 @@ TIcon::TIcon() = default;
 
 bool TIcon::Empty() const
 {
-    return !icon_;
+    return !image_;
 }
 
 int TIcon::Width() const
 {
-    return icon_ ? icon_->colour.Width() : 0;
+    return image_ ? image_->color.Width() : 0;
 }
 
 int TIcon::Height() const
 {
-    return icon_ ? icon_->colour.Height() : 0;
+    return image_ ? image_->color.Height() : 0;
 }
 
 TColor TIcon::ColorPixel(int x, int y) const
 {
-    return icon_ ? icon_->colour.Pixel(x, y) : kInvalidColor;
+    return image_ ? image_->color.Pixel(x, y) : kInvalidColor;
 }
 
 bool TIcon::IsTransparent(int x, int y) const
 {
-    if (!icon_)
+    if (!image_)
         return false;
-    const ImageData* mask = icon_->mask.Data();
+    const ImageData* mask = image_->mask.Data();
     return mask && mask->Contains(x, y) && mask->RawPixel(x, y) == 1;
 }
 
-void TIcon::SetHandle(std::shared_ptr<IconImage> icon)
+void TIcon::SetImage(std::shared_ptr<IconImage> image)
 {
-    icon_ = std::move(icon);
+    image_ = std::move(image);
 }
 
 namespace {
 
 // The colour image in the display's 32-bit format: kept as it is when it
 // already has that format, redrawn pixel by pixel otherwise.
-TBitmap InDisplayFormat(const TBitmap& colour)
+TBitmap InDisplayFormat(const TBitmap& color)
 {
-    const ImageData* data = colour.Data();
+    const ImageData* data = color.Data();
     if (data->bitCount == 32 && !data->bitFields)
-        return colour;
+        return color;
     TBitmap converted;
-    converted.SetWidth(colour.Width());
-    converted.SetHeight(colour.Height());
-    for (int y = 0; y < colour.Height(); ++y)
-        for (int x = 0; x < colour.Width(); ++x)
-            converted.SetPixel(x, y, colour.Pixel(x, y));
+    converted.SetWidth(color.Width());
+    converted.SetHeight(color.Height());
+    for (int y = 0; y < color.Height(); ++y)
+        for (int x = 0; x < color.Width(); ++x)
+            converted.SetPixel(x, y, color.Pixel(x, y));
     return converted;
 }
 
@@ -75,13 +75,13 @@ TBitmap AsOneBit(const TBitmap& mask)
 
 }  // namespace
 
-std::shared_ptr<IconImage> IconFromParts(const TBitmap& colour, const TBitmap& mask)
+std::shared_ptr<IconImage> IconFromParts(const TBitmap& color, const TBitmap& mask)
 {
-    if (colour.Empty() || mask.Empty() || colour.Width() != mask.Width() || colour.Height() != mask.Height())
+    if (color.Empty() || mask.Empty() || color.Width() != mask.Width() || color.Height() != mask.Height())
         return nullptr;
     try {
         auto icon = std::make_shared<IconImage>();
-        icon->colour = InDisplayFormat(colour);
+        icon->color = InDisplayFormat(color);
         icon->mask = AsOneBit(mask);
         return icon;
     } catch (...) {

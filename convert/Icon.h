@@ -1,17 +1,15 @@
 // TIcon: holds one icon made of a colour image and a one-bit AND mask
-// (1 = transparent), or nothing. Copies share the icon and its cached file bytes.
+// (1 = transparent), or nothing. Copies share the icon.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "Bitmap.h"
 #include "Color.h"
 
 namespace korvanix {
 
-struct IconImage;  // colour image, mask and cached file bytes
+struct IconImage;  // colour image and mask
 
 class TIcon {
 public:
@@ -26,15 +24,16 @@ public:
     bool IsTransparent(int x, int y) const;
 
     // Takes ownership of an icon made from parts (null: holds no icon).
-    void SetHandle(std::shared_ptr<IconImage> icon);
-    const std::shared_ptr<IconImage>& Handle() const { return icon_; }
+    void SetImage(std::shared_ptr<IconImage> image);
+    // The colour image and mask; null when empty.
+    const std::shared_ptr<IconImage>& Image() const { return image_; }
 
 private:
-    std::shared_ptr<IconImage> icon_;
+    std::shared_ptr<IconImage> image_;
 };
 
 // Builds an icon from a colour image and a mask of the same size; holds copies
 // of both. Yields null on failure and raises nothing.
-std::shared_ptr<IconImage> IconFromParts(const TBitmap& colour, const TBitmap& mask);
+std::shared_ptr<IconImage> IconFromParts(const TBitmap& color, const TBitmap& mask);
 
 }  // namespace korvanix

@@ -26,18 +26,18 @@ TIcon CreateIconFromBitmap(TBitmap& source, int iconWidth, int iconHeight)
 {
     const int w = iconWidth, h = iconHeight;
 
-    TBitmap colour;
-    colour.SetWidth(w);
-    colour.SetHeight(h);
-    colour.Canvas().StretchDraw(TRect{0, 0, w, h}, source);
+    TBitmap color;
+    color.SetWidth(w);
+    color.SetHeight(h);
+    color.Canvas().StretchDraw(TRect{0, 0, w, h}, source);
 
-    colour.SetTransparentColor(source.TransparentColor());
-    const TColor key = colour.TransparentColor() & 0x00FFFFFF;
+    color.SetTransparentColor(source.TransparentColor());
+    const TColor key = color.TransparentColor() & 0x00FFFFFF;
 
     // The snapshot keeps the scaled picture: the first blackened pixel gives
     // the colour image pixels of its own.
-    TBitmap snapshot(colour);
-    TCanvas& surface = colour.Canvas();
+    TBitmap snapshot(color);
+    TCanvas& surface = color.Canvas();
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             if (surface.Pixel(x, y) == key)
@@ -45,7 +45,7 @@ TIcon CreateIconFromBitmap(TBitmap& source, int iconWidth, int iconHeight)
 
     const TBitmap mask = MakeMask(snapshot);
     TIcon icon;
-    icon.SetHandle(IconFromParts(colour, mask));
+    icon.SetImage(IconFromParts(color, mask));
     return icon;
 }
 

@@ -28,11 +28,11 @@ std::uint32_t Stride(int width, int bitCount)
 
 // Colour pixels bottom row first, blue, green, red and a fourth byte that is
 // 0xFF where the mask shows the pixel (opaque) and 0 where it is transparent.
-void PutColourPixels(std::vector<std::uint8_t>& out, const ImageData& colour, const ImageData& mask)
+void PutColorPixels(std::vector<std::uint8_t>& out, const ImageData& color, const ImageData& mask)
 {
-    for (int y = colour.height - 1; y >= 0; --y) {
-        for (int x = 0; x < colour.width; ++x) {
-            const TColor pixel = colour.Pixel(x, y);
+    for (int y = color.height - 1; y >= 0; --y) {
+        for (int x = 0; x < color.width; ++x) {
+            const TColor pixel = color.Pixel(x, y);
             out.push_back(BlueOf(pixel));
             out.push_back(GreenOf(pixel));
             out.push_back(RedOf(pixel));
@@ -57,15 +57,15 @@ void PutMaskBits(std::vector<std::uint8_t>& out, const ImageData& mask)
 
 std::vector<std::uint8_t> BuildIconFile(const IconImage& icon)
 {
-    const ImageData* colour = icon.colour.Data();
+    const ImageData* color = icon.color.Data();
     const ImageData* mask = icon.mask.Data();
-    if (!colour || !mask || colour->bitCount != 32 || mask->bitCount != 1 || colour->width != mask->width ||
-        colour->height != mask->height)
+    if (!color || !mask || color->bitCount != 32 || mask->bitCount != 1 || color->width != mask->width ||
+        color->height != mask->height)
         throw EInvalidGraphic(messages::kBitmapNotValid,
                               "the icon's colour image is not 32-bit or its mask not one-bit of the same size");
 
-    const int w = colour->width, h = colour->height;
-    const std::uint32_t depth = std::uint32_t(icon.colour.Planes() * icon.colour.BitsPerPixel());
+    const int w = color->width, h = color->height;
+    const std::uint32_t depth = std::uint32_t(icon.color.Planes() * icon.color.BitsPerPixel());
     const std::uint32_t colorInfoSize = 40;
     const std::uint32_t colorBitsSize = Stride(w, int(depth)) * std::uint32_t(h);
     const std::uint32_t maskBitsSize = Stride(w, 1) * std::uint32_t(h);
@@ -98,27 +98,24 @@ std::vector<std::uint8_t> BuildIconFile(const IconImage& icon)
     Put32(out, 0);
     Put32(out, 0);
     Put32(out, 0);
-    PutColourPixels(out, *colour, *mask);
+    PutColorPixels(out, *color, *mask);
     PutMaskBits(out, *mask);
     return out;
 }
 
 }  // namespace
 
-const std::vector<std::uint8_t>& EncodeIconFile(const TIcon& icon)
+std::vector<std::uint8_t> EncodeIconFile(const TIcon& icon)
 {
-    const std::shared_ptr<IconImage>& image = icon.Handle();
+    const std::shared_ptr<IconImage>& image = icon.Image();
     if (!image)
         throw EInvalidGraphic(messages::kIconNotValid, "the icon holds no image");
-    std::lock_guard<std::mutex> lock(image->fileBytesLock);
-    if (!image->fileBytes)
-        image->fileBytes = BuildIconFile(*image);
-    return *image->fileBytes;
+    return BuildIconFile(*image);
 }
 
 void SaveIconFile(const TIcon& icon, const std::string& path)
 {
-    const std::vector<std::uint8_t>& bytes = EncodeIconFile(icon);
+    const std::vector<std::uint8_t> bytes = EncodeIconFile(icon);
     ReplaceFile(path, bytes.data(), bytes.size());
 }
 

@@ -136,10 +136,10 @@ std::uint32_t ReadPackedHeld(const HeldSpan& span, int x, int bitCount)
     return ReadPacked(pixel, 0, bitCount);
 }
 
-std::uint32_t PackRgb(TColor colour)
+std::uint32_t PackRgb(TColor color)
 {
-    return std::uint32_t(BlueOf(colour)) | (std::uint32_t(GreenOf(colour)) << 8) |
-           (std::uint32_t(RedOf(colour)) << 16);
+    return std::uint32_t(BlueOf(color)) | (std::uint32_t(GreenOf(color)) << 8) |
+           (std::uint32_t(RedOf(color)) << 16);
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ struct ImageFormat {
     ChannelMask red, green, blue;
     std::array<RgbQuad, 256> colors{};
     int colorCount = 0;
-    bool hasPalette = false;
 };
 
 // Whether new pixel storage is left as it comes or zeroed.

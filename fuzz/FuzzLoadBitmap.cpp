@@ -29,9 +29,9 @@ namespace {
 // File size of a one-image icon at 32 bits per pixel.
 std::size_t IconFileSize(int side)
 {
-    const std::size_t colourBits = static_cast<std::size_t>(side) * side * 4;
+    const std::size_t colorBits = static_cast<std::size_t>(side) * side * 4;
     const std::size_t maskStride = ((static_cast<std::size_t>(side) + 31) / 32) * 4;
-    return 22 + 40 + colourBits + maskStride * side;
+    return 22 + 40 + colorBits + maskStride * side;
 }
 
 void ConvertAndEncode(korvanix::TBitmap& source, int side)
@@ -39,7 +39,7 @@ void ConvertAndEncode(korvanix::TBitmap& source, int side)
     const korvanix::TIcon icon = korvanix::CreateIconFromBitmap(source, side, side);
     if (!icon.Empty() && (icon.Width() != side || icon.Height() != side))
         Finding("conversion", "icon of the wrong size");
-    const std::vector<std::uint8_t>& bytes = korvanix::EncodeIconFile(icon);
+    const std::vector<std::uint8_t> bytes = korvanix::EncodeIconFile(icon);
     if (bytes.size() != IconFileSize(side))
         Finding("encoding", "icon file of " + std::to_string(bytes.size()) + " bytes at size " +
                                 std::to_string(side));

@@ -3,26 +3,49 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
-#include <map>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 
-#include "Bitmap.h"
 #include "Errors.h"
-#include "IconConversion.h"
+#include "FileReplace.h"
 #include "IconFile.h"
+#include "InterruptCleanup.h"
+#include "NameQuoting.h"
+#include "SampledConversion.h"
+#include "SystemError.h"
 
 namespace korvanix::cli {
 
 namespace {
 
+// Icons a thread writes before it puts them in place with one sync.
+constexpr std::size_t kGroupSize = 256;
+
 std::mutex reportLock;
 
-void ReportFailure(const std::string& bitmap, const std::string& message, const std::string& reason = {})
+// The message with each path of the conversion that it names in double
+// quotes shell quoted instead, when the path needs it.
+std::string WithNamesQuoted(std::string message, const Conversion& conversion)
 {
-    std::string line = "korvanix-convert: " + bitmap + ": " + WithFullStop(message) + "\n";
+    for (const std::string* name : {&conversion.bitmap, &conversion.icon}) {
+        const std::string absolute = AbsolutePath(*name);
+        if (!NeedsQuoting(absolute))
+            continue;
+        const std::string quoted = "\"" + absolute + "\"";
+        const std::size_t at = message.find(quoted);
+        if (at != std::string::npos)
+            message.replace(at, quoted.size(), ShellQuoted(absolute));
+    }
+    return message;
+}
+
+void ReportFailure(const Conversion& conversion, const std::string& message, const std::string& reason)
+{
+    std::string line = "korvanix-convert: " + ShownName(conversion.bitmap) + ": " +
+                       WithFullStop(WithNamesQuoted(message, conversion)) + "\n";
     if (!reason.empty())
         line += "  reason: " + reason + "\n";
     std::lock_guard<std::mutex> lock(reportLock);
@@ -30,71 +53,109 @@ void ReportFailure(const std::string& bitmap, const std::string& message, const 
     std::fflush(stderr);
 }
 
-bool ConvertOne(const Conversion& conversion, int size, bool verbose)
+TIcon IconOf(const std::string& bitmap, int size)
 {
-    if (!conversion.refusal.empty()) {
-        ReportFailure(conversion.bitmap, conversion.refusal);
-        return false;
-    }
-    try {
-        TBitmap source;
-        source.LoadFromFile(conversion.bitmap);
-        const TIcon icon = CreateIconFromBitmap(source, size, size);
-        SaveIconFile(icon, conversion.icon);
-        return true;
-    } catch (const Exception& failure) {
-        ReportFailure(conversion.bitmap, failure.Message(), verbose ? failure.Reason() : std::string());
-    } catch (const std::bad_alloc&) {
-        ReportFailure(conversion.bitmap, messages::kOutOfMemory, verbose ? "memory ran out" : "");
-    }
-    return false;
+    return CreateIconFromBitmapFile(bitmap, size, size);
 }
 
-// The same file, however it is spelled: absolute and without "." or "..".
-std::string ComparablePath(const std::filesystem::path& path)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return (error ? path : absolute).lexically_normal().string();
-}
+// One thread's part of a batch: the conversions it takes in turn and the
+// icons it has written but not yet put in place.
+class Worker {
+public:
+    Worker(const std::vector<Conversion>& conversions, std::atomic<std::size_t>& next, int size, bool verbose)
+        : conversions_(conversions), next_(next), size_(size), verbose_(verbose)
+    {
+    }
+
+    void Run()
+    {
+        for (std::size_t i = next_++; i < conversions_.size(); i = next_++)
+            Convert(conversions_[i]);
+        PutGroupInPlace();
+    }
+
+    std::size_t Failures() const { return failures_; }
+
+private:
+    void Convert(const Conversion& conversion)
+    {
+        if (!conversion.refusal.empty()) {
+            ReportFailure(conversion, conversion.refusal, {});
+            ++failures_;
+            return;
+        }
+        try {
+            const TIcon icon = IconOf(conversion.bitmap, size_);
+            const std::vector<std::uint8_t>& bytes = EncodeIconFile(icon);
+            StagedFile file = StageFile(conversion.icon, bytes.data(), bytes.size());
+            if (!file.Pending())
+                return;
+            group_.push_back(std::move(file));
+            owners_.push_back(&conversion);
+        } catch (...) {
+            Fail(conversion, std::current_exception());
+        }
+        if (group_.size() >= kGroupSize)
+            PutGroupInPlace();
+    }
+
+    void PutGroupInPlace()
+    {
+        if (group_.empty())
+            return;
+        SignalForTestsAfterTemporaries();
+        const std::vector<std::exception_ptr> failures = CommitStagedFiles(group_);
+        for (std::size_t i = 0; i < failures.size(); ++i)
+            if (failures[i])
+                Fail(*owners_[i], failures[i]);
+        group_.clear();
+        owners_.clear();
+    }
+
+    void Fail(const Conversion& conversion, const std::exception_ptr& failure)
+    {
+        ++failures_;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Exception& e) {
+            ReportFailure(conversion, e.Message(), verbose_ ? e.Reason() : std::string());
+        } catch (const std::bad_alloc&) {
+            ReportFailure(conversion, messages::kOutOfMemory, verbose_ ? "memory ran out" : "");
+        }
+    }
+
+    const std::vector<Conversion>& conversions_;
+    std::atomic<std::size_t>& next_;
+    const int size_;
+    const bool verbose_;
+    std::vector<StagedFile> group_;
+    std::vector<const Conversion*> owners_;
+    std::size_t failures_ = 0;
+};
 
 }  // namespace
-
-std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output)
-{
-    std::vector<Conversion> conversions;
-    std::map<std::string, std::string> firstWriter;  // icon file -> bitmap
-    for (const std::string& bitmap : bitmaps) {
-        std::filesystem::path icon(bitmap);
-        icon.replace_extension(".ico");
-        if (!output.empty())
-            icon = bitmaps.size() == 1 ? std::filesystem::path(output)
-                                       : std::filesystem::path(output) / icon.filename();
-        std::string refusal;
-        const auto [earlier, isNew] = firstWriter.emplace(ComparablePath(icon), bitmap);
-        if (!isNew)
-            refusal = "Icon file \"" + icon.string() + "\" is also the output of " + earlier->second;
-        conversions.push_back({bitmap, icon.string(), refusal});
-    }
-    return conversions;
-}
 
 std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs, bool verbose)
 {
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> failures{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < conversions.size(); i = next++)
-            if (!ConvertOne(conversions[i], size, verbose))
-                ++failures;
-    };
-    const std::size_t threads = std::min<std::size_t>(std::max(jobs, 1u), conversions.size());
-    std::vector<std::thread> workers;
-    for (std::size_t i = 1; i < threads; ++i)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(jobs, conversions.size()));
+    std::vector<Worker> workers;
+    workers.reserve(wanted);
+    for (std::size_t i = 0; i < wanted; ++i)
+        workers.emplace_back(conversions, next, size, verbose);
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t i = 1; i < wanted; ++i)
+            threads.emplace_back(&Worker::Run, &workers[i]);
+    } catch (const std::system_error&) {
+        // The system makes no more threads: the ones made do the work.
+    }
+    workers[0].Run();
+    std::size_t failures = workers[0].Failures();
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        threads[i].join();
+        failures += workers[i + 1].Failures();
+    }
     return failures;
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <filesystem>
 
+#include "NameQuoting.h"
+
 namespace korvanix::cli {
 
 const char* const kUsage =
@@ -14,9 +16,9 @@ const char* const kHelp =
     "bitmap) becomes transparent.\n"
     "\n"
     "  -s, --size N      icon size in pixels: 16, 32, 48 or 64 (default 32)\n"
-    "  -o, --output PATH the icon file for a single bitmap, or an existing folder\n"
-    "                    for several (default: each bitmap's path with the\n"
-    "                    extension .ico)\n"
+    "  -o, --output PATH an existing folder that receives the icons, or else the\n"
+    "                    icon file for a single bitmap (default: each bitmap's\n"
+    "                    path with the extension .ico)\n"
     "  -j, --jobs N      bitmaps converted at the same time (default: one per core)\n"
     "  -v, --verbose     after a failure's line, print on an indented line why\n"
     "                    the bitmap was refused (for developers)\n"
@@ -116,22 +118,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         bool valueGiven = false;
         const Option option = Recognise(argument, value, valueGiven);
         if (option == Option::None) {
-            result.error = "unknown option '" + argument + "'";
+            result.error = "unknown option " + SingleQuoted(argument);
             return result;
         }
         if (!valueGiven) {
             if (i + 1 >= arguments.size()) {
-                result.error = "option '" + argument + "' needs a value";
+                result.error = "option " + SingleQuoted(argument) + " needs a value";
                 return result;
             }
             value = arguments[++i];
         }
         if (option == Option::Size && !SetSize(value, commandLine)) {
-            result.error = "icon size must be 16, 32, 48 or 64, not '" + value + "'";
+            result.error = "icon size must be 16, 32, 48 or 64, not " + SingleQuoted(value);
             return result;
         }
         if (option == Option::Jobs && !SetJobs(value, commandLine)) {
-            result.error = "jobs must be a whole number above 0, not '" + value + "'";
+            result.error = "jobs must be a whole number above 0, not " + SingleQuoted(value);
             return result;
         }
         if (option == Option::Output) {
@@ -151,7 +153,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
     if (commandLine.bitmaps.size() > 1 && !commandLine.output.empty()) {
         std::error_code error;
         if (!std::filesystem::is_directory(commandLine.output, error))
-            result.error = "with several bitmaps, -o must name an existing folder: '" + commandLine.output + "'";
+            result.error = "with several bitmaps, -o must name an existing folder: " + SingleQuoted(commandLine.output);
     }
     return result;
 }

@@ -120,7 +120,7 @@ void Convert(benchmark::State& state, const BenchBitmap& bitmap)
     TBitmap source = Loaded(bitmap);
     for (auto _ : state) {
         TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
-        benchmark::DoNotOptimize(icon.Handle().get());
+        benchmark::DoNotOptimize(icon.Image().get());
     }
 }
 

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -22,24 +26,44 @@ using test::Bmp;
 using test::Bytes;
 
 struct Outcome {
-    int status = -1;
+    int status = -1;  // the exit status, or -1 when the converter was ended by a signal
+    int signal = 0;   // the signal that ended it
     std::string out;
     std::string err;
 };
 
-// Runs the converter in folder with the given arguments.
-Outcome RunConverter(const test::TempDir& folder, const std::vector<std::string>& arguments)
+// Work done in the converter's process just before it starts, such as
+// closing descriptors or dropping rights.
+using ChildSetup = std::function<void()>;
+
+// The files that receive the converter's standard output and error.
+struct Captured {
+    std::string outPath, errPath;
+    explicit Captured(const test::TempDir& folder)
+        : outPath(folder.Path() + "/../" + std::filesystem::path(folder.Path()).filename().string() + ".out"),
+          errPath(outPath + ".err")
+    {
+    }
+};
+
+// Starts the converter in folder with the given arguments; returns its id.
+pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>& arguments, const Captured& files,
+                     const ChildSetup& setup)
 {
-    const std::string outPath = folder.Path() + "/../" + std::filesystem::path(folder.Path()).filename().string() + ".out";
-    const std::string errPath = outPath + ".err";
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(folder.Path().c_str()) != 0)
             ::_exit(127);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = ::open(files.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        const int err = ::open(files.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        ::close(out);
+        ::close(err);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        if (setup)
+            setup();
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(KORVANIX_CONVERT_PROGRAM));
         for (const std::string& argument : arguments)
@@ -48,16 +72,31 @@ Outcome RunConverter(const test::TempDir& folder, const std::vector<std::string>
         ::execv(KORVANIX_CONVERT_PROGRAM, argv.data());
         ::_exit(127);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    return child;
+}
+
+Outcome Collect(int status, const Captured& files)
+{
     Outcome run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes out = test::ReadFile(outPath), err = test::ReadFile(errPath);
+    run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    const Bytes out = test::ReadFile(files.outPath), err = test::ReadFile(files.errPath);
     run.out.assign(out.begin(), out.end());
     run.err.assign(err.begin(), err.end());
-    ::unlink(outPath.c_str());
-    ::unlink(errPath.c_str());
+    ::unlink(files.outPath.c_str());
+    ::unlink(files.errPath.c_str());
     return run;
+}
+
+// Runs the converter in folder with the given arguments.
+Outcome RunConverter(const test::TempDir& folder, const std::vector<std::string>& arguments,
+                     const ChildSetup& setup = {})
+{
+    const Captured files(folder);
+    const pid_t child = StartConverter(folder, arguments, files, setup);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return Collect(status, files);
 }
 
 const Bytes kPicture = test::Bmp24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFF0000}});
@@ -174,6 +213,251 @@ TEST(Converter, TwoBitmapsForOneIconFileConvertOnlyTheFirst)
     EXPECT_EQ(test::ReadFile(dir / "pic.ico"), ExpectedIcon(32));
 }
 
+struct OutputIsInputCase {
+    std::string name;
+    std::function<void(const test::TempDir&)> prepare;
+    std::vector<std::string> arguments;
+    std::string err;
+    std::vector<std::string> bitmaps;  // files that must keep their bytes
+};
+
+void PrintTo(const OutputIsInputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OutputIsInputTest : public testing::TestWithParam<OutputIsInputCase> {};
+
+TEST_P(OutputIsInputTest, IsRefusedAndTheBitmapKeepsItsBytes)
+{
+    const OutputIsInputCase& c = GetParam();
+    test::TempDir dir;
+    c.prepare(dir);
+    const auto before = dir.Entries();
+    const Outcome run = RunConverter(dir, c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    for (const std::string& bitmap : c.bitmaps)
+        EXPECT_EQ(test::ReadFile(dir / bitmap), kPicture) << bitmap;
+    EXPECT_EQ(dir.Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, OutputIsInputTest,
+    testing::Values(
+        OutputIsInputCase{"OutputNamesTheBitmap",
+                          [](const test::TempDir& d) { test::WriteFile(d / "a.bmp", kPicture); },
+                          {"-o", "a.bmp", "a.bmp"},
+                          "korvanix-convert: a.bmp: Icon file \"a.bmp\" would replace the bitmap a.bmp.\n",
+                          {"a.bmp"}},
+        OutputIsInputCase{"OutputSpelledOtherwise",
+                          [](const test::TempDir& d) {
+                              test::WriteFile(d / "a.bmp", kPicture);
+                              std::filesystem::create_directory(d / "sub");
+                          },
+                          {"-o", "./sub/../a.bmp", "a.bmp"},
+                          "korvanix-convert: a.bmp: Icon file \"./sub/../a.bmp\" would replace the bitmap a.bmp.\n",
+                          {"a.bmp"}},
+        OutputIsInputCase{"BitmapNamedIco",
+                          [](const test::TempDir& d) { test::WriteFile(d / "pic.ico", kPicture); },
+                          {"pic.ico"},
+                          "korvanix-convert: pic.ico: Icon file \"pic.ico\" would replace the bitmap pic.ico.\n",
+                          {"pic.ico"}},
+        OutputIsInputCase{"LinkFromIconToBitmap",
+                          [](const test::TempDir& d) {
+                              test::WriteFile(d / "photo.bmp", kPicture);
+                              std::filesystem::create_symlink("photo.bmp", d / "photo.ico");
+                          },
+                          {"photo.bmp"},
+                          "korvanix-convert: photo.bmp: Icon file \"photo.ico\" would replace the bitmap photo.bmp.\n",
+                          {"photo.bmp"}},
+        OutputIsInputCase{"OutputIsAnotherInput",
+                          [](const test::TempDir& d) {
+                              test::WriteFile(d / "a.bmp", kPicture);
+                              test::WriteFile(d / "a.ico", kPicture);
+                          },
+                          {"a.bmp", "a.ico"},
+                          "korvanix-convert: a.bmp: Icon file \"a.ico\" would replace the bitmap a.ico.\n"
+                          "korvanix-convert: a.ico: Icon file \"a.ico\" would replace the bitmap a.ico.\n",
+                          {"a.bmp", "a.ico"}}),
+    [](const auto& row) { return row.param.name; });
+
+TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "pic.ico", kPicture);
+    test::WriteFile(dir / "other.bmp", kPicture);
+    const Outcome run = RunConverter(dir, {"pic.ico", "other.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "korvanix-convert: pic.ico: Icon file \"pic.ico\" would replace the bitmap pic.ico.\n");
+    EXPECT_EQ(test::ReadFile(dir / "pic.ico"), kPicture);
+    EXPECT_EQ(test::ReadFile(dir / "other.ico"), ExpectedIcon(32));
+}
+
+TEST(Converter, AnExistingFolderIsTheOutputFolderEvenForOneBitmap)
+{
+    for (const char* output : {"out", "out/", "link"}) {
+        test::TempDir dir;
+        test::WriteFile(dir / "a.bmp", kPicture);
+        std::filesystem::create_directory(dir / "out");
+        std::filesystem::create_directory_symlink("out", dir / "link");
+        const Outcome run = RunConverter(dir, {"-o", output, "a.bmp"});
+        EXPECT_EQ(run.status, 0) << output;
+        EXPECT_EQ(run.err, "") << output;
+        EXPECT_EQ(test::ReadFile(dir / "out/a.ico"), ExpectedIcon(32)) << output;
+    }
+}
+
+TEST(Converter, TheSameBitmapListedTwiceIsConvertedOnce)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    std::filesystem::create_directory(dir / "icons");
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"a.bmp", "a.bmp"}, {"a.bmp", "./a.bmp"}, {"-o", "icons", "a.bmp", "a.bmp"}}) {
+        const Outcome run = RunConverter(dir, arguments);
+        EXPECT_EQ(run.status, 0) << arguments.back();
+        EXPECT_EQ(run.err, "") << arguments.back();
+    }
+    EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(32));
+    EXPECT_EQ(test::ReadFile(dir / "icons/a.ico"), ExpectedIcon(32));
+}
+
+struct NameCase {
+    std::string name;
+    std::string file;     // the bitmap's name; it is created only when contents is not empty
+    Bytes contents;
+    std::string err;      // with HERE for the folder
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class NameInMessageTest : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameInMessageTest, OneFailureIsOneLine)
+{
+    const NameCase& c = GetParam();
+    test::TempDir dir;
+    if (!c.contents.empty())
+        test::WriteFile(dir / c.file, c.contents);
+    const Outcome run = RunConverter(dir, {c.file});
+    std::string expected = c.err;
+    const std::size_t here = expected.find("HERE");
+    if (here != std::string::npos)
+        expected.replace(here, 4, Here(dir));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, expected);
+}
+
+const Bytes kNotABitmap = {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '\n', '\n'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameInMessageTest,
+    testing::Values(
+        NameCase{"Newline", "bad\nname.bmp", kNotABitmap,
+                 "korvanix-convert: $'bad\\nname.bmp': Bitmap image is not valid.\n"},
+        NameCase{"TabAndQuote", "it's\tx.bmp", kNotABitmap,
+                 "korvanix-convert: $'it\\'s\\tx.bmp': Bitmap image is not valid.\n"},
+        NameCase{"EscapeInMissingFile", "miss\x1b[31m.bmp", {},
+                 "korvanix-convert: $'miss\\033[31m.bmp': Cannot open file $'HERE/miss\\033[31m.bmp'. "
+                 "No such file or directory.\n"},
+        NameCase{"NotUtf8", "\xff\xfe.bmp", kNotABitmap,
+                 "korvanix-convert: $'\\377\\376.bmp': Bitmap image is not valid.\n"},
+        NameCase{"C1Control", "a\xc2\x9b" "1m.bmp", kNotABitmap,
+                 "korvanix-convert: $'a\\302\\2331m.bmp': Bitmap image is not valid.\n"},
+        NameCase{"PlainUtf8StaysAsItIs", "caf\xc3\xa9 \"x\".bmp", kNotABitmap,
+                 "korvanix-convert: caf\xc3\xa9 \"x\".bmp: Bitmap image is not valid.\n"}),
+    [](const auto& row) { return row.param.name; });
+
+// Descriptors 0 and 2 closed, as a daemon may start the converter: while it
+// works (stopped by its test hook after writing its temporary files) both
+// are open on /dev/null, so that no failure line can land in an icon.
+TEST(Converter, ClosedStandardDescriptorsAreOpenedOnDevNull)
+{
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    test::WriteFile(dir / "b.bmp", kNotABitmap);
+    test::WriteFile(dir / "c.bmp", kPicture);
+    const Captured files(dir);
+    const pid_t child = StartConverter(dir, {"-j", "2", "a.bmp", "b.bmp", "c.bmp"}, files, [] {
+        ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(SIGSTOP).c_str(), 1);
+        ::close(0);
+        ::close(2);
+    });
+    int status = 0;
+    int stops = 0;
+    while (::waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
+        ++stops;
+        for (const int descriptor : {0, 2}) {
+            const std::string link = "/proc/" + std::to_string(child) + "/fd/" + std::to_string(descriptor);
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(link, error).string();
+            EXPECT_EQ(target, "/dev/null") << "descriptor " << descriptor;
+        }
+        ::kill(child, SIGCONT);
+    }
+    const Outcome run = Collect(status, files);
+    EXPECT_GE(stops, 1);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(32));
+    EXPECT_EQ(test::ReadFile(dir / "c.ico"), ExpectedIcon(32));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bmp", "a.ico", "b.bmp", "c.bmp", "c.ico"}));
+}
+
+// Under a limit of one process for its user no worker thread can be made:
+// the converter does all the work on its own thread and says nothing of it.
+TEST(Converter, RunsOnTheCallingThreadWhenNoWorkerCanBeMade)
+{
+    test::TempDir dir;
+    ::chmod(dir.Path().c_str(), 0777);
+    std::vector<std::string> arguments = {"-j", "8"};
+    for (int i = 0; i < 4; ++i) {
+        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
+        arguments.push_back("p" + std::to_string(i) + ".bmp");
+    }
+    const Outcome run = RunConverter(dir, arguments, [] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(126);
+        const rlimit oneProcess{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &oneProcess) != 0)
+            ::_exit(126);
+    });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(test::ReadFile(dir / ("p" + std::to_string(i) + ".ico")), ExpectedIcon(32)) << i;
+}
+
+class InterruptTest : public testing::TestWithParam<int> {};
+
+// The converter raises the signal itself once its temporary files are
+// written, before any is renamed: it must remove them and end by that signal.
+TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal)
+{
+    const int signal = GetParam();
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "icons");
+    std::vector<std::string> arguments = {"-j", "2", "-o", "icons"};
+    for (int i = 0; i < 6; ++i) {
+        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
+        arguments.push_back("p" + std::to_string(i) + ".bmp");
+    }
+    const Outcome run = RunConverter(dir, arguments, [signal] {
+        ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(signal).c_str(), 1);
+    });
+    EXPECT_EQ(run.signal, signal);
+    for (const std::string& name : test::TempDir::EntriesOf(dir / "icons")) {
+        EXPECT_EQ(name.find(".korvanix-"), std::string::npos) << name;
+        EXPECT_EQ(test::ReadFile(dir / ("icons/" + name)), ExpectedIcon(32)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
+
 TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine)
 {
     test::TempDir dir;
@@ -243,10 +527,13 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"SeveralIntoAFile",
                               {"-o", "file.ico", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: 'file.ico'"},
+                    UsageCase{"ControlCharactersQuoted",
+                              {"-o", "no\x1b[2Jwhere", "a.bmp", "b.bmp"},
+                              "with several bitmaps, -o must name an existing folder: $'no\\033[2Jwhere'"},
                     UsageCase{"SeveralIntoMissingFolder",
                               {"-o", "nowhere", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: 'nowhere'"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace korvanix

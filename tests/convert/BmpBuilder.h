@@ -97,10 +97,10 @@ struct Bmp {
                     Put32(info, mask);
             }
         }
-        for (std::uint32_t colour : palette) {
-            info.push_back(std::uint8_t(colour));
-            info.push_back(std::uint8_t(colour >> 8));
-            info.push_back(std::uint8_t(colour >> 16));
+        for (std::uint32_t color : palette) {
+            info.push_back(std::uint8_t(color));
+            info.push_back(std::uint8_t(color >> 8));
+            info.push_back(std::uint8_t(color >> 16));
             if (headerSize != 12)
                 info.push_back(0);
         }
@@ -128,14 +128,14 @@ inline Bytes Bmp24(const std::vector<std::vector<std::uint32_t>>& rows)
 }
 
 // A 1-bit bitmap with the given two table colours (0xRRGGBB), top row first.
-inline Bytes Bmp1(const std::vector<std::vector<std::uint32_t>>& rows, std::uint32_t colour0 = 0x000000,
-                  std::uint32_t colour1 = 0xFFFFFF)
+inline Bytes Bmp1(const std::vector<std::vector<std::uint32_t>>& rows, std::uint32_t color0 = 0x000000,
+                  std::uint32_t color1 = 0xFFFFFF)
 {
     Bmp bmp;
     bmp.bitCount = 1;
     bmp.width = std::int32_t(rows[0].size());
     bmp.height = std::int32_t(rows.size());
-    bmp.palette = {colour0, colour1};
+    bmp.palette = {color0, color1};
     bmp.pixels = PackRows(1, rows);
     return bmp.Build();
 }

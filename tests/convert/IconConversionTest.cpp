@@ -28,12 +28,12 @@ TBitmap Load(const Bytes& file)
 }
 
 // A grid of width x height filled by colourAt(x, y), y from the top.
-Grid Fill(int width, int height, const std::function<std::uint32_t(int, int)>& colourAt)
+Grid Fill(int width, int height, const std::function<std::uint32_t(int, int)>& colorAt)
 {
     Grid rows(static_cast<std::size_t>(height), std::vector<std::uint32_t>(static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            rows[std::size_t(y)][std::size_t(x)] = colourAt(x, y);
+            rows[std::size_t(y)][std::size_t(x)] = colorAt(x, y);
     return rows;
 }
 
@@ -165,8 +165,8 @@ TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt)
     EXPECT_EQ(source.Width(), 4);
     EXPECT_EQ(source.Height(), 4);
     EXPECT_EQ(source.BitsPerPixel(), 24);
-    EXPECT_EQ(source.ExplicitTransparentColor(), clDefault);
     EXPECT_EQ(source.Pixel(0, 3), C(R));
+    EXPECT_EQ(source.TransparentColor(), C(R) | kPaletteRelativeFlag);  // still the bottom-left pixel
     ASSERT_EQ(big.Width(), 64);
     ASSERT_EQ(small.Width(), 16);
     for (int y = 0; y < 16; ++y)
@@ -176,7 +176,7 @@ TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt)
         }
 }
 
-TEST(IconConversion, ExplicitTransparentColourOfSourceIsTheKey)
+TEST(IconConversion, ExplicitTransparentColorOfSourceIsTheKey)
 {
     TBitmap source = Load(test::Bmp24(kFourByFour));
     source.SetTransparentColor(C(B));

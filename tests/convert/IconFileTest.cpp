@@ -1,14 +1,8 @@
-// The icon file's bytes, and saving them without ever losing the old file.
+// The icon file's bytes.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "Bitmap.h"
@@ -54,8 +48,8 @@ class IconFileSizeTest : public testing::TestWithParam<SizeCase> {};
 TEST_P(IconFileSizeTest, HeaderFieldsAndSizes)
 {
     const auto [size, fileSize, maskStride] = GetParam();
-    const TIcon icon = MakeIcon(size);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(size);
+    const Bytes bytes = EncodeIconFile(icon);
     const std::uint32_t colorBits = std::uint32_t(size * size * 4);
     const std::uint32_t resource = 40 + colorBits + maskStride * std::uint32_t(size);
     ASSERT_EQ(bytes.size(), fileSize);
@@ -90,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconFileSizeTest,
 
 TEST(IconFile, First22BytesOf32x32)
 {
-    const TIcon icon = MakeIcon(32);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(32);
+    const Bytes bytes = EncodeIconFile(icon);
     const Bytes expected = {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x20, 0x00, 0x00,
                             0x00, 0x00, 0x00, 0xA8, 0x10, 0x00, 0x00, 0x16, 0x00, 0x00, 0x00};
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 22), expected);
@@ -100,8 +94,8 @@ TEST(IconFile, First22BytesOf32x32)
 TEST(IconFile, PixelsAndMaskBottomRowFirst)
 {
     // 16 x 16: top half red | green, bottom half blue (transparent) | red.
-    const TIcon icon = MakeIcon(16);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(16);
+    const Bytes bytes = EncodeIconFile(icon);
     const std::size_t pixels = 62, mask = 62 + 16 * 16 * 4;
     auto pixelAt = [&](int x, int fileRow) {
         const std::size_t at = pixels + std::size_t(fileRow) * 64 + std::size_t(x) * 4;
@@ -123,21 +117,21 @@ TEST(IconFile, PixelsAndMaskBottomRowFirst)
 
 TEST(IconFile, MaskRowsOf48ArePaddedTo8Bytes)
 {
-    const TIcon icon = MakeIcon(48);  // the bytes live as long as the icon
-    const Bytes& bytes = EncodeIconFile(icon);
+    const TIcon icon = MakeIcon(48);
+    const Bytes bytes = EncodeIconFile(icon);
     const std::size_t mask = 62 + 48 * 48 * 4;
     // Bottom row: 24 transparent pixels, then 24 opaque, then 2 padding bytes.
     EXPECT_EQ(Bytes(bytes.begin() + std::ptrdiff_t(mask), bytes.begin() + std::ptrdiff_t(mask + 8)),
               (Bytes{0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}));
 }
 
-TEST(IconFile, BytesAreBuiltOnceAndSharedByCopies)
+TEST(IconFile, AnIconAndItsCopiesEncodeToTheSameBytes)
 {
     const TIcon icon = MakeIcon(32);
     const TIcon copy = icon;
-    const Bytes& first = EncodeIconFile(icon);
-    EXPECT_EQ(&EncodeIconFile(icon), &first);
-    EXPECT_EQ(&EncodeIconFile(copy), &first);
+    const Bytes first = EncodeIconFile(icon);
+    EXPECT_EQ(EncodeIconFile(icon), first);
+    EXPECT_EQ(EncodeIconFile(copy), first);
 }
 
 TEST(IconFile, EmptyIconIsNotValidAndTouchesNoFile)
@@ -166,166 +160,6 @@ TEST(SaveIconFile, WritesTheEncodedBytesAndLeavesNothingElse)
     EXPECT_EQ(test::ReadFile(dir / "a.ico"), EncodeIconFile(icon));
     EXPECT_EQ(test::ReadFile(dir / "b.ico"), EncodeIconFile(icon));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.ico", "b.ico"}));
-}
-
-TEST(SaveIconFile, ReplacesExistingFileKeepingItsPermissionBits)
-{
-    test::TempDir dir;
-    test::WriteFile(dir / "icon.ico", {1, 2, 3});
-    ASSERT_EQ(::chmod((dir / "icon.ico").c_str(), 0640), 0);
-    const TIcon icon = MakeIcon(32);
-    SaveIconFile(icon, dir / "icon.ico");
-    EXPECT_EQ(test::ReadFile(dir / "icon.ico"), EncodeIconFile(icon));
-    struct stat status {};
-    ASSERT_EQ(::stat((dir / "icon.ico").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"icon.ico"});
-}
-
-TEST(SaveIconFile, ReplacesTheFileALinkPointsTo)
-{
-    test::TempDir dir;
-    test::WriteFile(dir / "real.ico", {1});
-    std::filesystem::create_symlink("real.ico", dir / "link.ico");
-    const TIcon icon = MakeIcon(16);
-    SaveIconFile(icon, dir / "link.ico");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ico"));
-    EXPECT_EQ(test::ReadFile(dir / "real.ico"), EncodeIconFile(icon));
-}
-
-// What saving did, as text: "saved" or the failure's kind and message.
-std::string SaveOutcome(const TIcon& icon, const std::string& path)
-{
-    try {
-        SaveIconFile(icon, path);
-        return "saved";
-    } catch (const EFCreateError& e) {
-        return "EFCreateError: " + e.Message();
-    } catch (const EWriteError& e) {
-        return "EWriteError: " + e.Message();
-    } catch (const Exception& e) {
-        return "Exception: " + e.Message();
-    }
-}
-
-// Runs body in a child process and returns the text it produced.
-std::string InChild(const std::function<std::string()>& body)
-{
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const std::string text = body();
-        const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
-        ::_exit(written == ssize_t(text.size()) ? 0 : 1);
-    }
-    ::close(pipeEnds[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, std::size_t(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return text;
-}
-
-struct CreateFailure {
-    std::string name;
-    std::function<void(const test::TempDir&)> prepare;
-    std::string target;  // inside the test's folder
-    std::string reason;
-    bool asOtherUser = false;  // run without the rights root has
-};
-
-void PrintTo(const CreateFailure& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class CreateFailureTest : public testing::TestWithParam<CreateFailure> {};
-
-TEST_P(CreateFailureTest, NamesAbsolutePathAndKeepsOldFile)
-{
-    const CreateFailure& c = GetParam();
-    test::TempDir dir;
-    c.prepare(dir);
-    const auto before = dir.Entries();
-    const Bytes old = std::filesystem::is_regular_file(dir / c.target) ? test::ReadFile(dir / c.target) : Bytes{};
-    const TIcon icon = MakeIcon(16);
-    (void)EncodeIconFile(icon);
-    const std::string path = dir / c.target;
-    const std::string outcome = c.asOtherUser ? InChild([&] {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            return std::string("cannot drop rights");
-        return SaveOutcome(icon, path);
-    })
-                                              : SaveOutcome(icon, path);
-    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + path + "\". " + c.reason);
-    EXPECT_EQ(dir.Entries(), before);
-    if (!old.empty()) {
-        EXPECT_EQ(test::ReadFile(dir / c.target), old);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, CreateFailureTest,
-    testing::Values(
-        CreateFailure{"MissingFolder", [](const test::TempDir&) {}, "missing/icon.ico", "No such file or directory"},
-        CreateFailure{"ReadOnlyFile",
-                      [](const test::TempDir& d) {
-                          test::WriteFile(d / "icon.ico", {7, 7, 7});
-                          ::chmod((d / "icon.ico").c_str(), 0444);
-                      },
-                      "icon.ico", "Permission denied"},
-        CreateFailure{"PipeOfThatName",
-                      [](const test::TempDir& d) { ::mkfifo((d / "icon.ico").c_str(), 0600); }, "icon.ico",
-                      "Not a regular file"},
-        CreateFailure{"FolderOfThatName",
-                      [](const test::TempDir& d) { std::filesystem::create_directory(d / "icon.ico"); }, "icon.ico",
-                      "Is a directory"},
-        CreateFailure{"FolderWithoutWriteAccess",
-                      [](const test::TempDir& d) {
-                          std::filesystem::create_directory(d / "locked");
-                          test::WriteFile(d / "locked/icon.ico", {5, 5});
-                          ::chmod((d / "locked/icon.ico").c_str(), 0666);
-                          ::chmod((d / "locked").c_str(), 0555);
-                          ::chmod(d.Path().c_str(), 0755);
-                      },
-                      "locked/icon.ico", "Permission denied", true}),
-    [](const auto& info) { return info.param.name; });
-
-TEST(SaveIconFile, RelativePathIsMadeAbsoluteInTheMessage)
-{
-    test::TempDir dir;
-    const std::string previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path());
-    const std::string here = std::filesystem::current_path();
-    const std::string outcome = SaveOutcome(MakeIcon(16), "missing/../missing/icon.ico");
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + here + "/missing/icon.ico\". No such file or directory");
-}
-
-TEST(SaveIconFile, FailedWriteLeavesOldFileIntactAndNoTemporaryFile)
-{
-    test::TempDir dir;
-    const Bytes old = {'o', 'l', 'd'};
-    test::WriteFile(dir / "icon.ico", old);
-    const TIcon icon = MakeIcon(64);
-    (void)EncodeIconFile(icon);
-    // The child may not write files beyond 4096 bytes: like a full disk. The
-    // signal the system raises for it must not end the child.
-    const std::string outcome = InChild([&] {
-        const rlimit limit{4096, 4096};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return std::string("no limit");
-        return SaveOutcome(icon, dir / "icon.ico");
-    });
-    EXPECT_EQ(outcome, "EWriteError: Stream write error");
-    EXPECT_EQ(test::ReadFile(dir / "icon.ico"), old);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"icon.ico"});
 }
 
 }  // namespace

@@ -75,4 +75,13 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsr) {
         EXPECT_NE(contents.output.find("./usr/" + file + "\n"), std::string::npos) << file;
 }
 
+TEST_F(DebianPackage, PassesLintianWithoutErrorsOrWarnings) {
+    ASSERT_STRNE(KORVANIX_LINTIAN, "") << "lintian is not installed";
+    const CommandResult report =
+        RunCommand(Quoted(KORVANIX_LINTIAN) + " --tag-display-limit 0 " + Quoted(packages_.front().string()));
+    EXPECT_EQ(report.status, 0) << report.output;
+    for (const char* kind : {"E: ", "W: "})
+        EXPECT_EQ(report.output.find(kind), std::string::npos) << report.output;
+}
+
 }  // namespace

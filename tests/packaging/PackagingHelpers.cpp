@@ -59,6 +59,8 @@ std::vector<std::string> InstalledFiles() {
         "share/applications/korvanix.desktop",
         "share/man/man1/korvanix.1.gz",
         "share/man/man1/korvanix-convert.1.gz",
+        "share/doc/korvanix/copyright",
+        "share/doc/korvanix/changelog.Debian.gz",
     };
     for (int size : kIconSizes)
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +

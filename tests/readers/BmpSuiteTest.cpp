@@ -107,19 +107,19 @@ void ExpectFileMatchesIcon(const std::vector<std::uint8_t>& bytes, const TIcon& 
 {
     const int side = icon.Width();
     ASSERT_EQ(bytes.size(), IconFileSize(side));
-    const std::size_t colourStart = 22 + 40;
-    const std::size_t maskStart = colourStart + static_cast<std::size_t>(side) * side * 4;
+    const std::size_t colorStart = 22 + 40;
+    const std::size_t maskStart = colorStart + static_cast<std::size_t>(side) * side * 4;
     const std::size_t maskStride = ((static_cast<std::size_t>(side) + 31) / 32) * 4;
     int wrong = 0;
     for (int y = 0; y < side && wrong < 5; ++y) {
         const int row = side - 1 - y;
         for (int x = 0; x < side && wrong < 5; ++x) {
-            const std::uint8_t* bgra = &bytes[colourStart + (static_cast<std::size_t>(row) * side + x) * 4];
-            const TColor colour = bgra[2] | (bgra[1] << 8) | (bgra[0] << 16);
+            const std::uint8_t* bgra = &bytes[colorStart + (static_cast<std::size_t>(row) * side + x) * 4];
+            const TColor color = bgra[2] | (bgra[1] << 8) | (bgra[0] << 16);
             const bool maskBit = (bytes[maskStart + row * maskStride + x / 8] >> (7 - x % 8)) & 1;
             const bool transparent = icon.IsTransparent(x, y);
-            if (colour != icon.ColorPixel(x, y) || maskBit != transparent ||
-                bgra[3] != (transparent ? 0x00 : 0xFF) || (transparent && colour != clBlack)) {
+            if (color != icon.ColorPixel(x, y) || maskBit != transparent ||
+                bgra[3] != (transparent ? 0x00 : 0xFF) || (transparent && color != clBlack)) {
                 ADD_FAILURE() << "icon file differs from the icon at (" << x << ", " << y << ")";
                 ++wrong;
             }
@@ -228,8 +228,8 @@ TEST_P(BmpSuitePicture, EveryFormatGivesTheSamePixelsAndIcons)
 
     TBitmap reference;
     reference.LoadFromFile((kSuite / picture.files.front()).string());
-    for (const auto& [x, y, colour] : picture.anchors)
-        EXPECT_EQ(reference.Pixel(x, y), colour) << picture.files.front() << " at (" << x << ", " << y << ")";
+    for (const auto& [x, y, color] : picture.anchors)
+        EXPECT_EQ(reference.Pixel(x, y), color) << picture.files.front() << " at (" << x << ", " << y << ")";
     const std::vector<TColor> referencePixels = AllPixels(reference);
     std::map<int, std::vector<std::uint8_t>> referenceIcons;
     for (int side : kIconSides)

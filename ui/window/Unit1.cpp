@@ -29,6 +29,7 @@
 #include "ShellTreeView.h"
 #include "SizeComboBox.h"
 #include "StoredPictures.h"
+#include "Version.h"
 #include "WindowFont.h"
 #include "WindowPlacement.h"
 
@@ -106,7 +107,7 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildWindow() {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Korvanix 1.0"));
+    setWindowTitle(QStringLiteral(KORVANIX_PRODUCT_TITLE));
     setWindowIcon(LoadWindowIcon());
     setFont(WindowFont());
     // System menu, minimise and close; no maximise.

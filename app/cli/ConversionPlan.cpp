@@ -1,0 +1,73 @@
+#include "ConversionPlan.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+
+#include "NameQuoting.h"
+#include "SystemError.h"
+
+namespace korvanix::cli {
+
+namespace {
+
+// A file however it is named: its device and inode, links followed.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& output)
+{
+    std::error_code error;
+    return !output.empty() && (bitmaps.size() > 1 || std::filesystem::is_directory(output, error));
+}
+
+std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder)
+{
+    std::filesystem::path icon(bitmap);
+    icon.replace_extension(".ico");
+    if (intoFolder)
+        return (std::filesystem::path(output) / icon.filename()).string();
+    return output.empty() ? icon.string() : output;
+}
+
+}  // namespace
+
+std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output)
+{
+    const bool intoFolder = IntoFolder(bitmaps, output);
+    std::vector<std::optional<FileIdentity>> inputs;
+    for (const std::string& bitmap : bitmaps)
+        inputs.push_back(IdentityOf(bitmap));
+
+    std::vector<Conversion> conversions;
+    std::map<std::string, std::size_t> firstWriter;  // icon file, spelled alike -> bitmap
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const std::string icon = IconPath(bitmaps[i], output, intoFolder);
+        const auto [earlier, isNew] = firstWriter.emplace(AbsolutePath(icon), i);
+        if (!isNew && inputs[i] && inputs[earlier->second] == inputs[i])
+            continue;
+        std::string refusal;
+        const std::optional<FileIdentity> iconFile = IdentityOf(icon);
+        for (std::size_t k = 0; iconFile && refusal.empty() && k < bitmaps.size(); ++k)
+            if (inputs[k] == iconFile)
+                refusal = "Icon file " + QuotedName(icon) + " would replace the bitmap " + ShownName(bitmaps[k]);
+        if (refusal.empty() && !isNew)
+            refusal = "Icon file " + QuotedName(icon) + " is also the output of " + ShownName(bitmaps[earlier->second]);
+        conversions.push_back({bitmaps[i], icon, refusal});
+    }
+    return conversions;
+}
+
+}  // namespace korvanix::cli

@@ -1,0 +1,12 @@
+// Standard input, output and error for a program that may be started with
+// some of them closed (by cron or a daemon).
+#pragma once
+
+namespace korvanix::cli {
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that
+// no file the program opens later takes one of them and receives what is
+// meant for standard output or error.
+void OpenClosedStandardDescriptors();
+
+}  // namespace korvanix::cli
