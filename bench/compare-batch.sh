@@ -10,7 +10,9 @@
 #   mogrify -path OUT -format ico -sample 64x64! BITMAP... (one process)
 #   python3: Image.open(b).resize((64, 64), NEAREST).save(OUT/b.ico) per bitmap
 # The three take turns for RUNS rounds (default 3), each run into an emptied
-# folder; each program's best round is reported. The bitmaps are read from the page cache. korvanix-convert makes
+# folder; each program's best round (by wall time) is reported with its
+# files per second and, less dependent on the machine's load, the processor
+# time it took (user and system). The bitmaps are read from the page cache. korvanix-convert makes
 # every icon durable on disk before it ends (one sync per group of icons);
 # the other two leave theirs to the system's write-back.
 set -euo pipefail
@@ -66,32 +68,31 @@ for path in sys.argv[2:]:
     Image.open(path).resize((64, 64), Image.NEAREST).save(os.path.join(out, name), sizes=[(64, 64)])
 '
 
-# Wall time of one run in nanoseconds, into an emptied output folder;
-# "failed" when the run fails or leaves other than COUNT icons.
+# Wall and processor seconds (user and system, children included) of one
+# run into an emptied output folder, as "WALL CPU"; "failed" when the run
+# fails or leaves other than COUNT icons.
 run_time() {
-    local start end
+    local TIMEFORMAT='%3R %3U %3S' times
     rm -rf "$scratch/out" && mkdir "$scratch/out"
-    start="$(date +%s%N)"
-    if ! "$@" > /dev/null 2> "$scratch/error"; then
+    if ! times="$( { time "$@" > /dev/null 2> "$scratch/error"; } 2>&1)"; then
         echo "$0: $1 failed:" >&2
         sed 's/^/  /' "$scratch/error" | head -n 5 >&2
         echo failed
         return
     fi
-    end="$(date +%s%N)"
     if [ "$(find "$scratch/out" -name '*.ico' | wc -l)" -ne "$count" ]; then
         echo "$0: $1 did not write $count icons" >&2
         echo failed
         return
     fi
-    echo $((end - start))
+    awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' <<< "$times"
 }
 
-# The smaller of two times, "failed" winning.
+# Of two runs, the one with the smaller wall time; "failed" wins.
 best_of() {
     if [ "$1" = failed ] || [ "$2" = failed ]; then
         echo failed
-    elif [ -z "$1" ] || [ "$2" -lt "$1" ]; then
+    elif [ -z "$1" ] || awk -v a="${1%% *}" -v b="${2%% *}" 'BEGIN { exit !(b < a) }'; then
         echo "$2"
     else
         echo "$1"
@@ -101,32 +102,27 @@ best_of() {
 # The programs take turns, round after round, so that a change in the
 # machine's load falls on all of them alike; each keeps its best round.
 cd "$scratch/bitmaps"
-ours_ns="" mogrify_ns="" pillow_ns=""
+ours_run="" mogrify_run="" pillow_run=""
 for ((round = 0; round < runs; round++)); do
-    ours_ns="$(best_of "$ours_ns" "$(run_time "$ours" -s 64 -o "$scratch/out" ./*.bmp)")"
-    mogrify_ns="$(best_of "$mogrify_ns" "$(run_time "$mogrify" -path "$scratch/out" -format ico -sample '64x64!' ./*.bmp)")"
-    pillow_ns="$(best_of "$pillow_ns" "$(run_time "$python" -c "$pillow_loop" "$scratch/out" ./*.bmp)")"
+    ours_run="$(best_of "$ours_run" "$(run_time "$ours" -s 64 -o "$scratch/out" ./*.bmp)")"
+    mogrify_run="$(best_of "$mogrify_run" "$(run_time "$mogrify" -path "$scratch/out" -format ico -sample '64x64!' ./*.bmp)")"
+    pillow_run="$(best_of "$pillow_run" "$(run_time "$python" -c "$pillow_loop" "$scratch/out" ./*.bmp)")"
 done
-seconds() {
-    if [ "$1" = failed ]; then echo failed; else awk -v ns="$1" 'BEGIN { printf "%.3f\n", ns / 1e9 }'; fi
-}
-ours_s="$(seconds "$ours_ns")" mogrify_s="$(seconds "$mogrify_ns")" pillow_s="$(seconds "$pillow_ns")"
 
 echo "bitmaps:          $count of 256 x 256 at 24 bits, icons of 64 x 64; best of $runs rounds"
 echo "korvanix-convert: $ours (jobs: one per core, $(nproc) cores)"
 echo "mogrify:          $mogrify ($("$mogrify" -version | head -n 1))"
 echo "Pillow:           $("$python" -c 'import PIL; print(PIL.__version__)') on $("$python" --version)"
-printf '%-18s %10s %12s %14s\n' program seconds "files/s" "vs mogrify"
-for entry in "korvanix-convert:$ours_s" "mogrify:$mogrify_s" "Pillow loop:$pillow_s"; do
-    name="${entry%%:*}" seconds="${entry#*:}"
-    if [ "$seconds" = failed ]; then
-        printf '%-18s %10s %12s %14s\n' "$name" failed - -
+echo "load average:     $(cut -d ' ' -f 1-3 /proc/loadavg)"
+printf '%-18s %8s %9s %11s %8s %11s\n' program "wall s" "files/s" "vs mogrify" "cpu s" "cpu vs mog"
+for entry in "korvanix-convert:$ours_run" "mogrify:$mogrify_run" "Pillow loop:$pillow_run"; do
+    name="${entry%%:*}" run="${entry#*:}"
+    if [ "$run" = failed ] || [ "$mogrify_run" = failed ]; then
+        printf '%-18s %8s\n' "$name" "${run%% *}"
         continue
     fi
-    rate="$(awk -v n="$count" -v s="$seconds" 'BEGIN { printf "%.0f", n / s }')"
-    ratio="-"
-    if [ "$mogrify_s" != failed ]; then
-        ratio="$(awk -v m="$mogrify_s" -v s="$seconds" 'BEGIN { printf "%.1fx", m / s }')"
-    fi
-    printf '%-18s %10s %12s %14s\n' "$name" "$seconds" "$rate" "$ratio"
+    awk -v name="$name" -v n="$count" -v wall="${run%% *}" -v cpu="${run##* }" \
+        -v mwall="${mogrify_run%% *}" -v mcpu="${mogrify_run##* }" 'BEGIN {
+            printf "%-18s %8.3f %9.0f %10.1fx %8.3f %10.1fx\n", name, wall, n / wall, mwall / wall, cpu, mcpu / cpu
+        }'
 done

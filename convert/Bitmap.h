@@ -65,7 +65,9 @@ public:
 
     TCanvas& Canvas();  // made on first use
 
-    const ImageData* Data() const;  // for the graphics layer's own fast paths
+    // The pixels and their format, for our own drawing code (the stand-in
+    // for the desktop's graphics classes); null without pixels.
+    const ImageData* Data() const;
 
 private:
     friend class TCanvas;

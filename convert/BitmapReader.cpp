@@ -79,6 +79,23 @@ std::uint32_t Get32(const std::uint8_t* p)
     throw EOutOfMemory(messages::kOutOfMemory, reason);
 }
 
+// "Stream read error" for a part of the file that holds fewer bytes than its
+// headers announce.
+[[noreturn]] void CutShort(const char* what, std::uint64_t held, std::uint64_t announced)
+{
+    throw EReadError(messages::kStreamRead, std::string(what) + " cut short: " + std::to_string(held) + " of " +
+                                                std::to_string(announced) + " bytes");
+}
+
+// Reads exactly count bytes of the part named what, or raises "Stream read
+// error" saying how much of it the source holds.
+void ReadExact(ByteSource& source, void* destination, std::size_t count, const char* what)
+{
+    const std::size_t got = source.Read(destination, count);
+    if (got != count)
+        CutShort(what, got, count);
+}
+
 std::string CompressionName(std::uint32_t compression)
 {
     switch (compression) {
@@ -99,11 +116,8 @@ public:
     // read error" saying how much of it the file holds.
     void Read(void* destination, std::size_t count, const char* what)
     {
-        const std::size_t got = source_.Read(destination, count);
-        left_ -= std::min<std::uint64_t>(left_, got);
-        if (got != count)
-            throw EReadError(messages::kStreamRead, std::string(what) + " cut short: " + std::to_string(got) +
-                                                        " of " + std::to_string(count) + " bytes");
+        left_ -= std::min<std::uint64_t>(left_, count);
+        ReadExact(source_, destination, count, what);
     }
 
     // Raises "Stream read error" when the file holds fewer than count more
@@ -111,8 +125,7 @@ public:
     void Require(std::uint64_t count, const char* what) const
     {
         if (count > left_)
-            throw EReadError(messages::kStreamRead, std::string(what) + " cut short: " + std::to_string(left_) +
-                                                        " of " + std::to_string(count) + " bytes");
+            CutShort(what, left_, count);
     }
 
     // Reads past count bytes of the part named what, as Read does.
@@ -313,16 +326,6 @@ void SetChannelMasks(ImageData& image, const Header& header)
     image.red = MakeChannelMask(masks[0]);
     image.green = MakeChannelMask(masks[1]);
     image.blue = MakeChannelMask(masks[2]);
-}
-
-// Reads exactly count bytes of the part named what straight from source, or
-// raises "Stream read error".
-void ReadExact(ByteSource& source, void* destination, std::size_t count, const char* what)
-{
-    const std::size_t got = source.Read(destination, count);
-    if (got != count)
-        throw EReadError(messages::kStreamRead, std::string(what) + " cut short: " + std::to_string(got) + " of " +
-                                                    std::to_string(count) + " bytes");
 }
 
 // The image that the pixel data will fill: its size, format and colour

@@ -136,12 +136,6 @@ std::uint32_t ReadPackedHeld(const HeldSpan& span, int x, int bitCount)
     return ReadPacked(pixel, 0, bitCount);
 }
 
-std::uint32_t PackRgb(TColor color)
-{
-    return std::uint32_t(BlueOf(color)) | (std::uint32_t(GreenOf(color)) << 8) |
-           (std::uint32_t(RedOf(color)) << 16);
-}
-
 }  // namespace
 
 std::uint32_t ImageData::StoredValue(int x, int y) const
@@ -172,7 +166,7 @@ TColor ImageData::Pixel(int x, int y) const
 std::uint32_t ImageData::RawPixel(int x, int y) const
 {
     if (indexStorage)
-        return PackRgb(Pixel(x, y));
+        return ColorToPixel32(Pixel(x, y));
     const std::uint32_t value = StoredValue(x, y);
     if (bitCount == 16 || bitCount == 32)
         return value & (red.mask | green.mask | blue.mask);
@@ -278,8 +272,9 @@ std::shared_ptr<ImageData> ImageData::Clone() const
 
 namespace {
 
-// A top-down image for drawing into; a size the system would not make an
-// image of is refused as it refuses a device-dependent image.
+// A top-down image for drawing into. Our stand-in for the desktop's
+// device-dependent images refuses a size it cannot hold with the desktop's
+// "Out of system resources".
 std::shared_ptr<ImageData> NewImage(int width, int height, int bitCount)
 {
     const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";

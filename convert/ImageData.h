@@ -124,12 +124,4 @@ std::shared_ptr<ImageData> NewDisplayImage(int width, int height);
 // A one-bit image with a black and a white entry, every pixel 0 (black).
 std::shared_ptr<ImageData> NewMonochromeImage(int width, int height);
 
-inline TColor RgbToColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-{
-    return TColor(red) | (TColor(green) << 8) | (TColor(blue) << 16);
-}
-inline std::uint8_t RedOf(TColor c) { return std::uint8_t(c); }
-inline std::uint8_t GreenOf(TColor c) { return std::uint8_t(c >> 8); }
-inline std::uint8_t BlueOf(TColor c) { return std::uint8_t(c >> 16); }
-
 }  // namespace korvanix

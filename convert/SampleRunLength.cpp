@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::size_t kStreamPiece = 64 * 1024;
 
-std::uint32_t PackRgb(TColor colour)
-{
-    return std::uint32_t(BlueOf(colour)) | (std::uint32_t(GreenOf(colour)) << 8) |
-           (std::uint32_t(RedOf(colour)) << 16);
-}
-
 // Keeps the colour indexes of the sampled pixels as the codes set them.
 class SampleKeeper {
 public:
@@ -138,7 +132,7 @@ StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, in
     standIn.image = NewImageLike(format, width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            standIn.image->StoreRaw(x, y, PackRgb(format.IndexColor(keeper.IndexAt(std::size_t(x), std::size_t(y)))));
+            standIn.image->StoreRaw(x, y, ColorToPixel32(format.IndexColor(keeper.IndexAt(std::size_t(x), std::size_t(y)))));
     standIn.transparentColor = format.IndexColor(keeper.CornerIndex()) | kPaletteRelativeFlag;
     return standIn;
 }

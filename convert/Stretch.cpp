@@ -21,19 +21,19 @@ Span SpanFor(int i, int sourceExtent, int destinationExtent)
 
 TColor BlockColor(const ImageData& source, bool hasZero, bool hasOne)
 {
-    TColor colour = kInvalidColor;
+    TColor color = kInvalidColor;
     if (hasZero)
-        colour &= source.IndexColor(0);
+        color &= source.IndexColor(0);
     if (hasOne)
-        colour &= source.IndexColor(1);
-    return colour & 0x00FFFFFF;
+        color &= source.IndexColor(1);
+    return color & 0x00FFFFFF;
 }
 
-void Put(ImageData& destination, const TRect& rect, int x, int y, TColor colour)
+void Put(ImageData& destination, const TRect& rect, int x, int y, TColor color)
 {
     const int dx = rect.left + x, dy = rect.top + y;
     if (destination.Contains(dx, dy))
-        destination.StoreRaw(dx, dy, destination.Encode(colour));
+        destination.StoreRaw(dx, dy, destination.Encode(color));
 }
 
 // AND of the colours of source row y over columns [span.first, span.end).

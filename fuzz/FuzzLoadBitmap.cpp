@@ -18,6 +18,7 @@
 #include "IconConversion.h"
 #include "IconFile.h"
 
+namespace korvanix::test {
 namespace {
 
 [[noreturn]] void Finding(const char* what, const std::string& detail)
@@ -46,9 +47,11 @@ void ConvertAndEncode(korvanix::TBitmap& source, int side)
 }
 
 }  // namespace
+}  // namespace korvanix::test
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace korvanix::test;
     if (size == 0)
         return 0;
     static constexpr int kSides[] = {16, 32, 48, 64};

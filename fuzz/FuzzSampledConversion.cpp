@@ -19,6 +19,7 @@
 #include "IconFile.h"
 #include "SampledConversion.h"
 
+namespace korvanix::test {
 namespace {
 
 // The icon file's bytes, or the failure's text.
@@ -47,9 +48,11 @@ std::string Describe(const Outcome& outcome)
 }
 
 }  // namespace
+}  // namespace korvanix::test
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace korvanix::test;
     for (const int side : {16, 32, 48, 64}) {
         const Outcome whole = Run([&] {
             korvanix::TBitmap source;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "FileIdentity.h"
 #include "NameQuoting.h"
 
 namespace korvanix::cli {
@@ -150,7 +151,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         result.error = "no bitmap given";
         return result;
     }
-    if (commandLine.bitmaps.size() > 1 && !commandLine.output.empty()) {
+    if (!commandLine.output.empty() && CountDistinctFiles(commandLine.bitmaps) > 1) {
         std::error_code error;
         if (!std::filesystem::is_directory(commandLine.output, error))
             result.error = "with several bitmaps, -o must name an existing folder: " + SingleQuoted(commandLine.output);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
 
+#include "FileIdentity.h"
 #include "NameQuoting.h"
 #include "SystemError.h"
 
@@ -12,25 +12,10 @@ namespace korvanix::cli {
 
 namespace {
 
-// A file however it is named: its device and inode, links followed.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
-        return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
-}
-
 bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& output)
 {
     std::error_code error;
-    return !output.empty() && (bitmaps.size() > 1 || std::filesystem::is_directory(output, error));
+    return !output.empty() && (std::filesystem::is_directory(output, error) || CountDistinctFiles(bitmaps) > 1);
 }
 
 std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder)

@@ -14,8 +14,8 @@ struct Conversion {
 };
 
 // Where each bitmap's icon goes: into the output folder when the output is
-// an existing folder (or there are several bitmaps), else to the output file,
-// or beside the bitmap with the extension ".ico".
+// an existing folder (or the bitmaps are several different files), else to
+// the output file, or beside the bitmap with the extension ".ico".
 // - A bitmap given again (the same file) for the same icon file is dropped.
 // - An icon file that is one of the bitmaps (the same file, following links)
 //   is refused, so that no bitmap is replaced by an icon.

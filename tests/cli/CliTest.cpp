@@ -19,7 +19,7 @@
 #include "IconFile.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -314,13 +314,17 @@ TEST(Converter, TheSameBitmapListedTwiceIsConvertedOnce)
     test::WriteFile(dir / "a.bmp", kPicture);
     std::filesystem::create_directory(dir / "icons");
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"a.bmp", "a.bmp"}, {"a.bmp", "./a.bmp"}, {"-o", "icons", "a.bmp", "a.bmp"}}) {
+         std::vector<std::vector<std::string>>{{"a.bmp", "a.bmp"},
+                                               {"a.bmp", "./a.bmp"},
+                                               {"-o", "icons", "a.bmp", "a.bmp"},
+                                               {"-o", "one.ico", "a.bmp", "./a.bmp"}}) {
         const Outcome run = RunConverter(dir, arguments);
         EXPECT_EQ(run.status, 0) << arguments.back();
         EXPECT_EQ(run.err, "") << arguments.back();
     }
     EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(32));
     EXPECT_EQ(test::ReadFile(dir / "icons/a.ico"), ExpectedIcon(32));
+    EXPECT_EQ(test::ReadFile(dir / "one.ico"), ExpectedIcon(32));
 }
 
 struct NameCase {
@@ -536,4 +540,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -13,7 +13,7 @@
 #include "Errors.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -202,7 +202,7 @@ TEST_P(FormatTest, ReadsEveryPixelAsDisplayed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FormatTest, testing::ValuesIn(FormatCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // Failures: the exception kind, the exact text, and the reason for
 // developers, so that no case passes by failing for another cause.
@@ -353,7 +353,7 @@ TEST_P(FailureTest, RaisesCatalogueMessageForItsReasonAndKeepsImage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, testing::ValuesIn(FailureCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels)
 {
@@ -481,6 +481,7 @@ TEST(BitmapReader, RunLengthBytesAboveTheBoundAreNotRead)
         ADD_FAILURE() << "loaded";
     } catch (const EOutOfMemory& e) {
         EXPECT_EQ(e.Message(), "Out of memory");
+        EXPECT_EQ(e.Reason(), "1610611658 bytes of run-length data are above the bound");
     }
     EXPECT_TRUE(bitmap.Empty());
 }
@@ -592,4 +593,4 @@ TEST(Bitmap, WritesNearestColorIntoIndexedAnd16BitImages)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

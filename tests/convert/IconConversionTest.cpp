@@ -9,7 +9,7 @@
 #include "BmpBuilder.h"
 #include "IconConversion.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bytes;
@@ -153,7 +153,7 @@ TEST_P(ConversionTest, MakesIconPixelByPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, ConversionTest, testing::ValuesIn(ConversionCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt)
 {
@@ -207,4 +207,4 @@ TEST(IconConversion, RunLengthSourceConverts)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -12,7 +12,7 @@
 #include "IconFile.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bytes;
@@ -163,4 +163,4 @@ TEST(SaveIconFile, WritesTheEncodedBytesAndLeavesNothingElse)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -12,7 +12,7 @@
 #include "BmpBuilder.h"
 #include "IconConversion.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -94,7 +94,7 @@ TEST_P(MissingPixelsTest, ReadAsZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingPixelsTest, testing::ValuesIn(LoadCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 // Icon pixels as 0xRRGGBB, or kClear where the mask lets the background through.
 constexpr std::uint32_t kClear = 0xFFFFFFFF;
@@ -158,4 +158,4 @@ TEST(MissingPixels, WritingCopiesThePictureOutInFull)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -16,7 +16,7 @@
 #include "SampledConversion.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bmp;
@@ -141,7 +141,7 @@ TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampledConversionTest, testing::ValuesIn(SampledCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& row) { return row.param.name; });
 
 TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened)
 {
@@ -157,4 +157,4 @@ TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -28,7 +28,7 @@
 #include "IconFile.h"
 #include "TestFiles.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 using test::Bytes;
@@ -454,4 +454,4 @@ TEST(StagedFiles, NeverCommittedLeavesTheOldBytesAndNoTemporary)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -20,7 +20,7 @@
 #include "IconConversion.h"
 #include "IconFile.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,8 +160,8 @@ TEST_P(BmpSuiteFile, LoadsOrFailsWithCatalogueMessageThenConvertsAtEverySize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Collection, BmpSuiteFile, testing::ValuesIn(SuiteFiles()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(0, info.param.size() - 4);
+                         [](const testing::TestParamInfo<std::string>& row) {
+                             std::string name = row.param.substr(0, row.param.size() - 4);
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
@@ -256,8 +256,8 @@ TEST_P(BmpSuitePicture, EveryFormatGivesTheSamePixelsAndIcons)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BmpSuitePicture, testing::ValuesIn(SamePictures()),
-                         [](const testing::TestParamInfo<SamePicture>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<SamePicture>& row) {
+                             std::string name = row.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
@@ -286,4 +286,4 @@ TEST(BmpSuiteMonochrome, WhiteIsTheKeyOfOneBitPictures)
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

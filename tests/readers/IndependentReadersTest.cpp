@@ -21,7 +21,7 @@
 #include "IconConversion.h"
 #include "IconFile.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -190,11 +190,11 @@ std::vector<ReaderCase> ReaderCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, IndependentReader, testing::ValuesIn(ReaderCases()),
-                         [](const testing::TestParamInfo<ReaderCase>& info) {
-                             std::string name = info.param.reader;
+                         [](const testing::TestParamInfo<ReaderCase>& row) {
+                             std::string name = row.param.reader;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
-                             return name + "_" + std::to_string(info.param.side);
+                             return name + "_" + std::to_string(row.param.side);
                          });
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -1,22 +1,20 @@
 #include "BitmapSampling.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "ColorToRgb.h"
+#include "Stretch.h"
 
 namespace korvanix {
 
 namespace {
 
 // Source coordinate for each destination coordinate: the source pixel under
-// the destination pixel's centre.
+// the destination pixel's centre, as the conversion's stretch takes it.
 std::vector<int> SampleCoordinates(int sourceLength, int targetLength) {
     std::vector<int> coordinates(static_cast<std::size_t>(targetLength));
-    for (int i = 0; i < targetLength; ++i) {
-        const std::int64_t centre = (2 * static_cast<std::int64_t>(i) + 1) * sourceLength;
-        coordinates[static_cast<std::size_t>(i)] = static_cast<int>(centre / (2 * static_cast<std::int64_t>(targetLength)));
-    }
+    for (int i = 0; i < targetLength; ++i)
+        coordinates[static_cast<std::size_t>(i)] = Sample(i, sourceLength, targetLength);
     return coordinates;
 }
 

@@ -7,9 +7,7 @@
 
 namespace korvanix {
 
-inline QRgb ColorToRgb(TColor colour) {
-    return qRgb(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
+// QRgb keeps the channels in the display pixel's byte order, alpha on top.
+inline QRgb ColorToRgb(TColor color) { return 0xFF000000u | ColorToPixel32(color); }
 
 }  // namespace korvanix

@@ -1,0 +1,25 @@
+// A file however it is named: its device and inode, links followed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace korvanix::cli {
+
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file at path; none when there is no file to stat.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// How many different files the paths name; a path without a file counts once
+// for each time it is given.
+std::size_t CountDistinctFiles(const std::vector<std::string>& paths);
+
+}  // namespace korvanix::cli
