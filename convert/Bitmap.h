@@ -22,7 +22,7 @@ struct ImageData;  // pixel storage and format; shared between copies
 
 class TBitmap {
 public:
-    TBitmap();  // no pixels, transparent colour clDefault, draw-transparently off
+    TBitmap();  // no pixels, transparent colour clDefault
     // Copying shares the pixels until one side is written; each image keeps
     // a drawing surface of its own.
     TBitmap(const TBitmap& other) = default;

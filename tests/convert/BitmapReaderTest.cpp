@@ -430,19 +430,15 @@ TEST(BitmapReader, RunLengthPictureIsBoundedByItsOwnStorage)
 {
     // 16385 x 16384 at 8 bits takes 256 MiB, under the bound, though the same
     // picture at 32 bits per pixel would not fit: it loads, run-length or not.
-    Bmp rle;
-    rle.bitCount = 8;
-    rle.compression = 1;
-    rle.width = 16385;
-    rle.height = 16384;
-    rle.palette = {G, R};
-    rle.clrUsed = 2;
-    rle.pixels = {2, 1, 0, 1};  // two pixels of index 1, then the end
-    Bmp plain = rle;
-    plain.compression = 0;
+    const Bytes rle = RunLength(8, 16385, 16384, Palette({G, R}), {2, 1, 0, 1});  // two pixels of index 1
+    Bmp plain;
+    plain.bitCount = 8;
+    plain.width = 16385;
+    plain.height = 16384;
+    plain.palette = {G, R};
+    plain.clrUsed = 2;
     plain.pixels = {1, 1};  // the file ends inside the bottom row
-    for (const Bmp& bmp : {rle, plain}) {
-        const Bytes file = bmp.Build();
+    for (const Bytes& file : {rle, plain.Build()}) {
         TBitmap bitmap;
         bitmap.LoadFromMemory(file.data(), file.size());
         ASSERT_EQ(bitmap.Width(), 16385);
