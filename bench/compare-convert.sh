@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
-# Times korvanix-convert against ImageMagick on the same bitmaps and prints
-# the ratio of their times.
+# Times korvanix-convert against ImageMagick and Pillow on the same bitmaps,
+# side by side in one run, whole processes, and prints the ratios of their
+# times and each program's peak memory.
 #
 #   bench/compare-convert.sh [BUILD_DIR] [RUNS]
 #
 # BUILD_DIR (default: build) must hold korvanix-convert and bench_convert; the
-# latter writes the benchmark bitmaps (8- and 24-bit at 1, 16 and 64
-# megapixels, and an RLE8 one) into a scratch folder that is removed at the
-# end. Each converter makes a 64 x 64 icon of each bitmap:
+# latter writes the benchmark bitmaps (8-, 24- and 32-bit at 1, 16 and 64
+# megapixels, a one-bit and an RLE8 one, and small files that claim large
+# pictures) into a scratch folder that is removed at the end. Each program
+# makes a 64 x 64 icon of each bitmap:
 #   korvanix-convert -s 64 -o OUT.ico IN.bmp
 #   convert IN.bmp -sample 64x64! OUT.ico
-# Timing uses hyperfine when it is installed, else RUNS runs (default 5) after
-# one warm-up, timed with date +%s%N. Both read the bitmaps from the page cache.
+#   python3: Image.open(IN).resize((64, 64), Image.NEAREST).save(OUT, sizes=[(64, 64)])
+# KORVANIX_BASELINE=PATH adds a column for another korvanix-convert (an
+# earlier build) run the same way.
+# Each command runs RUNS times (default 10) after one warm-up; the table shows
+# the median wall time, the mean CPU time (user and system: fair on a
+# machine shared with other work) and the largest resident size. All programs
+# read the bitmaps from the page cache. A program that refuses a file shows
+# "refused".
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
-runs="${2:-5}"
-ours="$build/korvanix-convert"
+runs="${2:-10}"
+ours_program="$build/korvanix-convert"
 writer="$build/bench_convert"
-for program in "$ours" "$writer"; do
+baseline="${KORVANIX_BASELINE:-}"
+for program in "$ours_program" "$writer" ${baseline:+"$baseline"}; do
     if [ ! -x "$program" ]; then
         echo "$0: $program is missing; build it first (cmake --build $build --target $(basename "$program"))" >&2
         exit 2
@@ -38,47 +47,96 @@ if [ -z "$imagemagick" ]; then
     echo "$0: ImageMagick is not installed (apt-get install imagemagick)" >&2
     exit 2
 fi
+python=/usr/bin/python3
+if ! "$python" -c 'import PIL' 2> /dev/null; then
+    echo "$0: Pillow is not installed (apt-get install python3-pil)" >&2
+    exit 2
+fi
+if [ ! -x /usr/bin/time ]; then
+    echo "$0: /usr/bin/time is not installed (apt-get install time)" >&2
+    exit 2
+fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/korvanix-compare-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 "$writer" --write-files "$scratch/bitmaps" > "$scratch/list"
+cat > "$scratch/pillow.py" << 'PY'
+import sys
+from PIL import Image
+Image.open(sys.argv[1]).resize((64, 64), Image.NEAREST).save(sys.argv[2], sizes=[(64, 64)])
+PY
 
-# Mean time of a command in milliseconds, or "failed".
-time_command() {
-    if ! "$@" > /dev/null 2> "$scratch/error"; then
-        echo "$0: $* failed:" >&2
-        sed 's/^/  /' "$scratch/error" >&2
-        echo failed
-        return
-    fi
-    if command -v hyperfine > /dev/null; then
-        local quoted
-        quoted="$(printf '%q ' "$@")"
-        hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$scratch/timing.csv" "$quoted" > /dev/null
-        awk -F, 'NR == 2 { printf "%.1f\n", $2 * 1000 }' "$scratch/timing.csv"
-        return
-    fi
-    local start end i
-    start="$(date +%s%N)"
-    for ((i = 0; i < runs; i++)); do
-        "$@" > /dev/null 2>&1
-    done
-    end="$(date +%s%N)"
-    awk -v ns="$((end - start))" -v n="$runs" 'BEGIN { printf "%.1f\n", ns / n / 1e6 }'
+cat > "$scratch/measure.py" << 'PY'
+# Runs a command RUNS times after one warm-up; prints the median wall time and
+# the mean CPU time (user and system; the system counts it in ticks, so the
+# mean of several runs) in milliseconds, and the largest resident size in
+# MiB of one more run under /usr/bin/time (a child's own count would include
+# this interpreter), or "refused" when the command fails.
+import os, sys, tempfile, time
+runs, command = int(sys.argv[1]), sys.argv[2:]
+quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0), (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+def run(argv):
+    start = time.perf_counter()
+    _, status, usage = os.wait4(os.posix_spawn(argv[0], argv, os.environ, file_actions=quiet), 0)
+    if status != 0:
+        print("refused refused -")
+        sys.exit(0)
+    return (time.perf_counter() - start) * 1e3, (usage.ru_utime + usage.ru_stime) * 1e3
+run(command)
+samples = [run(command) for _ in range(runs)]
+with tempfile.NamedTemporaryFile("r") as peak:
+    run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + command)
+    kib = int(peak.read().split()[-1])
+print("%.1f %.1f %.1f" % (sorted(s[0] for s in samples)[runs // 2], sum(s[1] for s in samples) / runs, kib / 1024))
+PY
+
+# "wall-ms cpu-ms peak-MiB" of a command, or "refused refused -".
+measure() {
+    "$python" "$scratch/measure.py" "$runs" "$@"
 }
 
-echo "korvanix-convert: $ours"
+ratio() {
+    if [[ $1 =~ ^[0-9.]+$ ]] && [[ $2 =~ ^[0-9.]+$ ]] && [ "$2" != 0.0 ]; then
+        awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx\n", a / b }'
+    else
+        echo -
+    fi
+}
+
+echo "korvanix-convert: $ours_program"
 echo "ImageMagick:      $imagemagick ($("$imagemagick" -version | head -n 1))"
-echo "timing:           $(command -v hyperfine > /dev/null && echo hyperfine || echo "date +%s%N"), $runs runs"
-printf '%-12s %12s %12s %14s\n' bitmap "korvanix ms" "magick ms" "magick/ours"
+echo "Pillow:           $("$python" -c 'import PIL; print(PIL.__version__)') under $python"
+[ -n "$baseline" ] && echo "baseline:         $baseline"
+echo "timing:           median of $runs runs after one warm-up, wall and CPU (user + system) time"
+printf '%-16s %17s %6s %17s %6s %6s %17s %6s %6s' bitmap "ours wall/cpu ms" MiB "magick wall/cpu" MiB "x cpu" \
+    "pillow wall/cpu" MiB "x cpu"
+[ -n "$baseline" ] && printf ' %17s %6s %6s' "earlier wall/cpu" MiB "x cpu"
+printf '\n'
+# One program's columns: wall/cpu, peak memory and, unless it is ours, the
+# ratio of its CPU time to ours.
+columns() {
+    local wall cpu mib
+    read -r wall cpu mib <<< "$1"
+    printf ' %17s %6s' "$wall/$cpu" "$mib"
+    if [ -n "${2:-}" ]; then
+        printf ' %6s' "$(ratio "$cpu" "$2")"
+    fi
+}
 while read -r name file; do
     cat "$file" > /dev/null  # into the page cache
-    ours_ms="$(time_command "$ours" -s 64 -o "$scratch/ours.ico" "$file")"
-    theirs_ms="$(time_command "$imagemagick" "$file" -sample '64x64!' "$scratch/theirs.ico")"
-    ratio="-"
-    if [ "$ours_ms" != failed ] && [ "$theirs_ms" != failed ]; then
-        ratio="$(awk -v a="$theirs_ms" -v b="$ours_ms" 'BEGIN { printf "%.1fx", a / b }')"
+    ours="$(measure "$ours_program" -s 64 -o "$scratch/ours.ico" "$file")"
+    ours_cpu="$(echo "$ours" | cut -d' ' -f2)"
+    printf '%-16s' "$name"
+    columns "$ours"
+    columns "$(measure "$imagemagick" "$file" -sample '64x64!' "$scratch/theirs.ico")" "$ours_cpu"
+    columns "$(measure "$python" "$scratch/pillow.py" "$file" "$scratch/pillow.ico")" "$ours_cpu"
+    if [ -n "$baseline" ]; then
+        columns "$(measure "$baseline" -s 64 -o "$scratch/baseline.ico" "$file")" "$ours_cpu"
     fi
-    printf '%-12s %12s %12s %14s\n' "$name" "$ours_ms" "$theirs_ms" "$ratio"
+    printf '\n'
     rm -f "$file"
 done < "$scratch/list"
+echo "x cpu: the other program's CPU time over ours (this machine may be shared; wall times are shown too)."
+echo "Targets: rgb24-16mp at least 50x ImageMagick and 20x Pillow; 64 megapixels at most twice 1 megapixel (8, 24,"
+echo "32 bits); ours under 8 MiB for uncompressed bitmaps; small files under 50 ms and 32 MiB; rle8-16mp at least"
+echo "10x an earlier build that loaded the whole bitmap."

@@ -25,6 +25,11 @@ public:
     // Bytes [firstByte, endByte) of a row, found at bytes; every byte is read
     // at most once, and not at all for blocks that already hold both values.
     void ScanBytes(const std::uint8_t* bytes, std::size_t firstByte, std::size_t endByte);
+    // Bytes [firstByte, endByte) of several rows folded: allOnes is their
+    // bitwise AND (a 0 bit: some row has a 0 there), anyOne their OR (a 1
+    // bit: some row has a 1 there); both found at the row's byte firstByte.
+    void ScanFolded(const std::uint8_t* allOnes, const std::uint8_t* anyOne, std::size_t firstByte,
+                    std::size_t endByte);
     // Pixels [first, end) of a row that the storage does not hold: all 0.
     void AddZeros(std::size_t first, std::size_t end);
     // Everything that occurs in other.

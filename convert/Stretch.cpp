@@ -1,6 +1,7 @@
 #include "Stretch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace korvanix {
@@ -45,26 +46,56 @@ TColor RowAnd(const ImageData& source, int y, const Span& span)
     return result;
 }
 
-// Scans the source rows of span (rows as displayed) into blocks. Rows, and
-// parts of rows, that the storage does not hold count as 0 bits, looked at
-// once per span however many rows they are.
+// How much of one-bit rows is folded at a time: bounds the working memory
+// whatever the picture's width, and stays in the cache.
+constexpr std::size_t kFoldChunkBytes = 32 * 1024;
+
+// Folds bytes [start, start + length) of stored rows [first, end) into their
+// bitwise AND (a 0 bit: some row has a 0 there) and OR (a 1 bit: some row has
+// a 1 there).
+void FoldRows(const ImageData& source, std::size_t first, std::size_t end, std::size_t start, std::size_t length,
+              std::uint8_t* allOnes, std::uint8_t* anyOne)
+{
+    std::memset(allOnes, 0xFF, length);
+    std::memset(anyOne, 0x00, length);
+    for (std::size_t row = first; row < end; ++row) {
+        const std::uint8_t* bytes = source.pixels.get() + row * source.rowSize + start;
+        for (std::size_t i = 0; i < length; ++i) {
+            allOnes[i] &= bytes[i];
+            anyOne[i] |= bytes[i];
+        }
+    }
+}
+
+// Scans the source rows of span (rows as displayed) into blocks. Rows held
+// whole are folded a chunk at a time, so each of their bytes is read once;
+// a row held in part is scanned alone; rows, and parts of a row, that the
+// storage does not hold count as 0 bits, looked at once per span however
+// many rows they are.
 void ScanRows(const ImageData& source, const Span& span, BitValueBlocks& blocks)
 {
     const std::size_t width = std::size_t(source.width);
+    const std::size_t rowBytes = (width + 7) / 8;
     const std::size_t holding = source.held.RowsHolding(source.rowSize, std::size_t(source.height));
     const std::size_t first = source.StoredRow(source.topDown ? span.first : span.end - 1);
     const std::size_t end = first + std::size_t(span.end - span.first);
     if (end > holding)
         blocks.AddZeros(0, width);
-    for (std::size_t row = first; row < std::min(end, holding); ++row) {
-        const HeldSpan held = source.held.Span(source.pixels.get(), source.rowSize, row);
-        if (held.first == held.end) {
-            blocks.AddZeros(0, width);
-            continue;
-        }
-        blocks.ScanBytes(held.bytes, held.first, held.end);
-        blocks.AddZeros(0, held.first * 8);
-        blocks.AddZeros(held.end * 8, width);
+    // Rows held whole come first in the storage, then at most one held in part.
+    std::size_t whole = std::min(end, holding);
+    if (whole > first && source.held.Span(source.pixels.get(), source.rowSize, whole - 1).end < rowBytes) {
+        const HeldSpan part = source.held.Span(source.pixels.get(), source.rowSize, --whole);
+        blocks.ScanBytes(part.bytes, part.first, part.end);
+        blocks.AddZeros(part.end * 8, width);
+    }
+    if (whole <= first)
+        return;
+    const std::size_t chunk = std::min(rowBytes, kFoldChunkBytes);
+    std::vector<std::uint8_t> allOnes(chunk), anyOne(chunk);
+    for (std::size_t start = 0; start < rowBytes; start += chunk) {
+        const std::size_t length = std::min(chunk, rowBytes - start);
+        FoldRows(source, first, whole, start, length, allOnes.data(), anyOne.data());
+        blocks.ScanFolded(allOnes.data(), anyOne.data(), start, start + length);
     }
 }
 

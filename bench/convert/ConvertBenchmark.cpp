@@ -3,9 +3,12 @@
 //   bench_convert [--benchmark_filter=REGEX ...]   runs the benchmarks
 //   bench_convert --write-files DIR                 only writes the bitmaps
 //
-// For each bitmap: one plain read of the file into a fresh buffer (the
-// baseline), the same into a buffer kept between reads, TBitmap::LoadFromFile,
-// CreateIconFromBitmap at 64 x 64, EncodeIconFile, and the two together.
+// For each large bitmap: one plain read of the file into a fresh buffer (the
+// baseline), the same into a buffer kept between reads, TBitmap::LoadFromFile
+// (the window's load), CreateIconFromBitmap at 64 x 64, EncodeIconFile, the two
+// together, and the converter's sampled reading to an encoded icon. For each
+// small file that claims a large picture: the window's whole way (load,
+// convert, encode) and the converter's.
 // Peak memory comes from a separate process per case (peak_MiB counters).
 // Rates and the summary use the thread's CPU time (system time included), which
 // stays fair on a machine shared with other work; the wall time is printed too.
@@ -25,6 +28,7 @@
 #include "IconFile.h"
 #include "PeakMemory.h"
 #include "PlainRead.h"
+#include "SampledConversion.h"
 #include "SummaryReporter.h"
 
 namespace korvanix::bench {
@@ -147,20 +151,44 @@ void ConvertEncode(benchmark::State& state, const BenchBitmap& bitmap)
     SetMemoryCounters(state, "convert", bitmap);
 }
 
+void Sampled(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    for (auto _ : state) {
+        TIcon icon = CreateIconFromBitmapFile(bitmap.path.string(), kIconSide, kIconSide);
+        benchmark::DoNotOptimize(EncodeIconFile(icon).data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bitmap.fileBytes));
+    state.counters["peak_MiB"] = PeakMiB("sampled", bitmap);
+}
+
+// The window's whole way from a file to an icon file's bytes.
+void Whole(benchmark::State& state, const BenchBitmap& bitmap)
+{
+    for (auto _ : state) {
+        TBitmap source = Loaded(bitmap);
+        TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
+        benchmark::DoNotOptimize(EncodeIconFile(icon).data());
+    }
+    state.counters["peak_MiB"] = PeakMiB("convert", bitmap);
+}
+
 void RegisterBenchmarks(const std::vector<BenchBitmap>& bitmaps)
 {
     using Measure = void (*)(benchmark::State&, const BenchBitmap&);
-    const std::pair<const char*, Measure> measures[] = {
-        {"PlainRead", PlainRead}, {"PlainReadReused", PlainReadReused}, {"Load", Load},
-        {"Convert64", Convert},   {"Encode64", Encode},                 {"ConvertEncode64", ConvertEncode},
+    const std::vector<std::pair<const char*, Measure>> large = {
+        {"PlainRead", PlainRead},         {"PlainReadReused", PlainReadReused}, {"Load", Load},
+        {"Convert64", Convert},           {"Encode64", Encode},                 {"ConvertEncode64", ConvertEncode},
+        {"Sampled64", Sampled},
     };
+    const std::vector<std::pair<const char*, Measure>> small = {{"Whole64", Whole}, {"Sampled64", Sampled}};
     for (const BenchBitmap& bitmap : bitmaps) {
-        for (const auto& [label, measure] : measures) {
+        for (const auto& [label, measure] : bitmap.small ? small : large) {
             benchmark::RegisterBenchmark((std::string(label) + "/" + bitmap.name).c_str(),
                                          [measure = measure, bitmap](benchmark::State& state) {
                                              measure(state, bitmap);
                                          })
-                ->Unit(std::string(label).find("Read") != std::string::npos || std::string(label) == "Load"
+                ->Unit(std::string(label).find("Read") != std::string::npos || std::string(label) == "Load" ||
+                               bitmap.small
                            ? benchmark::kMillisecond
                            : benchmark::kMicrosecond);
         }

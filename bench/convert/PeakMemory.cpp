@@ -14,6 +14,7 @@
 #include "IconConversion.h"
 #include "IconFile.h"
 #include "PlainRead.h"
+#include "SampledConversion.h"
 
 namespace korvanix::bench {
 namespace {
@@ -41,6 +42,8 @@ std::size_t RunOperation(const std::string& operation, const std::filesystem::pa
 {
     if (operation == "read")
         return ReadWholeFile(file).size;
+    if (operation == "sampled")
+        return EncodeIconFile(CreateIconFromBitmapFile(file.string(), 64, 64)).size();
     TBitmap source;
     source.LoadFromFile(file.string());
     if (operation == "load")

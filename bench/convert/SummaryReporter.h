@@ -24,6 +24,8 @@ private:
         std::map<std::string, double> counters;
     };
     const Result* Find(const std::string& name) const;
+    double Milliseconds(const std::string& name) const;  // CPU time per iteration; -1 when not run
+    double Counter(const std::string& name, const std::string& counter) const;  // -1 when not measured
     void PrintSummary() const;
 
     std::vector<BenchBitmap> bitmaps_;
