@@ -1,5 +1,6 @@
 #include "BitmapButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -16,6 +17,16 @@ void BitmapButton::SetGlyph(const QImage& glyph) {
     glyph_ = QImage();
     glyph_ = glyph;
     update();
+}
+
+void BitmapButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 int BitmapButton::ContentTop() const {

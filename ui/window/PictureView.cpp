@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "BitmapSampling.h"
+#include "FileNames.h"
 #include "IconToImage.h"
 #include "ViewRect.h"
 
@@ -46,7 +47,7 @@ TBitmap& PictureView::Bitmap() {
 void PictureView::LoadBitmap(const QString& path) {
     Clear();
     kind_ = Kind::Bitmap;  // a failed load leaves this empty bitmap
-    bitmap_.LoadFromFile(QFile::encodeName(path).toStdString());
+    bitmap_.LoadFromFile(FileNameBytes(path).toStdString());
     Render();
 }
 

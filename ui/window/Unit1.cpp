@@ -22,6 +22,7 @@
 #include "BusyCursor.h"
 #include "DroppedBitmap.h"
 #include "FailureMessage.h"
+#include "FileNames.h"
 #include "HintTimer.h"
 #include "IconConversion.h"
 #include "IconFile.h"
@@ -129,7 +130,6 @@ void TForm1::BuildWindow() {
 
     BuildStatusBar();
     BuildMenu();
-    SaveDialog1 = new SaveIconDialog(this);
     hints_ = new HintTimer(this);
 
     DescribeForScreenReaders();
@@ -371,7 +371,7 @@ TIcon TForm1::ConvertSourceView(int width, int height) {
 void TForm1::PutIconIntoTargetView(const TIcon& icon) { Image2->SetIcon(icon); }
 
 void TForm1::WriteTargetIcon(const QString& fileName) {
-    SaveIconFile(Image2->Icon(), QFile::encodeName(fileName).toStdString());
+    SaveIconFile(Image2->Icon(), FileNameBytes(fileName).toStdString());
 }
 
 void TForm1::SetGlyph(GlyphButton button, int imageIndex) {
@@ -389,13 +389,20 @@ int TForm1::SelectedSizeIndex() const { return ComboBox1->currentIndex(); }
 
 void TForm1::SelectSizeItemSilently(int index) { ComboBox1->setCurrentIndex(index); }
 
-void TForm1::SetStatusText(const QString& text) { statusText_->setText(text); }
+// Paths in the text may hold bytes that are not UTF-8; they show as U+FFFD.
+void TForm1::SetStatusText(const QString& text) { statusText_->setText(FileNameForDisplay(text)); }
 
 void TForm1::ShowErrorBox(const QString& text) {
     if (ShowErrorBoxHandler) ShowErrorBoxHandler(text);
 }
 
-SaveAnswer TForm1::AskSaveFileName() { return SaveDialog1->Execute(); }
+// The dialog is made on the first Save: building it reads a folder, which
+// the start of the program never waits for.
+SaveAnswer TForm1::AskSaveFileName() {
+    if (SaveDialog1 == nullptr)
+        SaveDialog1 = new SaveIconDialog(this);
+    return SaveDialog1->Execute();
+}
 
 void TForm1::ShowAboutModal() {
     if (ShowAboutHandler) ShowAboutHandler();

@@ -108,7 +108,7 @@ public:
     QMenu* Help1 = nullptr;
     QAction* About1 = nullptr;
     QVector<QImage> ImageList1;
-    SaveIconDialog* SaveDialog1 = nullptr;
+    SaveIconDialog* SaveDialog1 = nullptr;  // made on the first Save
 
 protected:
     void showEvent(QShowEvent* event) override;
