@@ -98,10 +98,23 @@ QByteArray FileNameBytes(const QString& name) {
 }
 
 QString FileNameForDisplay(const QString& name) {
-    QString shown = name;
-    for (QChar& c : shown)
-        if (IsEscape(c.unicode()))
-            c = QChar::ReplacementCharacter;
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t code = c.unicode();
+        if (IsEscape(code))
+            shown += QChar::ReplacementCharacter;
+        else if (code == u'\n')
+            shown += QStringLiteral("\\n");
+        else if (code == u'\t')
+            shown += QStringLiteral("\\t");
+        else if (code == u'\r')
+            shown += QStringLiteral("\\r");
+        else if (code < 0x20 || code == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
     return shown;
 }
 

@@ -15,7 +15,9 @@ namespace korvanix {
 QString FileNameFromBytes(const QByteArray& bytes);
 QByteArray FileNameBytes(const QString& name);
 
-// The name as shown: each byte that is not UTF-8 as U+FFFD.
+// The name as shown: each byte that is not UTF-8 as U+FFFD, and control
+// characters written out visibly (a line break as \n, a tab as \t, others
+// as \xNN), so that a name stays on one line and shows what it holds.
 QString FileNameForDisplay(const QString& name);
 
 // Whether the name is plain UTF-8, with no escaped byte.

@@ -1,5 +1,7 @@
-// The file tree's label editor: when an edited name is confirmed it asks the
-// tree to rename the item instead of writing the text into the node.
+// How the file tree draws and edits a node's name: the node a context menu
+// is open on shows highlighted; when an edited name is confirmed the
+// delegate asks the tree to rename the item instead of writing the text into
+// the node.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -13,6 +15,7 @@ class TShellItemDelegate : public QStyledItemDelegate {
 public:
     explicit TShellItemDelegate(TShellTreeView* tree);
 
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
 private:

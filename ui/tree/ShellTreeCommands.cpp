@@ -74,7 +74,13 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     // then goes to the node that stands for the same entry.
     const QPersistentModelIndex opened(indexFromItem(node));
     const QString path = PathOf(node);
+    // The node shows highlighted while its menu is open, so the user sees
+    // what the command will act on; the selection stays where it was.
+    menuTarget_ = opened;
+    viewport()->update();
     const QAction* chosen = menu.exec(globalPosition);
+    menuTarget_ = QPersistentModelIndex();
+    viewport()->update();
     if (chosen == nullptr)
         return;
     QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
@@ -112,9 +118,12 @@ void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
     const QByteArray folder = FileNameBytes(path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1)));
     if (previous == nullptr || ::chdir(folder.constData()) != 0)
         return;
-    QDesktopServices::openUrl(FileUrlOf(path));
+    const bool opened = QDesktopServices::openUrl(FileUrlOf(path));
     if (::chdir(previous.get()) != 0)
         qWarning("Cannot return to the working folder");
+    if (!opened)
+        Fail(QStringLiteral("Open of ") + FileNameForDisplay(FolderOf(node)->DisplayName()) +
+             QStringLiteral(" failed\n") + QString::fromLatin1(kNoOpenHandler));
 }
 
 void TShellTreeView::CopyNode(QTreeWidgetItem* node) {

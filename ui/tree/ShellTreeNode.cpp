@@ -2,6 +2,8 @@
 
 #include "FileNames.h"
 
+#include "FileNames.h"
+
 namespace korvanix {
 
 TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark)
@@ -13,6 +15,12 @@ TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconK
         flags |= Qt::ItemIsEditable;
     setFlags(flags);
     setChildIndicatorPolicy(childrenMark ? ShowIndicator : DontShowIndicator);
+}
+
+QVariant TShellTreeNode::data(int column, int role) const {
+    if (role == Qt::ToolTipRole && !folder_->PathName().isEmpty())
+        return FileNameForDisplay(folder_->PathName());
+    return QTreeWidgetItem::data(column, role);
 }
 
 bool TShellTreeNode::HasChildrenMark() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include <QSet>
 #include <QString>
@@ -22,6 +23,8 @@ public:
     TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark);
 
     TShellFolder* Folder() const { return folder_.get(); }
+    // The node's hint is its item's full path, as shown.
+    QVariant data(int column, int role) const override;
     TShellIconKind IconKind() const { return icon_; }
 
     // Whether an expand button is drawn: before listing, the children mark;
@@ -30,10 +33,15 @@ public:
     // After listing: the button stays only while there are children.
     void ChildrenListed();
     bool NeedsListing() const;
+    // Whether the node was closed since its children were listed: opening it
+    // again lists them afresh.
+    void Closed() { closedSinceListing_ = true; }
+    bool TakeClosed() { return std::exchange(closedSinceListing_, false); }
 
 private:
     std::unique_ptr<TShellFolder> folder_;
     TShellIconKind icon_;
+    bool closedSinceListing_ = false;
 };
 
 // Walking the nodes of the file tree. Nodes are found by their item's path.

@@ -85,12 +85,17 @@ TShellTreeView::TShellTreeView(QWidget* parent)
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setItemDelegate(new TShellItemDelegate(this));
+    SizeColumnToContents();
+    viewport()->setMouseTracking(true);  // hints follow the node under the pointer
     // The selection is highlighted only while the tree has the focus.
     QPalette colours = palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
     setPalette(colours);
     connect(this, &QTreeWidget::itemExpanded, this, &TShellTreeView::NodeExpanded);
+    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
+        if (TShellTreeNode* node = AsShellNode(item)) node->Closed();
+    });
 }
 
 TShellTreeView::~TShellTreeView() {
@@ -223,6 +228,8 @@ void TShellTreeView::NodeExpanded(QTreeWidgetItem* item) {
         return;
     if (node->NeedsListing())
         ListChildren(node);
+    else if (node->TakeClosed() && rebuilding_ == 0)
+        RelistLater(node);  // opened again: what it holds may have changed meanwhile
     // A node keeps its expand button only while it has children.
     if (node->childCount() == 0)
         node->setExpanded(false);
@@ -242,6 +249,7 @@ void TShellTreeView::Rebuild(QTreeWidgetItem* item) {
         topmostPath = PathOf(topmost);
     QSet<QString> expandedPaths;
     CollectExpandedPaths(old, expandedPaths);
+    const TRebuilding rebuilding(rebuilding_);
     {
         TSelectionReport::Nested nested(report_);
         BusyAndFrozen busy(this);

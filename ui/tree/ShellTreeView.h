@@ -25,6 +25,9 @@ namespace korvanix {
 class TShellFolder;
 class TShellTreeNode;
 
+// Why "Open" failed when the desktop offers no program for the entry.
+inline constexpr const char* kNoOpenHandler = "No program to open it is set up";
+
 class TShellTreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -98,10 +101,24 @@ public:
     // has been wound up, from the tree's next event.
     void CommitEditedName(const QModelIndex& index, const QString& typedName);
 
+    // The node whose context menu is open, highlighted meanwhile without
+    // being selected; null when no menu is open.
+    QTreeWidgetItem* MenuTarget() const;
+    bool IsMenuTarget(const QModelIndex& index) const { return menuTarget_.isValid() && menuTarget_ == index; }
+
     // The folder now watched; empty when none.
     QString WatchedFolder() const { return notifier_.Folder(); }
 
+    // Scrolls so that the node's row is in view, and its name too where the
+    // column is wider than the view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
+    // Dotted lines join each node below the top level to its parent and its
+    // siblings; the expand buttons are drawn over them.
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -113,6 +130,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Counts the rebuilds under way, during which expanding a node is part
+    // of the rebuild and lists nothing again.
+    struct TRebuilding {
+        explicit TRebuilding(int& count) : count_(count) { ++count_; }
+        ~TRebuilding() { --count_; }
+        TRebuilding(const TRebuilding&) = delete;
+        TRebuilding& operator=(const TRebuilding&) = delete;
+        int& count_;
+    };
+    void RelistLater(QTreeWidgetItem* node);
+    void SizeColumnToContents();
     // A label edit taken off its node while the node is replaced.
     struct TOpenEdit {
         QString path;
@@ -146,6 +174,8 @@ private:
     bool built_ = false;
     TSelectionReport report_;
     QPersistentModelIndex menuNode_;
+    QPersistentModelIndex menuTarget_;
+    int rebuilding_ = 0;
     QPersistentModelIndex editedNode_;
     TShellChangeNotifier notifier_;
 };

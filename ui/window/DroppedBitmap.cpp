@@ -2,21 +2,15 @@
 
 #include <sys/stat.h>
 
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
 #include "BitmapTreeFilter.h"
+#include "FileNames.h"
 
 namespace korvanix {
 
 namespace {
-
-// The path's bytes exactly as the address encodes them, so that a name that
-// is not UTF-8 still reaches its own file.
-QByteArray PathBytes(const QUrl& url) {
-    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-}
 
 bool IsFolder(const QByteArray& path) {
     struct stat status {};
@@ -31,11 +25,13 @@ std::optional<QString> DroppedBitmapPath(const QMimeData& data) {
     const QList<QUrl> urls = data.urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return std::nullopt;
-    const QByteArray path = PathBytes(urls.first());
-    const QString name = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
-    if (!PassesFilterPattern(QString::fromLatin1(kBitmapFilterPattern), false, name) || IsFolder(path))
+    // The path keeps the name's exact bytes, so that a name that is not
+    // UTF-8 still reaches its own file.
+    const QString path = PathOfFileUrl(urls.first());
+    const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    if (!PassesFilterPattern(QString::fromLatin1(kBitmapFilterPattern), false, name) || IsFolder(FileNameBytes(path)))
         return std::nullopt;
-    return QFile::decodeName(path);
+    return path;
 }
 
 }  // namespace korvanix

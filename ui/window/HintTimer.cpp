@@ -1,5 +1,6 @@
 #include "HintTimer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -51,11 +52,25 @@ bool HintTimer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// Over a list or tree, the hint of the item under the pointer where it has
+// one, else the control's own.
+QString HintTimer::HintAt(QWidget* hinted, const QPoint& global) const {
+    if (hinted == nullptr) return QString();
+    if (auto* view = qobject_cast<QAbstractItemView*>(hinted)) {
+        const QModelIndex index = view->indexAt(view->viewport()->mapFromGlobal(global));
+        const QString itemHint = index.data(Qt::ToolTipRole).toString();
+        if (!itemHint.isEmpty()) return itemHint;
+    }
+    return hinted->toolTip();
+}
+
 void HintTimer::PointerOver(QWidget* widget) {
     QWidget* hinted = HintedWidgetFor(widget);
-    if (hinted == current_) return;
+    const QString text = HintAt(hinted, QCursor::pos());
+    if (hinted == current_ && text == currentText_) return;
     const bool hintShowing = QToolTip::isVisible();
     current_ = hinted;
+    currentText_ = text;
     pause_.stop();
     if (hinted == nullptr) {
         QToolTip::hideText();
@@ -68,13 +83,15 @@ void HintTimer::PointerOver(QWidget* widget) {
 
 void HintTimer::Cancel() {
     current_ = nullptr;
+    currentText_.clear();
     pause_.stop();
     QToolTip::hideText();
 }
 
 void HintTimer::ShowHint() {
     if (current_ == nullptr) return;
-    QToolTip::showText(QCursor::pos(), current_->toolTip(), current_, QRect(), kHintHidePauseMs);
+    currentText_ = HintAt(current_, QCursor::pos());
+    QToolTip::showText(QCursor::pos(), currentText_, current_, QRect(), kHintHidePauseMs);
 }
 
 }  // namespace korvanix

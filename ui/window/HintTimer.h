@@ -3,6 +3,8 @@
 // from one hinted control to another while a hint shows shows the new hint at
 // once. A widget without a hint of its own shows its nearest hinted
 // ancestor's inside the window (the inner parts of a list or a combo box).
+// Over an item of a list or tree that has a hint of its own (a node's full
+// path), that hint shows instead, and moving to another item shows its own.
 #pragma once
 
 #include <QObject>
@@ -26,6 +28,8 @@ public:
     // The widget whose hint shows over this one, or null.
     QWidget* HintedWidgetFor(QWidget* widget) const;
     QWidget* CurrentHinted() const { return current_; }
+    // The hint shown for the hinted widget with the pointer at `global`.
+    QString HintAt(QWidget* hinted, const QPoint& global) const;
 
 private:
     bool InWindow(QObject* object) const;
@@ -35,6 +39,7 @@ private:
 
     QWidget* window_;
     QPointer<QWidget> current_;
+    QString currentText_;
     QTimer pause_;
 };
 

@@ -1,5 +1,6 @@
 #include "SizeComboBox.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -44,6 +45,13 @@ bool SizeComboBox::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+void SizeComboBox::showPopup() {
+    QComboBox::showPopup();
+    const int shown = findText(currentText(), Qt::MatchExactly);
+    if (currentIndex() == -1 && shown != -1)
+        view()->setCurrentIndex(model()->index(shown, modelColumn()));
 }
 
 }  // namespace korvanix

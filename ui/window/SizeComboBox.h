@@ -16,6 +16,10 @@ public:
     // Shows `text` with no item selected; each item `itemHeight` pixels high.
     SizeComboBox(const QStringList& items, const QString& text, int itemHeight, QWidget* parent = nullptr);
 
+    // The drop-down opens with the item that the box shows highlighted, also
+    // when that text was set without selecting the item.
+    void showPopup() override;
+
 signals:
     void Changed();
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -237,6 +238,9 @@ void TForm1::BuildMenu() {
     About1 = NewAction(Help1, "About1", WithAccessLetters({QStringLiteral("About...")})[0]);
 
     setMenuBar(MainMenu1);
+    // F10 opens the menu bar, at its first menu.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { MainMenu1->setActiveAction(File1->menuAction()); });
 }
 
 // What a screen reader says for each control: its name, and its hint as the

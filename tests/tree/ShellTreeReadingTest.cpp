@@ -1,0 +1,141 @@
+// The tree as a user reads and reaches it: names written out visibly, every
+// row reachable however deep (the column as wide as its names, scrolled
+// sideways to the selected one), each node's path as its hint, the node a
+// menu is open on highlighted, and folders listed again on request.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "FileNames.h"
+#include "TreeFixture.h"
+
+using namespace korvanix;
+
+namespace {
+
+struct Shown {
+    const char* name;
+    QString raw;
+    QString shown;
+};
+
+TEST(FileNameForDisplay, WritesControlCharactersOutOnOneLine) {
+    const Shown cases[] = {
+        {"plain", QStringLiteral("photo.bmp"), QStringLiteral("photo.bmp")},
+        {"line break", QStringLiteral("new\nline.bmp"), QStringLiteral("new\\nline.bmp")},
+        {"tab and return", QStringLiteral("a\tb\r.bmp"), QStringLiteral("a\\tb\\r.bmp")},
+        {"other controls", QString::fromUtf8("bell\x07\x7f.bmp"), QStringLiteral("bell\\x07\\x7f.bmp")},
+        {"byte that is not UTF-8", FileNameFromBytes("caf\xe9"), QString::fromUtf8("caf\xef\xbf\xbd")},
+    };
+    for (const Shown& c : cases)
+        EXPECT_EQ(FileNameForDisplay(c.raw), c.shown) << c.name;
+}
+
+class Reading : public TreeTest {};
+
+TEST_F(Reading, ANameWithALineBreakShowsItOnOneLine) {
+    MakeFile(QStringLiteral("new\nline.bmp"));
+    ShowTree();
+    QTreeWidgetItem* node = Node(QStringLiteral("new\nline.bmp"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), QStringLiteral("new\\nline.bmp"));
+    EXPECT_EQ(node->data(0, Qt::ToolTipRole).toString(), FileNameForDisplay(PathOf(QStringLiteral("new\nline.bmp"))));
+}
+
+TEST_F(Reading, EachNodesHintIsItsFullPath) {
+    MakeFolder(QStringLiteral("pictures"));
+    MakeFile(QStringLiteral("pictures/sun.bmp"));
+    ShowTree();
+    EXPECT_EQ(ExpandedNode(QStringLiteral("pictures"))->child(0)->data(0, Qt::ToolTipRole).toString(),
+              PathOf(QStringLiteral("pictures/sun.bmp")));
+}
+
+TEST_F(Reading, ADeepBitmapIsReachedByKeyboardAndScrolledIntoView) {
+    QString relative;
+    for (int depth = 0; depth < 10; ++depth) {
+        relative += QStringLiteral("a rather long folder name %1/").arg(depth);
+        MakeFolder(relative);
+    }
+    MakeFile(relative + QStringLiteral("deep.bmp"));
+    ShowTree();
+    QString folder;
+    for (int depth = 0; depth < 10; ++depth) {
+        folder += QStringLiteral("a rather long folder name %1").arg(depth);
+        ASSERT_NE(ExpandedNode(folder), nullptr);
+        folder += u'/';
+    }
+    QTreeWidgetItem* last = Node(folder.chopped(1));
+    tree.setFocus();
+    tree.setCurrentItem(last);
+    QTest::keyClick(&tree, Qt::Key_Down);
+
+    QTreeWidgetItem* deep = Node(relative + QStringLiteral("deep.bmp"));
+    ASSERT_NE(deep, nullptr);
+    QApplication::processEvents();  // the view lays itself out again
+    EXPECT_EQ(tree.currentItem(), deep) << "the keyboard reaches the deepest row";
+    EXPECT_EQ(loads, QStringList{PathOf(relative + QStringLiteral("deep.bmp"))});
+    EXPECT_TRUE(tree.horizontalScrollBar()->isVisible()) << "names wider than the view scroll sideways";
+    const QRect name = tree.visualItemRect(deep);
+    EXPECT_GE(name.left(), 0);
+    EXPECT_LT(name.left(), tree.viewport()->width() / 2) << "the selected name is scrolled into view";
+    EXPECT_GE(tree.columnWidth(0), name.right() + tree.horizontalScrollBar()->value())
+        << "the column is as wide as its widest name";
+}
+
+TEST_F(Reading, TheNodeOfAnOpenMenuShowsHighlightedWithoutBeingSelected) {
+    MakeFile(QStringLiteral("a.bmp"));
+    MakeFile(QStringLiteral("b.bmp"));
+    ShowTree();
+    QTreeWidgetItem* selected = tree.currentItem();
+    QTreeWidgetItem* target = Node(QStringLiteral("b.bmp"));
+    QTreeWidgetItem* seenTarget = nullptr;
+    QTreeWidgetItem* seenCurrent = nullptr;
+    QTimer::singleShot(100, &tree, [&] {
+        seenTarget = tree.MenuTarget();
+        seenCurrent = tree.currentItem();
+        if (QWidget* menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    RightClick(target);
+
+    EXPECT_EQ(seenTarget, target);
+    EXPECT_EQ(seenCurrent, selected) << "the selection did not move";
+    EXPECT_EQ(tree.MenuTarget(), nullptr) << "the highlight goes with the menu";
+    EXPECT_TRUE(loads.isEmpty());
+}
+
+TEST_F(Reading, F5ListsTheFolderOfTheSelectionAgain) {
+    MakeFolder(QStringLiteral("pictures"));
+    MakeFile(QStringLiteral("pictures/sun.bmp"));
+    ShowTree();
+    ExpandedNode(QStringLiteral("pictures"));
+    Click(Node(QStringLiteral("pictures/sun.bmp")));  // a file: no folder is watched
+    MakeFile(QStringLiteral("pictures/moon.bmp"));
+    QTest::qWait(100);
+    ASSERT_EQ(Node(QStringLiteral("pictures/moon.bmp")), nullptr);
+
+    QTest::keyClick(&tree, Qt::Key_F5);
+    EXPECT_NE(Node(QStringLiteral("pictures/moon.bmp")), nullptr);
+    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures/sun.bmp"))) << "the selection stays";
+}
+
+TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {
+    MakeFolder(QStringLiteral("pictures"));
+    MakeFile(QStringLiteral("pictures/sun.bmp"));
+    MakeFile(QStringLiteral("elsewhere.bmp"));
+    ShowTree();
+    ExpandedNode(QStringLiteral("pictures"));
+    Click(Node(QStringLiteral("elsewhere.bmp")));
+    Node(QStringLiteral("pictures"))->setExpanded(false);
+    MakeFile(QStringLiteral("pictures/moon.bmp"));
+
+    Node(QStringLiteral("pictures"))->setExpanded(true);
+    EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
+    EXPECT_TRUE(Node(QStringLiteral("pictures"))->isExpanded());
+    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("elsewhere.bmp")));
+}
+
+}  // namespace
