@@ -17,8 +17,7 @@
 #include "About.h"
 #include "TestJpeg.h"
 
-using namespace korvanix;
-using namespace korvanix::test;
+namespace korvanix::test {
 
 // Records the addresses the desktop was asked to open instead of opening them.
 class OpenedAddresses : public QObject {
@@ -281,5 +280,7 @@ TEST_F(AboutBoxTest, FirstShowingIsCentredOnTheActiveWindowsMonitorLaterOnesStay
 }
 
 }  // namespace
+
+}  // namespace korvanix::test
 
 #include "AboutBoxTest.moc"
