@@ -2,15 +2,36 @@
 
 #include <exception>
 
+#include <QSettings>
 #include <QStringList>
 
 #include "FailureMessage.h"
+#include "FileNames.h"
 #include "ReportFailure.h"
 
 namespace korvanix {
 
+namespace {
+
+// The program keeps no settings, and Qt keeps none for it either (the save
+// dialog's history and last folder): settings files would lie inside
+// /dev/null, where nothing can be read or written.
+void KeepNoSettings()
+{
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    KeepNoSettings();
+    // Qt has taken its own options out of argv by now; the name's exact
+    // bytes are kept, as Qt's decoded arguments would lose some.
+    if (argc > 1)
+        firstArgument_ = FileNameFromBytes(QByteArray(argv[1]));
     // The title is the application name, not the display name: on Linux the
     // display name would be appended to every other window's title
     // ("Error — Korvanix 1.0"), while the name only stands in where none is set.
@@ -31,7 +52,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 QString Application::FirstArgument()
 {
-    return QCoreApplication::arguments().value(1);
+    return firstArgument_;
 }
 
 }  // namespace korvanix

@@ -25,9 +25,12 @@ public:
     // the event counts as not handled, so nothing can end the event loop.
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // The first command-line argument left after the toolkit's options; an
-    // empty argument counts as none.
+    // The first command-line argument left after the toolkit's options, with
+    // its exact bytes (see FileNames.h); an empty argument counts as none.
     static QString FirstArgument();
+
+private:
+    static inline QString firstArgument_;
 };
 
 }  // namespace korvanix

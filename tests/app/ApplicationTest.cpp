@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -146,4 +148,16 @@ TEST(Application, ClosingTheMainWindowEndsTheLoopWithZeroWhileAHiddenWindowExist
     QTimer::singleShot(5000, &mainWindow, [] { QCoreApplication::exit(2); });  // the loop did not end
 
     EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST(Application, KeepsNoSettingsForQtEither)
+{
+    // What the save dialog does with its history and last folder.
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("FileDialog/lastVisited")));
+    settings.setValue(QStringLiteral("FileDialog/lastVisited"), QStringLiteral("file:///proc"));
+    settings.sync();
+    EXPECT_NE(settings.status(), QSettings::NoError);
+    EXPECT_FALSE(QFileInfo::exists(settings.fileName())) << settings.fileName().toStdString();
+    EXPECT_TRUE(settings.fileName().startsWith(QStringLiteral("/dev/null/"))) << settings.fileName().toStdString();
 }

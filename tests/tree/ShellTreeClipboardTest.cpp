@@ -1,9 +1,12 @@
 // Open, Copy, Paste and Move to Trash.
+#include <sys/stat.h>
+
 #include <ostream>
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QUrl>
 
@@ -56,6 +59,23 @@ TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
     tree.PasteIntoNode(Node(QStringLiteral("target")));
     EXPECT_EQ(failures, QStringList{"Paste of target failed"});
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
+}
+
+// Opening a pipe for reading waits for a writer: a paste that tried would
+// never return. Only regular files, folders and links are copied.
+TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
+    ASSERT_EQ(mkfifo(QFile::encodeName(PathOf(QStringLiteral("y.bmp"))).constData(), 0600), 0);
+    MakeFolder(QStringLiteral("with pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(PathOf(QStringLiteral("with pipe/inner.bmp"))).constData(), 0600), 0);
+    MakeFile(QStringLiteral("with pipe/plain.bmp"), "plain");
+    tree.Rebuild(tree.TopNode());
+
+    CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
+    tree.PasteIntoNode(Node(QStringLiteral("empty")));
+    EXPECT_EQ(failures, QStringList{"Paste of y.bmp, with pipe failed"});
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/y.bmp"))));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("empty/with pipe/plain.bmp"))), "plain") << "the rest is copied";
+    EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/with pipe/inner.bmp"))));
 }
 
 struct CopyNameCase {

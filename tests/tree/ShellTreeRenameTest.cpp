@@ -62,6 +62,32 @@ TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuil
     EXPECT_TRUE(failures.isEmpty());
 }
 
+TEST_F(Rename, AnEditInProgressSurvivesARefreshOfItsFolder) {
+    tree.setFocus();
+    tree.RunMenuCommand(QStringLiteral("rename"), Node(QStringLiteral("a.bmp")));
+    ASSERT_NE(Editor(), nullptr);
+    Editor()->setText(QStringLiteral("half typed"));
+    Editor()->setCursorPosition(4);
+
+    MakeFile(QStringLiteral("appeared.bmp"));
+    tree.Rebuild(tree.TopNode());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed meanwhile
+    ASSERT_NE(Node(QStringLiteral("appeared.bmp")), nullptr) << "the folder was listed again";
+    QLineEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr) << "the editor stays open";
+    EXPECT_EQ(editor->text(), QStringLiteral("half typed"));
+    EXPECT_EQ(editor->cursorPosition(), 4);
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.bmp")))) << "nothing was committed";
+    EXPECT_TRUE(editor->hasFocus());
+
+    QTest::keyClicks(editor, QStringLiteral(" name"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    const QPointer<QLineEdit> closing(editor);
+    ASSERT_TRUE(WaitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(Content(PathOf(QStringLiteral("half name typed"))), "original a");
+    EXPECT_TRUE(failures.isEmpty());
+}
+
 TEST_F(Rename, ClickingTheSelectedNodeStartsEditingIt) {
     Click(Node(QStringLiteral("taken.bmp")));
     EXPECT_TRUE(WaitFor([&] { return Editor() != nullptr && Editor()->isVisible(); }));

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMimeData>
 #include <QUrl>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +109,37 @@ TEST_F(Selection, AMenuCommandActsOnTheRightClickedNode) {
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(PathOf("c.bmp"))});
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("a.bmp"))) << "after the command the selection counts again";
+}
+
+// While the menu is open the folder is refreshed, which replaces every node
+// in it; the chosen command still acts on the entry the menu was opened for.
+TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
+    QApplication::clipboard()->clear();
+    MenuDriver copyAfterRefresh([this](QMenu* menu) {
+        tree.Rebuild(tree.TopNode());
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Copy"))
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    RightClick(Node(QStringLiteral("c.bmp")));
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(PathOf("c.bmp"))});
+}
+
+TEST_F(Selection, RenameChosenAfterARefreshEditsTheSameEntry) {
+    MenuDriver renameAfterRefresh([this](QMenu* menu) {
+        tree.Rebuild(tree.TopNode());
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Rename"))
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    RightClick(Node(QStringLiteral("b.bmp")));
+    auto* editor = tree.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("b.bmp"));
 }
 
 // A failure box shown by the change handler (a nested event loop) runs once

@@ -2,10 +2,15 @@
 // their handlers, the size list's picks and edits, and a whole round of
 // loading, converting at 48 x 48 and saving through the save dialog with the
 // real conversion core.
+#include <stdio.h>
+
 #include <functional>
+#include <ostream>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapButton.h"
+#include "FileNames.h"
 #include "Errors.h"
 #include "ModuleState.h"
 #include "PictureView.h"
@@ -46,6 +52,8 @@ struct CommandCase {
     int about = 0;
     bool closes = false;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
 class CommandsReachHandlers : public ::testing::TestWithParam<CommandCase>, public WindowFixture {};
 
@@ -82,6 +90,24 @@ INSTANTIATE_TEST_SUITE_P(
                         QTest::keyClick(f.BitBtn1, Qt::Key_Space);
                     },
                     {kRefusedConvert}, kRefusedConvert},
+        CommandCase{"EnterOnFocusedConvert",
+                    [](TForm1& f) {
+                        f.BitBtn1->setFocus();
+                        QTest::keyClick(f.BitBtn1, Qt::Key_Return);
+                    },
+                    {kRefusedConvert}, kRefusedConvert},
+        CommandCase{"KeypadEnterOnFocusedSave",
+                    [](TForm1& f) {
+                        f.BitBtn3->setFocus();
+                        QTest::keyClick(f.BitBtn3, Qt::Key_Enter, Qt::KeypadModifier);
+                    },
+                    {kRefusedSave}, kStart},
+        CommandCase{"EnterOnFocusedClear",
+                    [](TForm1& f) {
+                        f.BitBtn2->setFocus();
+                        QTest::keyClick(f.BitBtn2, Qt::Key_Return);
+                    },
+                    {}, kCleared},
         CommandCase{"AboutMenu", [](TForm1& f) { f.About1->trigger(); }, {}, kStart, 1},
         CommandCase{"ExitMenu", [](TForm1& f) { f.Exit1->trigger(); }, {}, kStart, 0, true}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
@@ -249,6 +275,7 @@ TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) 
     WriteNotABitmap(broken);
 
     EXPECT_THROW(form.ShellTreeView1Change(broken), EInvalidGraphic);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stays after the failure";
     EXPECT_EQ(Unit1State().SourcePath, broken);
     EXPECT_EQ(Unit1State().BitmapLoaded, 1);
     EXPECT_EQ(Unit1State().IconReady, 1);
@@ -272,6 +299,21 @@ TEST_F(WindowCommands, SaveAfterTreeLoadWithEmptyTargetViewFailsAndKeepsStatus) 
     EXPECT_THROW(form.Controller().SaveIcon1Click(), EInvalidGraphic);
     EXPECT_EQ(form.StatusText(), "Image: " + good + " Loaded");
     EXPECT_FALSE(QFile::exists(dir.filePath("never.ico")));
+}
+
+TEST_F(WindowCommands, ABitmapWhoseNameIsNotUtf8LoadsAndShowsWithAReplacementCharacter) {
+    const QString sample = WriteSample("sample.bmp");
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9.bmp";
+    ASSERT_EQ(::rename(QFile::encodeName(sample).constData(), latin1.constData()), 0);
+
+    form.ShellTreeView1Change(FileNameFromBytes(latin1));
+    EXPECT_TRUE(form.Image1->HoldsBitmap());
+    EXPECT_EQ(form.StatusText(), "Image: " + dir.path() + "/caf\uFFFD.bmp Loaded");
+
+    TForm1 started;
+    started.SetCommandLineArgument(FileNameFromBytes(latin1));
+    started.show();
+    EXPECT_TRUE(started.Image1->HoldsBitmap());
 }
 
 TEST(WindowFirstShow, LoadsTheCommandLineBitmapOnce) {

@@ -17,6 +17,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "FileNames.h"
+
 namespace korvanix {
 
 namespace {
@@ -26,7 +28,7 @@ constexpr uint32_t kReportedChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN
 // Adds the folder to the inotify instance: its watch descriptor, the one it
 // had when the instance watches that very directory already; -1 on failure.
 int AddFolder(int changes, const QString& folder) {
-    return inotify_add_watch(changes, QFile::encodeName(folder).constData(), kReportedChanges | IN_ONLYDIR);
+    return inotify_add_watch(changes, FileNameBytes(folder).constData(), kReportedChanges | IN_ONLYDIR);
 }
 
 }  // namespace
@@ -66,7 +68,7 @@ bool DrainReports(int descriptor, QStringList& names) {
             if (event->mask & (kReportedChanges | IN_Q_OVERFLOW)) {
                 changed = true;
                 if (event->len > 0)
-                    names << QFile::decodeName(event->name);
+                    names << FileNameFromBytes(event->name);
             }
             p += sizeof(inotify_event) + event->len;
         }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "FileNames.h"
+
 namespace korvanix {
 namespace {
 
@@ -51,7 +53,7 @@ std::vector<QString> RemovableMountPoints(const QByteArray& mountTable) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() < 2)
             continue;
-        const QString point = QFile::decodeName(UnescapeMountPath(fields[1]));
+        const QString point = FileNameFromBytes(UnescapeMountPath(fields[1]));
         if (IsUnderRemovableMediaFolder(point) && std::find(points.begin(), points.end(), point) == points.end())
             points.push_back(point);
     }

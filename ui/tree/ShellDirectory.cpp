@@ -9,13 +9,15 @@
 
 #include <QFile>
 
+#include "FileNames.h"
+
 namespace korvanix {
 namespace {
 
 // Closes the directory stream on every path out.
 class DirectoryStream {
 public:
-    explicit DirectoryStream(const QString& folder) : dir_(opendir(QFile::encodeName(folder).constData())) {}
+    explicit DirectoryStream(const QString& folder) : dir_(opendir(FileNameBytes(folder).constData())) {}
     ~DirectoryStream() {
         if (dir_)
             closedir(dir_);
@@ -63,14 +65,14 @@ private:
 
 bool EntryExists(const QString& path) {
     struct stat status {};
-    return lstat(QFile::encodeName(path).constData(), &status) == 0;
+    return lstat(FileNameBytes(path).constData(), &status) == 0;
 }
 
 QSet<QString> HiddenNames(const QString& folder) {
     QSet<QString> names;
     // Opened without blocking and read only when it is a regular file, so
     // that a pipe or device of that name cannot stall the tree.
-    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/.hidden"));
+    const QByteArray path = FileNameBytes(folder + QStringLiteral("/.hidden"));
     const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return names;
@@ -89,7 +91,7 @@ QSet<QString> HiddenNames(const QString& folder) {
         if (name.endsWith('\r'))
             name.chop(1);
         if (!name.isEmpty())
-            names.insert(QFile::decodeName(name));
+            names.insert(FileNameFromBytes(name));
     }
     return names;
 }
@@ -104,7 +106,7 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder
     while (const dirent* entry = stream.Next()) {
         if (StartsWithDot(entry->d_name))
             continue;
-        QString name = QFile::decodeName(entry->d_name);
+        QString name = FileNameFromBytes(entry->d_name);
         if (!hidden.isEmpty() && hidden.contains(name))
             continue;
         entries.push_back({std::move(name), IsFolderEntry(stream.Descriptor(), entry)});
@@ -120,7 +122,7 @@ bool HasVisibleEntry(const QString& folder) {
     while (const dirent* entry = stream.Next()) {
         if (StartsWithDot(entry->d_name))
             continue;
-        if (!hidden.Contains(QFile::decodeName(entry->d_name)))
+        if (!hidden.Contains(FileNameFromBytes(entry->d_name)))
             return true;
     }
     return false;

@@ -30,6 +30,15 @@ QString JoinPath(const QString& folder, const QString& name) {
     return folder + u'/' + name;
 }
 
+QString EntryNameOf(const QString& path) {
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf(u'/');
+    const QString name = slash < 0 ? trimmed : trimmed.mid(slash + 1);
+    return name.isEmpty() ? trimmed : name;
+}
+
 bool IsPathBelow(const QString& path, const QString& folder) { return path.startsWith(JoinPath(folder, QString())); }
 
 }  // namespace korvanix

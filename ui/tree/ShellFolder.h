@@ -46,6 +46,9 @@ private:
 // Joins a folder path and an entry name without doubling the slash of "/".
 QString JoinPath(const QString& folder, const QString& name);
 
+// The last component of a path: "b.bmp" for "/a/b.bmp", "/" for "/".
+QString EntryNameOf(const QString& path);
+
 // Whether the path lies inside the folder (the folder itself does not).
 bool IsPathBelow(const QString& path, const QString& folder);
 

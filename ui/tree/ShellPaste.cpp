@@ -1,13 +1,21 @@
 #include "ShellPaste.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
+#include "FileNames.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
 
@@ -23,48 +31,128 @@ std::pair<QString, QString> SplitExtension(const QString& name) {
     return {name.left(dot), name.mid(dot)};
 }
 
+QString CanonicalPath(const QString& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(realpath(FileNameBytes(path).constData(), nullptr),
+                                                         &std::free);
+    return resolved ? FileNameFromBytes(QByteArray(resolved.get())) : QString();
+}
+
 bool IsInside(const QString& path, const QString& folder) {
-    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    return !canonicalPath.isEmpty() &&
-           (canonicalPath == canonicalFolder || canonicalPath.startsWith(JoinPath(canonicalFolder, QString())));
+    const QString canonicalPath = CanonicalPath(path);
+    const QString canonicalFolder = CanonicalPath(folder);
+    return !canonicalPath.isEmpty() && (canonicalPath == canonicalFolder || IsPathBelow(canonicalPath, canonicalFolder));
+}
+
+bool WriteAll(int descriptor, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool CopyBytes(int from, int to) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        if (!WriteAll(to, buffer, got))
+            return false;
+    }
+}
+
+// Only a regular file is read: opened without blocking, so a pipe or device
+// that took the file's place since it was looked at cannot stall the copy.
+bool CopyRegularFile(const QString& source, const QString& target) {
+    const int from = ::open(FileNameBytes(source).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (from < 0)
+        return false;
+    struct stat status {};
+    if (fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(from);
+        return false;
+    }
+    const QByteArray targetBytes = FileNameBytes(target);
+    const int to = ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
+    if (to < 0) {
+        ::close(from);
+        return false;
+    }
+    const bool copied = CopyBytes(from, to);
+    ::close(from);
+    if (::close(to) != 0 || !copied) {
+        ::unlink(targetBytes.constData());
+        return false;
+    }
+    return true;
+}
+
+bool CopyLink(const QString& source, const QString& target) {
+    char destination[PATH_MAX];
+    const ssize_t length = readlink(FileNameBytes(source).constData(), destination, sizeof destination);
+    if (length < 0 || length == static_cast<ssize_t>(sizeof destination))
+        return false;
+    return symlink(QByteArray(destination, length).constData(), FileNameBytes(target).constData()) == 0;
 }
 
 bool CopyEntry(const QString& source, const QString& target);
 
-bool CopyFolder(const QString& source, const QString& target) {
-    if (!QDir().mkdir(target))
+bool CopyFolder(const QString& source, const QString& target, mode_t mode) {
+    if (::mkdir(FileNameBytes(target).constData(), (mode & 07777) | S_IRWXU) != 0)
         return false;
-    const QDir folder(source);
-    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    DIR* folder = opendir(FileNameBytes(source).constData());
+    if (folder == nullptr)
+        return false;
     bool allCopied = true;
-    for (const QString& name : names)
-        allCopied = CopyEntry(JoinPath(source, name), JoinPath(target, name)) && allCopied;
+    while (const dirent* entry = readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString entryName = FileNameFromBytes(name);
+        allCopied = CopyEntry(JoinPath(source, entryName), JoinPath(target, entryName)) && allCopied;
+    }
+    closedir(folder);
     return allCopied;
 }
 
+// Regular files, folders (whole) and links (as links); pipes, devices and
+// sockets are refused.
 bool CopyEntry(const QString& source, const QString& target) {
-    const QFileInfo info(source);
-    if (info.isSymLink())
-        return QFile::link(info.symLinkTarget(), target);
-    if (info.isDir())
-        return CopyFolder(source, target);
-    return QFile::copy(source, target);
+    struct stat status {};
+    if (lstat(FileNameBytes(source).constData(), &status) != 0)
+        return false;
+    if (S_ISLNK(status.st_mode))
+        return CopyLink(source, target);
+    if (S_ISDIR(status.st_mode))
+        return CopyFolder(source, target, status.st_mode);
+    if (S_ISREG(status.st_mode))
+        return CopyRegularFile(source, target);
+    return false;
 }
 
 }  // namespace
 
 void CopyToClipboard(const QStringList& paths) {
     QList<QUrl> urls;
+    QStringList shown;
     QByteArray desktopList = "copy";
     for (const QString& path : paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
+        const QUrl url = FileUrlOf(path);
         urls << url;
+        shown << FileNameForDisplay(path);
         desktopList += '\n' + url.toEncoded();
     }
     auto* data = new QMimeData;
     data->setUrls(urls);
-    data->setText(paths.join(u'\n'));
+    data->setText(shown.join(u'\n'));
     // File managers of the desktop read this to tell a copy from a cut.
     data->setData(QStringLiteral("x-special/gnome-copied-files"), desktopList);
     QApplication::clipboard()->setMimeData(data);
@@ -77,7 +165,7 @@ QStringList PathsOnClipboard() {
         return paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            paths << url.toLocalFile();
+            paths << PathOfFileUrl(url);
     return paths;
 }
 
@@ -92,12 +180,12 @@ QString FreeCopyName(const QString& folder, const QString& name) {
 }
 
 bool CopyInto(const QString& source, const QString& folder) {
-    const QFileInfo info(source);
-    if (!info.exists() && !info.isSymLink())
+    struct stat status {};
+    if (lstat(FileNameBytes(source).constData(), &status) != 0)
         return false;
-    if (info.isDir() && !info.isSymLink() && IsInside(folder, source))
+    if (S_ISDIR(status.st_mode) && IsInside(folder, source))
         return false;
-    const QString name = info.fileName();
+    const QString name = EntryNameOf(source);
     return CopyEntry(source, JoinPath(folder, FreeCopyName(folder, name)));
 }
 

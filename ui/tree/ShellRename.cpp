@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include "FileNames.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
 
@@ -16,8 +17,8 @@ namespace {
 // Renames without ever replacing an existing entry. File systems that cannot
 // refuse a replacement themselves get a check just before the rename.
 bool RenameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray fromBytes = QFile::encodeName(from);
-    const QByteArray toBytes = QFile::encodeName(to);
+    const QByteArray fromBytes = FileNameBytes(from);
+    const QByteArray toBytes = FileNameBytes(to);
     if (renameat2(AT_FDCWD, fromBytes.constData(), AT_FDCWD, toBytes.constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)

@@ -1,19 +1,22 @@
 // The file tree's context menu, its commands and renaming in place.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include <QContextMenuEvent>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
-#include <QStandardPaths>
-#include <QUrl>
 
+#include "FileNames.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
 #include "ShellPaste.h"
 #include "ShellRename.h"
+#include "ShellTrash.h"
 #include "ShellTreeNode.h"
 #include "ShellTreeView.h"
 
@@ -24,12 +27,15 @@ namespace {
 // Renames the node's item; the refusal text when the name is refused.
 std::optional<QString> RenameItem(QTreeWidgetItem* node, const QString& typedName) {
     TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->IsEntryOfFolder() || typedName == folder->RelativeID())
+    // The editor starts from the shown name, so a name left as it was shown
+    // is no new name, even where the shown name is not the name's bytes.
+    if (folder == nullptr || !folder->IsEntryOfFolder() || typedName == folder->RelativeID() ||
+        typedName == FileNameForDisplay(folder->RelativeID()))
         return std::nullopt;
     if (!RenameEntry(folder->Parent()->PathName(), folder->RelativeID(), typedName))
         return RenameFailedText(typedName);
     folder->Renamed(typedName);
-    node->setText(0, typedName);
+    node->setText(0, FileNameForDisplay(typedName));
     return std::nullopt;
 }
 
@@ -64,11 +70,16 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     menu.addSeparator();
     addCommand(tr("Rename"), "rename", ownEntry);
     addCommand(tr("Move to Trash"), "delete", ownEntry);
-    // A rebuild may replace the node while the menu is open.
-    const QPersistentModelIndex target(indexFromItem(node));
+    // A refresh may replace the node while the menu is open: the command
+    // then goes to the node that stands for the same entry.
+    const QPersistentModelIndex opened(indexFromItem(node));
+    const QString path = PathOf(node);
     const QAction* chosen = menu.exec(globalPosition);
-    if (chosen != nullptr && target.isValid())
-        RunMenuCommand(chosen->data().toString(), itemFromIndex(target));
+    if (chosen == nullptr)
+        return;
+    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
+    if (target != nullptr)
+        RunMenuCommand(chosen->data().toString(), target);
 }
 
 void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
@@ -97,10 +108,13 @@ void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
     const QString path = PathOf(node);
     if (path.isEmpty())
         return;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(QFileInfo(path).absolutePath());
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    QDir::setCurrent(previous);
+    const std::unique_ptr<char, decltype(&std::free)> previous(getcwd(nullptr, 0), &std::free);
+    const QByteArray folder = FileNameBytes(path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1)));
+    if (previous == nullptr || ::chdir(folder.constData()) != 0)
+        return;
+    QDesktopServices::openUrl(FileUrlOf(path));
+    if (::chdir(previous.get()) != 0)
+        qWarning("Cannot return to the working folder");
 }
 
 void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
@@ -117,7 +131,7 @@ void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
     QStringList failed;
     for (const QString& source : PathsOnClipboard())
         if (!CopyInto(source, target))
-            failed << QFileInfo(source).fileName();
+            failed << FileNameForDisplay(EntryNameOf(source));
     Rebuild(node);
     if (!failed.isEmpty())
         Fail(QStringLiteral("Paste of ") + failed.join(QStringLiteral(", ")) + QStringLiteral(" failed"));
@@ -133,10 +147,8 @@ void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
     if (folder == nullptr || !folder->IsEntryOfFolder())
         return;
     const QString path = folder->PathName();
-    // The trash goes under the user's data folder, which must exist first.
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    if (!QFile::moveToTrash(path)) {
-        Fail(QStringLiteral("Move of ") + folder->DisplayName() + QStringLiteral(" to Trash failed"));
+    if (!MoveToTrash(path)) {
+        Fail(QStringLiteral("Move of ") + FileNameForDisplay(folder->DisplayName()) + QStringLiteral(" to Trash failed"));
         return;
     }
     if (!EntryExists(path))
@@ -166,6 +178,45 @@ void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName)
 void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
     if (const std::optional<QString> refusal = RenameItem(itemFromIndex(index), typedName))
         FailLater(*refusal);
+}
+
+bool TShellTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool editing = QTreeWidget::edit(index, trigger, event);
+    if (editing)
+        editedNode_ = QPersistentModelIndex(index);
+    return editing;
+}
+
+// An edit open on a node of the branch is taken off it, uncommitted, to be
+// put back on the node for the same entry once the branch is rebuilt.
+std::optional<TShellTreeView::TOpenEdit> TShellTreeView::SuspendEdit(QTreeWidgetItem* branch) {
+    if (state() != QAbstractItemView::EditingState || !editedNode_.isValid())
+        return std::nullopt;
+    QTreeWidgetItem* node = itemFromIndex(editedNode_);
+    auto* editor = qobject_cast<QLineEdit*>(indexWidget(editedNode_));
+    if (!IsInBranch(node, branch) || editor == nullptr)
+        return std::nullopt;
+    TOpenEdit open{PathOf(node), editor->text(), editor->cursorPosition(), editor->selectionStart(),
+                   editor->selectionLength()};
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return open;
+}
+
+void TShellTreeView::ResumeEdit(const TOpenEdit& open, QTreeWidgetItem* branch) {
+    QTreeWidgetItem* node = FindIn(branch, open.path);
+    if (node == nullptr) {
+        setFocus();
+        return;
+    }
+    editItem(node, 0);
+    auto* editor = qobject_cast<QLineEdit*>(indexWidget(indexFromItem(node)));
+    if (editor == nullptr)
+        return;
+    editor->setText(open.text);
+    if (open.selectionStart >= 0)
+        editor->setSelection(open.selectionStart, open.selectionLength);
+    editor->setCursorPosition(open.cursor);
+    editor->setFocus();
 }
 
 void TShellTreeView::Fail(const QString& message) {

@@ -1,10 +1,12 @@
 #include "ShellTreeNode.h"
 
+#include "FileNames.h"
+
 namespace korvanix {
 
 TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark)
     : QTreeWidgetItem(kType), folder_(std::move(folder)), icon_(icon) {
-    setText(0, folder_->DisplayName());
+    setText(0, FileNameForDisplay(folder_->DisplayName()));
     setIcon(0, ShellIcon(icon_));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (folder_->IsEntryOfFolder())

@@ -252,12 +252,15 @@ void TShellTreeView::Rebuild(QTreeWidgetItem* item) {
             // without any report of it; look rather than wait for one.
             const bool selectionInBranch = IsInBranch(currentItem(), old);
             TSelectionReport::Held held(report_);
+            const std::optional<TOpenEdit> openEdit = SuspendEdit(old);
             replacement =
                 new TShellTreeNode(std::make_unique<TShellFolder>(*old->Folder()), old->IconKind(), true);
             ReplaceNode(old, replacement);
             ListChildren(replacement);
             ExpandAgain(replacement, expandedPaths, selectedPath.value_or(QString()));
             selectionLost = selectionInBranch || report_.MovedWhileHeld();
+            if (openEdit)
+                ResumeEdit(*openEdit, replacement);
         }
         if (selectionLost)
             SelectAfterRebuild(replacement, selectedPath ? &*selectedPath : nullptr);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QPersistentModelIndex>
 #include <QSet>
@@ -101,6 +102,7 @@ public:
     QString WatchedFolder() const { return notifier_.Folder(); }
 
 protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -111,6 +113,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A label edit taken off its node while the node is replaced.
+    struct TOpenEdit {
+        QString path;
+        QString text;
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
     QTreeWidgetItem* SelectedNode() const;
     TShellTreeNode* MakeTopNode() const;
     void ListChildren(QTreeWidgetItem* node);
@@ -125,6 +136,8 @@ private:
     void SelectionMoved();
     void FlushChange();
     void RebuildSelected();
+    std::optional<TOpenEdit> SuspendEdit(QTreeWidgetItem* branch);
+    void ResumeEdit(const TOpenEdit& edit, QTreeWidgetItem* branch);
     void Fail(const QString& message);
     void FailLater(const QString& message);
     void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);
@@ -133,6 +146,7 @@ private:
     bool built_ = false;
     TSelectionReport report_;
     QPersistentModelIndex menuNode_;
+    QPersistentModelIndex editedNode_;
     TShellChangeNotifier notifier_;
 };
 

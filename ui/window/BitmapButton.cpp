@@ -1,5 +1,6 @@
 #include "BitmapButton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -18,8 +19,18 @@ void BitmapButton::SetGlyph(const QImage& glyph) {
     update();
 }
 
+void BitmapButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 int BitmapButton::ContentTop() const {
-    const int glyphPart = glyph_.isNull() ? 0 : kGlyphGap + glyph_.height();
+    const int glyphPart = glyph_.isNull() ? 0 : kGlyphGap + GlyphSize().height();
     return (height() - fontMetrics().height() - glyphPart) / 2;
 }
 
@@ -28,8 +39,11 @@ QRect BitmapButton::CaptionRect() const { return QRect(0, ContentTop(), width(),
 QRect BitmapButton::GlyphRect() const {
     if (glyph_.isNull()) return {};
     const int top = ContentTop() + fontMetrics().height() + kGlyphGap;
-    return QRect((width() - glyph_.width()) / 2, top, glyph_.width(), glyph_.height());
+    const QSize size = GlyphSize();
+    return QRect((width() - size.width()) / 2, top, size.width(), size.height());
 }
+
+QSize BitmapButton::GlyphSize() const { return glyph_.deviceIndependentSize().toSize(); }
 
 void BitmapButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);

@@ -1,5 +1,6 @@
 // A push button that shows a glyph below its caption, 4 pixels apart, the
-// two centred together in the button.
+// two centred together in the button. Enter (main or keypad) presses it when
+// it has the focus, as Space does.
 #pragma once
 
 #include <QImage>
@@ -21,9 +22,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int ContentTop() const;
+    QSize GlyphSize() const;  // in logical pixels
 
     QImage glyph_;
 };

@@ -1,0 +1,66 @@
+#include "ShellTrash.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "FileNames.h"
+#include "ShellFolder.h"
+
+namespace korvanix {
+namespace {
+
+// Claims a free name in the trash by creating its information file, as the
+// desktop's trash does: "name", then "name.2", "name.3", ...
+int CreateTrashInfo(const QByteArray& infoFolder, const QByteArray& name, QByteArray& claimed) {
+    for (int n = 1; n < 10000; ++n) {
+        claimed = n == 1 ? name : name + '.' + QByteArray::number(n);
+        const QByteArray info = infoFolder + '/' + claimed + ".trashinfo";
+        const int descriptor = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    return -1;
+}
+
+// The home trash move of the desktop's trash layout, by the entry's bytes.
+bool MoveToHomeTrash(const QString& path) {
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info")))
+        return false;
+    const QByteArray trashBytes = QFile::encodeName(trash);
+    QByteArray claimed;
+    const int info = CreateTrashInfo(trashBytes + "/info", FileNameBytes(EntryNameOf(path)), claimed);
+    if (info < 0)
+        return false;
+    const QByteArray content = "[Trash Info]\nPath=" + FileNameBytes(path).toPercentEncoding("/") +
+                               "\nDeletionDate=" +
+                               QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + "\n";
+    const bool written = ::write(info, content.constData(), static_cast<size_t>(content.size())) == content.size();
+    ::close(info);
+    const QByteArray infoPath = trashBytes + "/info/" + claimed + ".trashinfo";
+    if (!written || ::rename(FileNameBytes(path).constData(), (trashBytes + "/files/" + claimed).constData()) != 0) {
+        ::unlink(infoPath.constData());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MoveToTrash(const QString& path) {
+    if (!IsUtf8FileName(path))
+        return MoveToHomeTrash(path);
+    // The trash goes under the user's data folder, which must exist first.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return QFile::moveToTrash(path);
+}
+
+}  // namespace korvanix
