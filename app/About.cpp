@@ -11,8 +11,12 @@
 #include <QScreen>
 #include <QUrl>
 
+#include "Errors.h"
+#include "FailureMessage.h"
 #include "JpegPicture.h"
+#include "ReportFailure.h"
 #include "ViewRect.h"
+#include "WindowPlacement.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -45,16 +49,6 @@ void DrawBevel(QPainter& painter, const QRect& rect, const QColor& topLeft,
         painter.drawLine(edge.left(), edge.bottom(), edge.right(), edge.bottom());
         painter.drawLine(edge.right(), edge.top(), edge.right(), edge.bottom());
     }
-}
-
-// The size of the window with its frame. Before a window's first showing its
-// frame is not known yet; the frame of the active window stands in for it.
-QSize OuterSize(const QWidget& window, const QWidget* active) {
-    const QSize framed = window.frameGeometry().size();
-    if (framed != window.size() || active == nullptr)
-        return framed;
-    const QSize activeFrame = active->frameGeometry().size() - active->geometry().size();
-    return window.size() + activeFrame;
 }
 
 QLabel* PlacedLabel(QWidget* parent, const char* text, int left, int top) {
@@ -133,7 +127,8 @@ void AboutLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      OpenAddress([](const QUrl& address) { return QDesktopServices::openUrl(address); }) {
     setWindowTitle(QString::fromUtf8(korvanix::kAboutCaption));
     setFixedSize(266, 213);
     setFont(korvanix::AboutFont(8));
@@ -171,7 +166,15 @@ void TAboutBox::BuildControls() {
     Comments->move(63, 61);
     Comments->adjustSize();
     Comments->OnMouseMove = [this] { CommentsMouseMove(); };
-    Comments->OnClick = [this] { CommentsClick(); };
+    // A failure to open the address is reported here, not left to unwind
+    // through the toolkit.
+    Comments->OnClick = [this] {
+        try {
+            CommentsClick();
+        } catch (...) {
+            ReportFailure(FailureMessage(std::current_exception()));
+        }
+    };
 
     Image1 = new AboutPictureView(Panel1);
     Image1->setGeometry(68, 77, 105, 81);
@@ -187,7 +190,10 @@ void TAboutBox::LoadPicture(const QByteArray& jpegBytes) {
 }
 
 void TAboutBox::CommentsClick() {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(korvanix::kAboutWebAddress)));
+    const QUrl address(QString::fromUtf8(korvanix::kAboutWebAddress));
+    if (!OpenAddress(address))
+        throw korvanix::Exception(std::string("Open of ") + korvanix::kAboutWebAddress + " failed\n" +
+                                  korvanix::kNoAddressHandler);
 }
 
 void TAboutBox::CommentsMouseMove() {
@@ -219,15 +225,12 @@ void TAboutBox::setVisible(bool visible) {
 
 void TAboutBox::CentreOnActiveMonitor() {
     const QWidget* active = QApplication::activeWindow();
-    QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect monitor = screen->geometry();
-    const QSize outer = korvanix::OuterSize(*this, active);
     // An explicit place also keeps the dialog from re-centring itself on
     // later showings.
-    move(monitor.left() + (monitor.width() - outer.width()) / 2,
-         monitor.top() + (monitor.height() - outer.height()) / 2);
+    korvanix::CentreByFrame(*this, [monitor = screen->geometry()] { return monitor; });
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event) {

@@ -18,6 +18,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QPushButton;
+class QUrl;
 
 namespace korvanix {
 
@@ -29,6 +30,8 @@ inline constexpr const char* kAboutWebAddress = "https://www.example.org/korvani
 // The address as the label writes it: without the scheme, so that it fits the
 // panel in the wider sans-serif fonts of Linux desktops.
 inline constexpr const char* kAboutWebAddressText = "www.example.org/korvanix";
+// Why an address could not be opened, when the desktop offers no handler.
+inline constexpr const char* kNoAddressHandler = "No program to open web addresses is set up";
 inline constexpr const char* kAboutPictureResource = ":/assets/about/about.jpg";
 
 // The framed panel: a lowered outer and a raised inner soft bevel, each three
@@ -101,8 +104,11 @@ public:
     QPushButton* OKButton;
 
     // Opens the web address with the desktop's default handler; the window
-    // stays open and a failure to open is not reported.
+    // stays open. When the desktop has no handler for it, raises
+    // "Open of <address> failed" with the reason on a second line.
     void CommentsClick();
+    // Asks the desktop to open an address; false when it has no handler.
+    std::function<bool(const QUrl&)> OpenAddress;
     // Blue label with the hand pointer.
     void CommentsMouseMove();
     // Black label with the arrow pointer.

@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QWindow>
+#include <QTextLayout>
+
+#include "WindowPlacement.h"
 
 #include <algorithm>
 
@@ -21,7 +23,6 @@ namespace korvanix {
 namespace {
 
 constexpr int kIconSize = 32;
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
 
 const QString kDivider = QString(27, QLatin1Char('-'));
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -34,11 +35,12 @@ QScreen* ScreenOf(const QWidget* widget)
 }
 
 // The box's text: wrapped at word boundaries so that no line is wider than
-// the given width, with tabs expanded, sized exactly to what it draws.
+// the given width, and inside a word only where the word alone is wider;
+// tabs expanded; sized exactly to what it draws.
 class MessageText : public QWidget {
 public:
     MessageText(const QString& text, int maxWidth, QWidget* parent)
-        : QWidget(parent), text_(text), maxWidth_(maxWidth)
+        : QWidget(parent), text_(WithLineSeparators(text)), maxWidth_(maxWidth)
     {
         setFont(QApplication::font("QMessageBoxLabel"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -46,19 +48,53 @@ public:
 
     QSize sizeHint() const override
     {
-        const QRect bounds(0, 0, maxWidth_, QWIDGETSIZE_MAX);
-        return fontMetrics().boundingRect(bounds, kTextFlags, text_).size();
+        QTextLayout layout(text_, font());
+        return LaidOut(layout).toAlignedRect().size();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        QTextLayout layout(text_, font());
+        LaidOut(layout);
         QPainter painter(this);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), kTextFlags, text_);
+        layout.draw(&painter, QPointF(0, 0));
     }
 
 private:
+    // CR LF, CR and LF each end a line.
+    static QString WithLineSeparators(QString text)
+    {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        return text;
+    }
+
+    // Lays the text out in lines of at most maxWidth_; returns the bounds.
+    QRectF LaidOut(QTextLayout& layout) const
+    {
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x')));
+        layout.setTextOption(option);
+        const qreal leading = QFontMetricsF(font()).leading();
+        qreal height = 0;
+        qreal width = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(maxWidth_);
+            if (height > 0)
+                height += leading;
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            width = std::max(width, line.naturalTextWidth());
+        }
+        layout.endLayout();
+        return QRectF(0, 0, width, height);
+    }
+
     QString text_;
     int maxWidth_;
 };
@@ -145,13 +181,7 @@ void ErrorBox::CentreOnScreen()
     const QScreen* screen = ScreenOf(parentWidget());
     if (!screen)
         return;
-    // The whole window, frame included, as far as the platform knows the frame
-    // before the window is first shown.
-    create();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    QRect outer(QPoint(0, 0), size().grownBy(frame));
-    outer.moveCenter(screen->availableGeometry().center());
-    move(outer.topLeft());
+    CentreByFrame(*this, [area = screen->availableGeometry()] { return area; });
 }
 
 void ErrorBox::CopyToClipboard()

@@ -3,7 +3,11 @@
 
   imagelist/0.bmp .. 4.bmp   the button pictures (32 x 32, 24-bit, white key)
   glyphs/clear.bmp           the "Clear All" glyph (32 x 32, 24-bit, white key)
-  icon/korvanix-N.png        the window icon at 128, 64, 48, 32, 24, 16 pixels
+  imagelist/N@2x.bmp, glyphs/clear@2x.bmp
+                             the same drawn at 64 x 64, for screens of twice
+                             the usual density
+  icon/korvanix-N.png        the window icon at 128, 64, 48, 32, 24, 16 pixels,
+                             and at 256 and 96 for screens of twice the density
   about/about.jpg            the About picture (245 x 184 baseline JPEG, Exif)
 
 Everything is drawn procedurally: shapes are rendered at several times the
@@ -231,9 +235,10 @@ class Canvas:
         return colour_ramp(grey, stops)
 
     # output -------------------------------------------------------------------
-    def reduced(self):
-        """The picture at its final size, by area averaging (premultiplied)."""
-        small = self.img.convert("RGBa").resize((self.width, self.height), Image.BOX)
+    def reduced(self, scale=1):
+        """The picture at its final size (times `scale` for high-density
+        screens), by area averaging (premultiplied)."""
+        small = self.img.convert("RGBa").resize((self.width * scale, self.height * scale), Image.BOX)
         return small.convert("RGBA")
 
 
@@ -267,7 +272,7 @@ PLAY_BUTTONS = {
 }
 
 
-def draw_play_button(colours, ss=16):
+def draw_play_button(colours, ss=16, scale=1):
     c = Canvas(32, 32, ss)
     cx, cy, r = 16, 16, 15
     # dark rim, then the body inside it
@@ -291,7 +296,7 @@ def draw_play_button(colours, ss=16):
     c.paint(ImageChops.multiply(shadow, body), (0, 0, 0), 0.4)
     c.paint(sign, colours["sign"])
     c.paint(sign, shade(colours["body"], 0.9), scaled(c.vgrad(14, 23), 0, 28))
-    return c.reduced()
+    return c.reduced(scale)
 
 
 # --------------------------------------------------------------------------
@@ -305,7 +310,7 @@ FLOPPIES = {
 }
 
 
-def draw_floppy(colours, ss=16):
+def draw_floppy(colours, ss=16, scale=1):
     c = Canvas(32, 32, ss)
     x0, y0, x1, y1, cut = 3, 3, 29, 29, 3.5
     outline = [(x0, y0), (x1 - cut, y0), (x1, y0 + cut), (x1, y1), (x0, y1)]
@@ -331,13 +336,13 @@ def draw_floppy(colours, ss=16):
     # gloss: a soft band over the upper left of the case
     band = c.polygon([(4, 4), (14, 4), (4, 14)])
     c.paint(band, WHITE, scaled(c.rgrad(4, 4, 11), 90, 0))
-    return c.reduced()
+    return c.reduced(scale)
 
 
 # --------------------------------------------------------------------------
 # Glyph of the Clear All button: a blank sheet with a folded corner
 
-def draw_blank_sheet(ss=16):
+def draw_blank_sheet(ss=16, scale=1):
     c = Canvas(32, 32, ss)
     x0, y0, x1, y1, fold = 6, 2, 26, 30, 7
     outline = [(x0, y0), (x1 - fold, y0), (x1, y0 + fold), (x1, y1), (x0, y1)]
@@ -352,7 +357,7 @@ def draw_blank_sheet(ss=16):
     c.paint(c.polygon(flap), blue)
     c.paint(c.polygon(inset_polygon(flap, 1)), c.gradient_fill(c.vgrad(y0, y0 + fold), [
         (0.0, (236, 242, 252)), (1.0, (196, 212, 238))]))
-    return c.reduced()
+    return c.reduced(scale)
 
 
 # --------------------------------------------------------------------------
@@ -645,23 +650,24 @@ def out_path(*parts):
 
 
 def save_bmp(img, *parts):
-    assert img.mode == "RGB" and img.size == (32, 32)
-    assert img.getpixel((0, 31)) == WHITE
+    assert img.mode == "RGB" and img.size in ((32, 32), (64, 64))
+    assert img.getpixel((0, img.height - 1)) == WHITE
     img.save(out_path(*parts), format="BMP")
 
 
 def main():
-    images = [
-        draw_play_button(PLAY_BUTTONS["dark-green"]),
-        draw_play_button(PLAY_BUTTONS["light-green"]),
-        draw_play_button(PLAY_BUTTONS["grey"]),
-        draw_floppy(FLOPPIES["muted"]),
-        draw_floppy(FLOPPIES["bright"]),
-    ]
-    for index, img in enumerate(images):
-        save_bmp(white_keyed(img), "imagelist", "%d.bmp" % index)
-    save_bmp(white_keyed(draw_blank_sheet()), "glyphs", "clear.bmp")
-    for n in (128, 64, 48, 32, 24, 16):
+    for scale, suffix in ((1, ""), (2, "@2x")):
+        images = [
+            draw_play_button(PLAY_BUTTONS["dark-green"], scale=scale),
+            draw_play_button(PLAY_BUTTONS["light-green"], scale=scale),
+            draw_play_button(PLAY_BUTTONS["grey"], scale=scale),
+            draw_floppy(FLOPPIES["muted"], scale=scale),
+            draw_floppy(FLOPPIES["bright"], scale=scale),
+        ]
+        for index, img in enumerate(images):
+            save_bmp(white_keyed(img), "imagelist", "%d%s.bmp" % (index, suffix))
+        save_bmp(white_keyed(draw_blank_sheet(scale=scale)), "glyphs", "clear%s.bmp" % suffix)
+    for n in (256, 128, 96, 64, 48, 32, 24, 16):
         draw_icon(n).save(out_path("icon", "korvanix-%d.png" % n), format="PNG")
     draw_about().save(out_path("about", "about.jpg"), format="JPEG", quality=92,
                       subsampling=0, progressive=False, optimize=False,

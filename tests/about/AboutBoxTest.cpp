@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtTest/QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
 #include "About.h"
+#include "Errors.h"
 #include "TestJpeg.h"
 
 namespace korvanix::test {
@@ -261,11 +263,28 @@ TEST_F(AboutBoxTest, ClickingTheAddressOpensItAndLeavesTheWindowOpen) {
     EXPECT_TRUE(box_->isVisible());
 }
 
+TEST_F(AboutBoxTest, AddressWithoutHandlerRaisesAFailureWithTheReason) {
+    QList<QUrl> asked;
+    box_->OpenAddress = [&asked](const QUrl& address) {
+        asked.append(address);
+        return false;
+    };
+    try {
+        box_->CommentsClick();
+        FAIL() << "no failure raised";
+    } catch (const korvanix::Exception& failure) {
+        EXPECT_STREQ(failure.what(),
+                     "Open of https://www.example.org/korvanix failed\nNo program to open web addresses is set up");
+    }
+    EXPECT_EQ(asked, QList<QUrl>{QUrl(QStringLiteral("https://www.example.org/korvanix"))});
+}
+
 TEST_F(AboutBoxTest, FirstShowingIsCentredOnTheActiveWindowsMonitorLaterOnesStayPut) {
     ShowBox();
     const QRect frame = box_->frameGeometry();
-    EXPECT_EQ(frame.left(), kRightMonitor.left() + (kRightMonitor.width() - frame.width()) / 2);
-    EXPECT_EQ(frame.top(), kRightMonitor.top() + (kRightMonitor.height() - frame.height()) / 2);
+    // Centred to the pixel: an odd difference of sizes is halved either way.
+    EXPECT_LE(std::abs(frame.left() - (kRightMonitor.left() + (kRightMonitor.width() - frame.width()) / 2)), 1);
+    EXPECT_LE(std::abs(frame.top() - (kRightMonitor.top() + (kRightMonitor.height() - frame.height()) / 2)), 1);
 
     // The user drags the window elsewhere, closes it, and opens it again from
     // the main window, which meanwhile went to the other monitor.

@@ -133,6 +133,20 @@ TEST(ErrorBox, LongTextWrapsWithinHalfTheScreenWidth)
     EXPECT_GE(box.width(), text->width() + 32);  // the icon beside it
 }
 
+TEST(ErrorBox, WordWiderThanHalfTheScreenBreaksAnywhere)
+{
+    const QString longName = "Cannot open file \"/tmp/" + QString(300, 'n') + ".bmp\". No such file";
+    ErrorBox box("Korvanix 1.0", longName);
+    box.adjustSize();
+
+    const QWidget* text = box.findChild<QWidget*>("text");
+    ASSERT_NE(text, nullptr);
+    const int halfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    EXPECT_LE(text->width(), halfScreen);
+    EXPECT_GE(text->height(), 2 * text->fontMetrics().height());
+    EXPECT_LE(box.width(), halfScreen + 100) << "the OK button stays on the screen";
+}
+
 TEST(ErrorBox, IsCentredOnTheScreen)
 {
     ErrorBox* seen = nullptr;

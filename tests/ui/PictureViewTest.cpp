@@ -1,5 +1,6 @@
 // The picture views: where a picture is drawn, how a bitmap is sampled into
 // the view, and how an icon shows its transparency.
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,24 @@ TEST_F(PictureViewTest, IconShowsAtItsOwnSizeWithTransparency) {
     EXPECT_FALSE(view_.HasPicture());
     EXPECT_TRUE(view_.Icon().Empty());
     EXPECT_TRUE(view_.Rendered().isNull());
+}
+
+// Run by its own test entry with a scale factor of 2.
+TEST(HighDensity, SourceViewSamplesTheBitmapAtDevicePixels) {
+    if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs a screen of device pixel ratio 2";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stripes.bmp");
+    // Columns alternate black and white: one stripe per device pixel of the view.
+    WriteBmp24(path, 372, 372, [](int x, int) -> std::uint32_t { return x % 2 ? 0xFFFFFF : 0x000000; });
+    PictureView view;
+    view.resize(186, 186);
+    view.LoadBitmap(path);
+
+    const QImage& shown = view.Rendered();
+    EXPECT_EQ(shown.size(), QSize(372, 372));
+    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
+    EXPECT_EQ(shown.pixel(0, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(1, 10), qRgb(255, 255, 255)) << "sampled at logical pixels and doubled";
 }
 
 TEST(IconToImage, EmptyIconGivesNullImage) { EXPECT_TRUE(IconToImage(TIcon()).isNull()); }

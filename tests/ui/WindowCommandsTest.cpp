@@ -8,7 +8,9 @@
 #include <ostream>
 
 #include <QComboBox>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,6 +275,7 @@ TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) 
     WriteNotABitmap(broken);
 
     EXPECT_THROW(form.ShellTreeView1Change(broken), EInvalidGraphic);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stays after the failure";
     EXPECT_EQ(Unit1State().SourcePath, broken);
     EXPECT_EQ(Unit1State().BitmapLoaded, 1);
     EXPECT_EQ(Unit1State().IconReady, 1);

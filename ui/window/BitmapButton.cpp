@@ -30,7 +30,7 @@ void BitmapButton::keyPressEvent(QKeyEvent* event) {
 }
 
 int BitmapButton::ContentTop() const {
-    const int glyphPart = glyph_.isNull() ? 0 : kGlyphGap + glyph_.height();
+    const int glyphPart = glyph_.isNull() ? 0 : kGlyphGap + GlyphSize().height();
     return (height() - fontMetrics().height() - glyphPart) / 2;
 }
 
@@ -39,8 +39,11 @@ QRect BitmapButton::CaptionRect() const { return QRect(0, ContentTop(), width(),
 QRect BitmapButton::GlyphRect() const {
     if (glyph_.isNull()) return {};
     const int top = ContentTop() + fontMetrics().height() + kGlyphGap;
-    return QRect((width() - glyph_.width()) / 2, top, glyph_.width(), glyph_.height());
+    const QSize size = GlyphSize();
+    return QRect((width() - size.width()) / 2, top, size.width(), size.height());
 }
+
+QSize BitmapButton::GlyphSize() const { return glyph_.deviceIndependentSize().toSize(); }
 
 void BitmapButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);

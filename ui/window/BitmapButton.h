@@ -26,6 +26,7 @@ protected:
 
 private:
     int ContentTop() const;
+    QSize GlyphSize() const;  // in logical pixels
 
     QImage glyph_;
 };

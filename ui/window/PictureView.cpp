@@ -1,5 +1,6 @@
 #include "PictureView.h"
 
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QPainter>
 
@@ -10,7 +11,20 @@
 
 namespace korvanix {
 
+namespace {
+
+// Screen readers announce a picture view as a graphic.
+QAccessibleInterface* PictureViewAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(PictureView::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
+
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+    static const bool announced = (QAccessible::installFactory(PictureViewAccessible), true);
+    Q_UNUSED(announced);
     setAutoFillBackground(false);  // what lies behind shows outside the picture
     setFocusPolicy(Qt::NoFocus);
 }
@@ -56,13 +70,25 @@ QRect PictureView::PictureRect() const {
 void PictureView::Render() {
     switch (kind_) {
     case Kind::None: rendered_ = QImage(); break;
-    case Kind::Bitmap: rendered_ = SampleBitmap(bitmap_, PictureRect().size()); break;
+    case Kind::Bitmap: rendered_ = SampledAtDevicePixels(); break;
     case Kind::Icon: rendered_ = IconToImage(icon_); break;
     }
     update();
 }
 
+// On a high-density screen the bitmap is sampled at the screen's own pixels,
+// not at the view's logical pixels, so that it is not doubled up afterwards.
+QImage PictureView::SampledAtDevicePixels() const {
+    const qreal ratio = devicePixelRatioF();
+    const QSize logical = PictureRect().size();
+    QImage image = SampleBitmap(bitmap_, QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
+    if (kind_ == Kind::Bitmap && rendered_.devicePixelRatio() != devicePixelRatioF())
+        rendered_ = SampledAtDevicePixels();  // the view went to a screen of another density
     if (rendered_.isNull()) return;
     QPainter painter(this);
     painter.drawImage(PictureRect().topLeft(), rendered_);

@@ -38,7 +38,8 @@ public:
 
     // Where the picture is drawn in the view.
     QRect PictureRect() const;
-    // What a paint draws at PictureRect's top-left (null when nothing).
+    // What a paint draws at PictureRect's top-left (null when nothing); a
+    // bitmap is sampled at the screen's device pixels.
     const QImage& Rendered() const { return rendered_; }
 
 protected:
@@ -48,6 +49,7 @@ protected:
 private:
     enum class Kind { None, Bitmap, Icon };
     void Render();
+    QImage SampledAtDevicePixels() const;
 
     Kind kind_ = Kind::None;
     TBitmap bitmap_;

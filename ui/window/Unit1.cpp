@@ -3,9 +3,11 @@
 #include <optional>
 
 #include <QAction>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -17,6 +19,8 @@
 #include "AccessLetters.h"
 #include "BitmapButton.h"
 #include "BitmapTreeFilter.h"
+#include "BusyCursor.h"
+#include "DroppedBitmap.h"
 #include "FailureMessage.h"
 #include "FileNames.h"
 #include "HintTimer.h"
@@ -110,6 +114,7 @@ void TForm1::BuildWindow() {
     setWindowTitle(QStringLiteral(KORVANIX_PRODUCT_TITLE));
     setWindowIcon(LoadWindowIcon());
     setFont(WindowFont());
+    setAcceptDrops(true);
     // System menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -126,6 +131,8 @@ void TForm1::BuildWindow() {
     BuildStatusBar();
     BuildMenu();
     hints_ = new HintTimer(this);
+
+    DescribeForScreenReaders();
 
     // The client area keeps its size: the window cannot be resized.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -186,6 +193,7 @@ void TForm1::BuildRightPane(QWidget* parent) {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(320, 25, 65, 21);
     ComboBox1->setToolTip(QStringLiteral("Select the icon size"));
+    ComboBox1->lineEdit()->setAcceptDrops(false);  // a dropped file goes to the window
 
     QWidget::setTabOrder(BitBtn1, BitBtn2);
     QWidget::setTabOrder(BitBtn2, BitBtn3);
@@ -229,6 +237,26 @@ void TForm1::BuildMenu() {
     About1 = NewAction(Help1, "About1", WithAccessLetters({QStringLiteral("About...")})[0]);
 
     setMenuBar(MainMenu1);
+}
+
+// What a screen reader says for each control: its name, and its hint as the
+// description.
+void TForm1::DescribeForScreenReaders() {
+    const struct {
+        QWidget* control;
+        const char* name;
+    } names[] = {
+        {ShellTreeView1, "Bitmap files"}, {Image1, "Bitmap"},     {BitBtn1, "Convert"},
+        {BitBtn2, "Clear All"},           {BitBtn3, "Save Icon"}, {ComboBox1, "Icon Size"},
+        {Image2, "Icon"},                 {statusText_, "Status"},
+    };
+    for (const auto& entry : names) {
+        entry.control->setAccessibleName(QString::fromLatin1(entry.name));
+        entry.control->setAccessibleDescription(entry.control->toolTip());
+    }
+    statusText_->setAccessibleDescription(QStringLiteral("What the last command did"));
+    // On Linux a combo box's name is its text; its label names it instead.
+    Label4->setBuddy(ComboBox1);
 }
 
 void TForm1::ConnectEvents() {
@@ -296,10 +324,29 @@ void TForm1::showEvent(QShowEvent* event) {
     RunHandler([this] { controller_.FormShow(commandLineArgument_); });
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (DroppedBitmapPath(*event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (DroppedBitmapPath(*event->mimeData())) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const std::optional<QString> path = DroppedBitmapPath(*event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    // Loaded once the drop is over, so that the file manager is not kept
+    // waiting while a failure box shows.
+    QMetaObject::invokeMethod(
+        this, [this, path = *path] { RunHandler([&] { ShellTreeView1Change(path); }); }, Qt::QueuedConnection);
+}
+
 void TForm1::CentreOnDesktop() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    move(CentredPosition(screen->virtualGeometry(), frameGeometry().size()));
+    CentreByFrame(*this, [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen != nullptr ? screen->virtualGeometry() : QRect();
+    });
 }
 
 void TForm1::ClearSourceView() { Image1->Clear(); }
@@ -311,9 +358,13 @@ void TForm1::RepaintViewsNow() {
     Image2->repaint();
 }
 
-void TForm1::LoadSourceView(const QString& path) { Image1->LoadBitmap(path); }
+void TForm1::LoadSourceView(const QString& path) {
+    const BusyCursor busy;
+    Image1->LoadBitmap(path);
+}
 
 TIcon TForm1::ConvertSourceView(int width, int height) {
+    const BusyCursor busy;
     return CreateIconFromBitmap(Image1->Bitmap(), width, height);
 }
 

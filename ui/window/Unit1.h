@@ -112,6 +112,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A dropped bitmap file loads as if it had been picked in the tree;
+    // anything else is refused.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildWindow();
@@ -119,6 +124,7 @@ private:
     void BuildRightPane(QWidget* parent);
     void BuildStatusBar();
     void BuildMenu();
+    void DescribeForScreenReaders();
     void ConnectEvents();
     // Runs one of the controller's handlers. A failure it raises stops it
     // there and goes to the failure reporter: none unwinds through Qt.

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Starts the program under a window manager, which puts a frame with a title
+# bar around each window once it is mapped: the main window and then the
+# About window must each be centred by their whole frame, within a pixel.
+# Usage: CentredUnderWindowManager.sh PROGRAM
+set -uo pipefail
+program="$1"
+
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v openbox >/dev/null &&
+    command -v xwininfo >/dev/null && command -v xprop >/dev/null ||
+    { echo "Xvfb, xdotool, openbox, xwininfo or xprop missing"; exit 77; }
+. "$(dirname "$0")/../support/OwnXDisplay.sh"
+
+export HOME="$work/home"
+mkdir -p "$HOME"
+# The manager ends with the display it runs on.
+openbox --sm-disable > "$work/openbox.log" 2>&1 &
+manager=$!
+# The manager has taken over once it names itself on the root window; on a
+# busy machine that takes a while.
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    { echo "FAIL: the window manager did not start"; cat "$work/openbox.log"; exit 1; }
+
+fail() {
+    echo "FAIL: $*"
+    echo "program output:"; cat "$work/output"
+    kill "$manager" 2>/dev/null
+    exit 1
+}
+
+# Waits for a visible window of this title that is not $2 and prints its id.
+window_titled() {
+    local ids
+    for _ in $(seq 200); do
+        ids="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}")"
+        [ -n "$ids" ] && { echo "$ids" | head -1; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Checks that the window's frame (its client area grown by the frame extents
+# the manager sets) is centred on the 1024 x 768 screen.
+expect_centred_by_frame() {
+    local id="$1" what="$2" left top width height extents fl fr ft fb
+    for _ in $(seq 150); do   # the program centres again once it is framed
+        extents="$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')"
+        if [ -n "$extents" ]; then
+            IFS=, read -r fl fr ft fb <<< "$extents"
+            left="$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')"
+            top="$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')"
+            width="$(xwininfo -id "$id" | sed -n 's/.*Width: *//p')"
+            height="$(xwininfo -id "$id" | sed -n 's/.*Height: *//p')"
+            local dx=$(( (left - fl) + (left + width + fr) - 1024 ))
+            local dy=$(( (top - ft) + (top + height + fb) - 768 ))
+            [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && return 0
+        fi
+        sleep 0.1
+    done
+    fail "$what: frame $fl,$fr,$ft,$fb around ${width}x${height} at $left,$top is not centred (off by $dx/2, $dy/2)"
+}
+
+"$program" > "$work/output" 2>&1 &
+pid=$!
+main="$(window_titled '^Korvanix 1\.0$')" || fail "the main window did not show"
+expect_centred_by_frame "$main" "main window"
+
+xdotool windowactivate --sync "$main"
+xdotool key --clearmodifiers alt+h
+sleep 0.3
+xdotool key Return
+about="$(window_titled '^Korvanix 1\.0$' "$main")" || fail "the About window did not show"
+expect_centred_by_frame "$about" "About window"
+echo "main window and About window centred by their frames"
