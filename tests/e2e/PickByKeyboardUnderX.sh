@@ -16,12 +16,7 @@ for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
 . "$(dirname "$0")/../support/OwnXDisplay.sh"
-
-fail() {
-    echo "FAIL: $*"
-    echo "program output:"; cat "$work/output" 2>/dev/null
-    exit 1
-}
+. "$(dirname "$0")/../support/XDriving.sh"
 
 home="$work/home"
 mkdir -p "$home" "$work/run" "$work/out"
@@ -30,17 +25,6 @@ convert -size 60x40 xc:'#FF00FF' -fill '#1E78C8' -draw 'rectangle 15,10 45,30' -
     "BMP3:$work/picture.bmp" || fail "could not draw the test bitmap"
 mv "$work/picture.bmp" "$bitmap"
 
-first_output() {   # runs the command until it prints something (at most 10 s)
-    local out
-    for _ in $(seq 100); do
-        out="$("$@" 2>/dev/null)"
-        [ -n "$out" ] && { echo "$out"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
-saved_file() { [ -f "$1" ] && echo "$1"; }
 key() { xdotool key --clearmodifiers "$@"; sleep 0.4; }
 
 xdotool mousemove 0 0
