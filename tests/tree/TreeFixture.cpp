@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "BitmapTreeFilter.h"
@@ -71,6 +72,16 @@ void TreeTest::RightClick(QTreeWidgetItem* node) {
     const QPoint at = tree.visualItemRect(node).center();
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
     QApplication::sendEvent(tree.viewport(), &request);
+}
+
+bool TreeTest::Paste(QTreeWidgetItem* node) {
+    return PasteFinishes([&] { tree.PasteIntoNode(node); });
+}
+
+bool TreeTest::PasteFinishes(const std::function<void()>& start) {
+    QSignalSpy finished(&tree, &TShellTreeView::PasteFinished);
+    start();
+    return finished.count() > 0 || finished.wait(5000);
 }
 
 bool TreeTest::WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }

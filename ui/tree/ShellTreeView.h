@@ -83,8 +83,9 @@ public:
     void RunMenuCommand(const QString& verb, QTreeWidgetItem* node);
     void OpenNode(QTreeWidgetItem* node);
     void CopyNode(QTreeWidgetItem* node);
-    // Copies the clipboard's files into the node's folder, then rebuilds it;
-    // reports "Paste of %s failed" for a file that could not be copied.
+    // Copies the clipboard's files into the node's folder, away from the
+    // window's thread; then rebuilds the folder, reports "Paste of %s failed"
+    // for what could not be copied, and raises PasteFinished.
     void PasteIntoNode(QTreeWidgetItem* node);
     void StartRenaming(QTreeWidgetItem* node);
     // Reports "Move of %s to Trash failed" when the system refuses.
@@ -100,6 +101,9 @@ public:
 
     // The folder now watched; empty when none.
     QString WatchedFolder() const { return notifier_.Folder(); }
+
+signals:
+    void PasteFinished();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
