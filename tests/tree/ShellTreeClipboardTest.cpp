@@ -13,7 +13,7 @@
 #include "ShellPaste.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 namespace {
 
@@ -140,5 +140,7 @@ TEST_F(Clipboard, OpenHandsTheItemToTheDesktopFromTheItemsFolder) {
     EXPECT_EQ(recorder.folders, QStringList{PathOf(QStringLiteral("target"))});
     EXPECT_EQ(QDir::currentPath(), before);
 }
+
+}  // namespace korvanix::test
 
 #include "ShellTreeClipboardTest.moc"

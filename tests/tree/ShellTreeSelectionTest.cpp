@@ -16,7 +16,7 @@
 #include "BitmapTreeFilter.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 class Selection : public TreeTest {
 protected:
@@ -166,3 +166,5 @@ TEST_F(Selection, ABoxShownByTheChangeHandlerLeavesTheTreeUsable) {
     EXPECT_TRUE(Node(QStringLiteral("c.bmp"))->isSelected());
     EXPECT_FALSE(Node(QStringLiteral("b.bmp"))->isSelected());
 }
+
+}  // namespace korvanix::test

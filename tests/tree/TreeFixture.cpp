@@ -9,7 +9,7 @@
 #include "BitmapTreeFilter.h"
 #include "ShellFolder.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 TreeTest::TreeTest() {
     tree.OnAddFolder = [this](TShellTreeView* sender, TShellFolder* folder, bool& canAdd) {
@@ -74,3 +74,5 @@ void TreeTest::RightClick(QTreeWidgetItem* node) {
 }
 
 bool TreeTest::WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+}  // namespace korvanix::test

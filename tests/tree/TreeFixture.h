@@ -21,6 +21,8 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']'; }
 
+namespace korvanix::test {
+
 class TreeTest : public ::testing::Test {
 protected:
     TreeTest();
@@ -53,3 +55,5 @@ protected:
     QHash<QString, int> offered;
     int changes = 0;
 };
+
+}  // namespace korvanix::test
