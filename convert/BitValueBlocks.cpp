@@ -57,7 +57,8 @@ std::size_t BitValueBlocks::FirstBlockEndingAfter(std::size_t pixel) const
     return std::size_t(found - columns_.begin());
 }
 
-void BitValueBlocks::ScanBytes(const std::uint8_t* bytes, std::size_t firstByte, std::size_t endByte)
+template <class Scan>
+void BitValueBlocks::ForBlocksInBytes(std::size_t firstByte, std::size_t endByte, Scan scan)
 {
     const std::size_t first = firstByte * 8;
     const std::size_t end = std::min(endByte * 8, width_);
@@ -69,28 +70,28 @@ void BitValueBlocks::ScanBytes(const std::uint8_t* bytes, std::size_t firstByte,
             continue;
         const std::size_t from = std::max<std::size_t>(std::size_t(columns_[block].first), first);
         const std::size_t to = std::min<std::size_t>(std::size_t(columns_[block].end), end);
-        ScanBits(bytes, from - first, to - first, hasZero_[block], hasOne_[block]);
+        scan(block, from - first, to - first);
     }
+}
+
+void BitValueBlocks::ScanBytes(const std::uint8_t* bytes, std::size_t firstByte, std::size_t endByte)
+{
+    ForBlocksInBytes(firstByte, endByte, [&](std::size_t block, std::size_t from, std::size_t to) {
+        ScanBits(bytes, from, to, hasZero_[block], hasOne_[block]);
+    });
 }
 
 void BitValueBlocks::ScanFolded(const std::uint8_t* allOnes, const std::uint8_t* anyOne, std::size_t firstByte,
                                 std::size_t endByte)
 {
-    const std::size_t first = firstByte * 8;
-    const std::size_t end = std::min(endByte * 8, width_);
-    if (first >= end)
-        return;
-    for (std::size_t block = FirstBlockEndingAfter(first);
-         block < columns_.size() && std::size_t(columns_[block].first) < end; ++block) {
-        const std::size_t from = std::max<std::size_t>(std::size_t(columns_[block].first), first) - first;
-        const std::size_t to = std::min<std::size_t>(std::size_t(columns_[block].end), end) - first;
+    ForBlocksInBytes(firstByte, endByte, [&](std::size_t block, std::size_t from, std::size_t to) {
         char ignored = 1;
         if (!hasZero_[block])
             ScanBits(allOnes, from, to, hasZero_[block], ignored);
         ignored = 1;
         if (!hasOne_[block])
             ScanBits(anyOne, from, to, ignored, hasOne_[block]);
-    }
+    });
 }
 
 void BitValueBlocks::AddZeros(std::size_t first, std::size_t end)

@@ -42,6 +42,11 @@ public:
 private:
     // The first block that ends after pixel `pixel`.
     std::size_t FirstBlockEndingAfter(std::size_t pixel) const;
+    // Calls scan(block, first, end) for each block that meets bytes
+    // [firstByte, endByte) of a row and does not yet hold both values, with
+    // the pixels of the block in those bytes counted from the byte firstByte.
+    template <class Scan>
+    void ForBlocksInBytes(std::size_t firstByte, std::size_t endByte, Scan scan);
 
     const std::vector<Span>& columns_;
     std::size_t width_;

@@ -96,7 +96,7 @@ std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::siz
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw EReadError(messages::kStreamRead);
+            throw EReadError(messages::kStreamRead, SystemCallReason("pread", errno));
         }
         if (got == 0)
             break;

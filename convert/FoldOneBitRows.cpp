@@ -15,6 +15,8 @@ namespace korvanix {
 namespace {
 
 constexpr std::size_t kStreamPiece = 256 * 1024;
+// Rows up to this many bytes are folded before they are looked at.
+constexpr std::size_t kFoldedRowBytes = 256 * 1024;
 
 // The bit values of every block of the icon: one set of blocks per icon row.
 class FoldedRows {
@@ -26,12 +28,30 @@ public:
     {
         for (int y = 0; y < height; ++y)
             blocks_.emplace_back(columns_, std::size_t(format.width));
+        // Shrunk down, each row belongs to one icon row, and the rows of one
+        // icon row come one after the other.
+        const std::size_t rowBytes = (std::size_t(format.width) + 7) / 8;
+        if (format.height > height && rowBytes <= kFoldedRowBytes) {
+            allOnes_.resize(rowBytes);
+            anyOne_.resize(rowBytes);
+        }
     }
 
     // Bytes [first, end) of stored row, found at bytes.
     void ScanBytes(std::size_t row, const std::uint8_t* bytes, std::size_t first, std::size_t end)
     {
-        ForIconRowsOf(row, [&](BitValueBlocks& blocks) { blocks.ScanBytes(bytes, first, end); });
+        if (allOnes_.empty()) {
+            ForIconRowsOf(row, [&](BitValueBlocks& blocks) { blocks.ScanBytes(bytes, first, end); });
+            return;
+        }
+        ForIconRowsOf(row, [&](BitValueBlocks& blocks) { Fold(blocks, bytes, first, std::min(end, allOnes_.size())); });
+    }
+    // Looks at the rows folded so far.
+    void Flush()
+    {
+        if (folding_ != nullptr)
+            folding_->ScanFolded(allOnes_.data(), anyOne_.data(), 0, foldedEnd_);
+        folding_ = nullptr;
     }
     // Pixels [first, end) of stored row are not in the file.
     void AddZeros(std::size_t row, std::size_t first, std::size_t end)
@@ -54,6 +74,24 @@ public:
     const BitValueBlocks& Blocks(std::size_t y) const { return blocks_[y]; }
 
 private:
+    // Folds bytes [first, end) of a row into the bitwise AND and OR of the
+    // rows of blocks' icon row; every row comes from its first byte on.
+    void Fold(BitValueBlocks& blocks, const std::uint8_t* bytes, std::size_t first, std::size_t end)
+    {
+        if (folding_ != &blocks) {
+            Flush();
+            folding_ = &blocks;
+            foldedEnd_ = 0;
+            std::fill(allOnes_.begin(), allOnes_.end(), std::uint8_t(0xFF));
+            std::fill(anyOne_.begin(), anyOne_.end(), std::uint8_t(0));
+        }
+        for (std::size_t i = first; i < end; ++i) {
+            allOnes_[i] &= bytes[i - first];
+            anyOne_[i] |= bytes[i - first];
+        }
+        foldedEnd_ = std::max(foldedEnd_, end);
+    }
+
     template <class Action>
     void ForIconRowsOf(std::size_t row, Action action)
     {
@@ -68,6 +106,10 @@ private:
     std::vector<Span> columns_;
     std::vector<Span> rows_;
     std::vector<BitValueBlocks> blocks_;
+    std::vector<std::uint8_t> allOnes_;  // empty: rows are looked at one by one
+    std::vector<std::uint8_t> anyOne_;
+    BitValueBlocks* folding_ = nullptr;  // the icon row whose rows are being folded
+    std::size_t foldedEnd_ = 0;
 };
 
 // Pixels [first, end) of the stand-in along one axis that stand for block i:
@@ -102,6 +144,7 @@ StandInPicture FoldOneBitRows(ByteSource& source, const PixelLayout& layout, int
         }
         done += count;
     }
+    folded.Flush();
     const std::size_t holding = std::size_t((layout.size + rowSize - 1) / rowSize);
     if (layout.size % rowSize != 0)
         folded.AddZeros(holding - 1, std::size_t(layout.size % rowSize) * 8, std::size_t(format.width));

@@ -53,15 +53,21 @@ std::string Describe(const Outcome& outcome)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace korvanix::test;
+    // The whole load is made once and converted at every size, as the window
+    // converts its one source again when the size changes.
+    korvanix::TBitmap source;
+    Outcome loaded;
+    try {
+        source.LoadFromMemory(data, size);
+    } catch (const korvanix::Exception& failure) {
+        loaded.failure = failure.what();
+    }
     for (const int side : {16, 32, 48, 64}) {
-        const Outcome whole = Run([&] {
-            korvanix::TBitmap source;
-            source.LoadFromMemory(data, size);
-            return korvanix::CreateIconFromBitmap(source, side, side);
-        });
+        const Outcome whole =
+            loaded.failure.empty() ? Run([&] { return korvanix::CreateIconFromBitmap(source, side, side); }) : loaded;
         const Outcome sampled = Run([&] {
-            korvanix::MemorySource source(data, size);
-            return korvanix::CreateIconFromBitmapSource(source, side, side);
+            korvanix::MemorySource bytes(data, size);
+            return korvanix::CreateIconFromBitmapSource(bytes, side, side);
         });
         if (!(whole == sampled)) {
             std::fprintf(stderr, "fuzz_sampled_conversion: at %d x %d the whole load gives %s, the sampled reading %s%s\n",

@@ -19,8 +19,7 @@
 #include "Errors.h"
 #include "TestJpeg.h"
 
-using namespace korvanix;
-using namespace korvanix::test;
+namespace korvanix::test {
 
 // Records the addresses the desktop was asked to open instead of opening them.
 class OpenedAddresses : public QObject {
@@ -300,5 +299,7 @@ TEST_F(AboutBoxTest, FirstShowingIsCentredOnTheActiveWindowsMonitorLaterOnesStay
 }
 
 }  // namespace
+
+}  // namespace korvanix::test
 
 #include "AboutBoxTest.moc"

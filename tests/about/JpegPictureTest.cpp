@@ -8,8 +8,7 @@
 #include "JpegPicture.h"
 #include "TestJpeg.h"
 
-using namespace korvanix;
-using namespace korvanix::test;
+namespace korvanix::test {
 
 namespace {
 
@@ -96,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"SideAboveTheLimit", [] { return WithClaimedSize(Colour64(), 60000, 60000); }},
         BrokenCase{"TooManyPixels", [] { return WithClaimedSize(Colour64(), 8000, 8000); }},
         BrokenCase{"FourComponents", [] { return EncodeJpeg(Filled(16, 16, Qt::yellow), JpegKind::Cmyk); }}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BrokenCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
+
+}  // namespace korvanix::test

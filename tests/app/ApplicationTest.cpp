@@ -14,6 +14,8 @@
 #include "Errors.h"
 #include "ModalBoxWatcher.h"
 
+namespace korvanix::test {
+
 namespace {
 
 void ThrowStreamWriteError()
@@ -161,3 +163,5 @@ TEST(Application, KeepsNoSettingsForQtEither)
     EXPECT_FALSE(QFileInfo::exists(settings.fileName())) << settings.fileName().toStdString();
     EXPECT_TRUE(settings.fileName().startsWith(QStringLiteral("/dev/null/"))) << settings.fileName().toStdString();
 }
+
+}  // namespace korvanix::test

@@ -10,6 +10,8 @@
 #include "ErrorBox.h"
 #include "ModalBoxWatcher.h"
 
+namespace korvanix::test {
+
 using korvanix::ErrorBox;
 using korvanix::ShowErrorBox;
 
@@ -161,3 +163,5 @@ TEST(ErrorBox, IsCentredOnTheScreen)
     const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     EXPECT_LE((centre - screenCentre).manhattanLength(), 1);
 }
+
+}  // namespace korvanix::test

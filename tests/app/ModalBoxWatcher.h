@@ -14,6 +14,8 @@
 
 #include "ErrorBox.h"
 
+namespace korvanix::test {
+
 struct SeenBox {
     QString title;
     QString text;
@@ -65,3 +67,5 @@ private:
     std::vector<SeenBox> seen_;
     bool stuck_ = false;
 };
+
+}  // namespace korvanix::test

@@ -10,6 +10,8 @@
 #include "ModalBoxWatcher.h"
 #include "ReportFailure.h"
 
+namespace korvanix::test {
+
 using korvanix::ReportFailure;
 
 namespace {
@@ -111,3 +113,5 @@ TEST(ReportFailure, IsOwnedByTheActiveWindowAndModalToTheApplication)
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));  // given back when the box closes
 }
+
+}  // namespace korvanix::test

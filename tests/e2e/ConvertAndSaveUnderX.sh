@@ -15,12 +15,7 @@ for tool in Xvfb xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
 . "$(dirname "$0")/../support/OwnXDisplay.sh"
-
-fail() {
-    echo "FAIL: $*"
-    echo "program output:"; cat "$work/output" 2>/dev/null
-    exit 1
-}
+. "$(dirname "$0")/../support/XDriving.sh"
 
 # A magenta picture (the key colour, bottom-left) with a blue disc and a
 # black square in the middle.
@@ -28,19 +23,7 @@ convert -size 120x90 xc:'#FF00FF' -fill '#1E78C8' -draw 'ellipse 60,45 40,35 0,3
     -fill black -draw 'rectangle 50,35 70,55' -type TrueColor "BMP3:$work/picture.bmp" \
     || fail "could not draw the test bitmap"
 
-# Runs the command until it prints something (at most 10 s) and prints that.
-first_output() {
-    local out
-    for _ in $(seq 100); do
-        out="$("$@" 2>/dev/null)"
-        [ -n "$out" ] && { echo "$out"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
 other_window() { xdotool search --onlyvisible --classname . | grep -vx "$1" | tail -n 1; }
-saved_file() { [ -f "$1" ] && echo "$1"; }
 
 xdotool mousemove 0 0
 "$program" "$work/picture.bmp" > "$work/output" 2>&1 &

@@ -5,7 +5,7 @@
 #include "ShellFolder.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 struct ExtensionCase {
     const char* name;
@@ -72,3 +72,5 @@ TEST_F(SelectionRule, HandsOverTheTreePathOnlyForAnItemThatIsNotAFolder) {
     tree.setCurrentItem(nullptr);
     EXPECT_FALSE(SelectedNonFolderPath(tree).has_value());
 }
+
+}  // namespace korvanix::test

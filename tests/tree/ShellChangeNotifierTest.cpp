@@ -19,7 +19,7 @@
 
 #include "ShellChangeNotifier.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 namespace {
 
@@ -183,3 +183,5 @@ TEST_F(Notifier, WatchesNothingButAnExistingFolder) {
     EXPECT_EQ(OpenDescriptors(), descriptors);
     EXPECT_EQ(Threads(), threads);
 }
+
+}  // namespace korvanix::test

@@ -9,7 +9,7 @@
 #include "ShellTreeNode.h"
 #include "ShellTreeView.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 TEST(RemovableMounts, TakesMountPointsUnderTheMediaFoldersOnce) {
     const QByteArray table =
@@ -63,3 +63,5 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
     EXPECT_EQ(tree.FindNode(QStringLiteral("/"))->text(0), QStringLiteral("/"));
     EXPECT_TRUE(TShellTreeView::HasChildrenMark(tree.FindNode(QStringLiteral("/"))));
 }
+
+}  // namespace korvanix::test

@@ -3,7 +3,7 @@
 
 #include "ShellNameOrder.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 struct OrderCase {
     const char* first;
@@ -36,3 +36,5 @@ TEST(NaturalOrder, FoldersComeBeforeFiles) {
     EXPECT_TRUE(ShellEntryLess(true, QStringLiteral("z"), false, QStringLiteral("a.bmp")));
     EXPECT_FALSE(ShellEntryLess(false, QStringLiteral("a.bmp"), true, QStringLiteral("z")));
 }
+
+}  // namespace korvanix::test

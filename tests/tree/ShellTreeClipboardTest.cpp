@@ -13,7 +13,7 @@
 #include "ShellPaste.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
 TEST_F(Clipboard, PasteCopiesUnderAFreeNameAndRebuildsTheFolder) {
     ExpandedNode(QStringLiteral("target"));
     tree.RunMenuCommand(QStringLiteral("Copy"), Node(QStringLiteral("a.bmp")));
-    tree.RunMenuCommand(QStringLiteral("PASTE"), Node(QStringLiteral("target")));
+    ASSERT_TRUE(PasteFinishes([&] { tree.RunMenuCommand(QStringLiteral("PASTE"), Node(QStringLiteral("target"))); }));
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a (copy 2).bmp"))), "source");
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a.bmp"))), "kept");
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a (copy).bmp"))), "kept too");
@@ -47,16 +47,16 @@ TEST_F(Clipboard, PasteCopiesUnderAFreeNameAndRebuildsTheFolder) {
     EXPECT_TRUE(Node(QStringLiteral("target"))->isExpanded());
     EXPECT_NE(Node(QStringLiteral("target/a (copy 2).bmp")), nullptr);
 
-    tree.PasteIntoNode(Node(QStringLiteral("empty")));
+    ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/a.bmp"))), "source") << "a free name is kept";
     EXPECT_TRUE(TShellTreeView::HasChildrenMark(Node(QStringLiteral("empty"))));
 }
 
 TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
     tree.CopyNode(Node(QStringLiteral("target")));
-    tree.PasteIntoNode(Node(QStringLiteral("empty")));
+    ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/target/a (copy).bmp"))), "kept too");
-    tree.PasteIntoNode(Node(QStringLiteral("target")));
+    ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
     EXPECT_EQ(failures, QStringList{"Paste of target failed"});
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
 }
@@ -71,7 +71,7 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
     tree.Rebuild(tree.TopNode());
 
     CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
-    tree.PasteIntoNode(Node(QStringLiteral("empty")));
+    ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(failures, QStringList{"Paste of y.bmp, with pipe failed"});
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/y.bmp"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/with pipe/plain.bmp"))), "plain") << "the rest is copied";
@@ -140,5 +140,7 @@ TEST_F(Clipboard, OpenHandsTheItemToTheDesktopFromTheItemsFolder) {
     EXPECT_EQ(recorder.folders, QStringList{PathOf(QStringLiteral("target"))});
     EXPECT_EQ(QDir::currentPath(), before);
 }
+
+}  // namespace korvanix::test
 
 #include "ShellTreeClipboardTest.moc"

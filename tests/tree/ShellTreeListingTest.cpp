@@ -8,7 +8,7 @@
 #include "ShellFolder.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 using Listing = TreeTest;
 
@@ -106,3 +106,4 @@ INSTANTIATE_TEST_SUITE_P(Folders, ChildrenMark,
                                            MarkCase{"only other files", {"readme.txt", "photo.png"}, true, 0},
                                            MarkCase{"a bitmap", {"readme.txt", "photo.bmp"}, true, 1}));
 
+}  // namespace korvanix::test

@@ -100,7 +100,7 @@ TEST_F(NameBytes, RenameAndCopyActOnTheNodesOwnFile) {
     EXPECT_EQ(ContentAt(kLatin1Name), "latin-1");
 
     tree.CopyNode(NodeFor(kLatin1Name));
-    tree.PasteIntoNode(Node(QStringLiteral("target")));
+    ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
     EXPECT_EQ(ContentAt("target/" + kLatin1Name), "latin-1");
 
     tree.RenameNode(NodeFor(kLatin1Name), QStringLiteral("cafe.bmp"));

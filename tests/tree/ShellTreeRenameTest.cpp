@@ -11,7 +11,7 @@
 #include "ShellFolder.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 class Rename : public TreeTest {
 protected:
@@ -152,3 +152,5 @@ TEST_F(Rename, AnEditLeftUnchangedOrOfATopNodeDoesNothing) {
     EXPECT_EQ(tree.TopNode()->text(0), QFileInfo(Root()).fileName());
     EXPECT_FALSE(tree.TopNode()->flags() & Qt::ItemIsEditable);
 }
+
+}  // namespace korvanix::test

@@ -16,7 +16,7 @@
 #include "BitmapTreeFilter.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 class Selection : public TreeTest {
 protected:
@@ -76,6 +76,14 @@ private:
     QTimer timer_;
 };
 
+// Picks the menu's command of this text by keyboard.
+void Choose(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
 TEST_F(Selection, RightClickSelectsNothingLoadsNothingAndOpensTheMenu) {
     Click(Node(QStringLiteral("a.bmp")));
     loads.clear();
@@ -98,12 +106,7 @@ TEST_F(Selection, RightClickSelectsNothingLoadsNothingAndOpensTheMenu) {
 
 TEST_F(Selection, AMenuCommandActsOnTheRightClickedNode) {
     Click(Node(QStringLiteral("a.bmp")));
-    MenuDriver driver([](QMenu* menu) {
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Copy"))
-                menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
+    MenuDriver driver([](QMenu* menu) { Choose(menu, QStringLiteral("Copy")); });
     RightClick(Node(QStringLiteral("c.bmp")));
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
@@ -117,10 +120,7 @@ TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
     QApplication::clipboard()->clear();
     MenuDriver copyAfterRefresh([this](QMenu* menu) {
         tree.Rebuild(tree.TopNode());
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Copy"))
-                menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
+        Choose(menu, QStringLiteral("Copy"));
     });
     RightClick(Node(QStringLiteral("c.bmp")));
     const QMimeData* copied = QApplication::clipboard()->mimeData();
@@ -131,10 +131,7 @@ TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
 TEST_F(Selection, RenameChosenAfterARefreshEditsTheSameEntry) {
     MenuDriver renameAfterRefresh([this](QMenu* menu) {
         tree.Rebuild(tree.TopNode());
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Rename"))
-                menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
+        Choose(menu, QStringLiteral("Rename"));
     });
     RightClick(Node(QStringLiteral("b.bmp")));
     auto* editor = tree.viewport()->findChild<QLineEdit*>();
@@ -166,3 +163,5 @@ TEST_F(Selection, ABoxShownByTheChangeHandlerLeavesTheTreeUsable) {
     EXPECT_TRUE(Node(QStringLiteral("c.bmp"))->isSelected());
     EXPECT_FALSE(Node(QStringLiteral("b.bmp"))->isSelected());
 }
+
+}  // namespace korvanix::test

@@ -12,7 +12,7 @@
 #include "ShellFolder.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 class Watch : public TreeTest {
 protected:
@@ -180,8 +180,8 @@ TEST_P(ChangeDuringRebuild, IsShownByAnotherRebuild) {
 
 INSTANTIATE_TEST_SUITE_P(Causes, ChangeDuringRebuild,
                          ::testing::Values(RebuildCause::ChangeReport, RebuildCause::RebuildCall),
-                         [](const ::testing::TestParamInfo<RebuildCause>& info) {
-                             return info.param == RebuildCause::ChangeReport ? "ChangeReport" : "RebuildCall";
+                         [](const ::testing::TestParamInfo<RebuildCause>& tested) {
+                             return tested.param == RebuildCause::ChangeReport ? "ChangeReport" : "RebuildCall";
                          });
 
 TEST_F(Watch, ATreeDestroyedWithARebuildPendingStopsCleanly) {
@@ -196,3 +196,5 @@ TEST_F(Watch, ATreeDestroyedWithARebuildPendingStopsCleanly) {
         QCoreApplication::sendPostedEvents();
     }
 }
+
+}  // namespace korvanix::test

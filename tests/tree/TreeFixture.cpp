@@ -4,12 +4,13 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "BitmapTreeFilter.h"
 #include "ShellFolder.h"
 
-using namespace korvanix;
+namespace korvanix::test {
 
 TreeTest::TreeTest() {
     tree.OnAddFolder = [this](TShellTreeView* sender, TShellFolder* folder, bool& canAdd) {
@@ -73,4 +74,16 @@ void TreeTest::RightClick(QTreeWidgetItem* node) {
     QApplication::sendEvent(tree.viewport(), &request);
 }
 
+bool TreeTest::Paste(QTreeWidgetItem* node) {
+    return PasteFinishes([&] { tree.PasteIntoNode(node); });
+}
+
+bool TreeTest::PasteFinishes(const std::function<void()>& start) {
+    QSignalSpy finished(&tree, &TShellTreeView::PasteFinished);
+    start();
+    return finished.count() > 0 || finished.wait(5000);
+}
+
 bool TreeTest::WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+}  // namespace korvanix::test

@@ -21,6 +21,8 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']'; }
 
+namespace korvanix::test {
+
 class TreeTest : public ::testing::Test {
 protected:
     TreeTest();
@@ -41,6 +43,10 @@ protected:
     // A right-click as the desktop delivers it: the button, then the context
     // menu request at the same place.
     void RightClick(QTreeWidgetItem* node);
+    // Pastes into the node and waits until the paste has finished.
+    bool Paste(QTreeWidgetItem* node);
+    // Waits for a paste started otherwise, such as by the menu command.
+    bool PasteFinishes(const std::function<void()>& start);
     // How often the filter was asked about a name.
     int Offered(const QString& name) const { return offered.value(name); }
     // Processes events until the condition holds, at most five seconds.
@@ -53,3 +59,5 @@ protected:
     QHash<QString, int> offered;
     int changes = 0;
 };
+
+}  // namespace korvanix::test

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         LettersCase{"NoAttemptServesAll", {"AB", "A", "B"}, {"&AB", "A", "&B"}},
         LettersCase{"LiteralAmpersandDoubled", {"Fish & Chips", "Fries"}, {"&Fish && Chips", "F&ries"}},
         LettersCase{"Empty", {}, {}}),
-    [](const ::testing::TestParamInfo<LettersCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LettersCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace korvanix::test

@@ -286,21 +286,23 @@ TEST_P(ControllerStateTable, EventLeavesExpectedWindowAndState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachEventFromEachState, ControllerStateTable, ::testing::ValuesIn(Rows()),
-                         [](const ::testing::TestParamInfo<Row>& info) {
-                             return std::string(Name(info.param.start)) + "_" + Name(info.param.event);
+                         [](const ::testing::TestParamInfo<Row>& tested) {
+                             return std::string(Name(tested.param.start)) + "_" + Name(tested.param.event);
                          });
 
-class ControllerOrder : public ::testing::Test {
+// What single handlers leave on the window, beyond the state table.
+class ControllerShows : public ::testing::Test {
 protected:
     FakeMainView view_;
     ModuleState state_;
     MainController controller_{view_, state_};
 };
 
-TEST_F(ControllerOrder, StartStateComesFromFormCreate) {
+TEST_F(ControllerShows, TheStartStateAfterFormCreate) {
     state_ = {"kept.bmp", 1, 1, 64, 64};
+    view_.sourceView = "/left/over.bmp";
     controller_.FormCreate();
-    EXPECT_EQ(view_.calls, QStringList({"ClearSourceView", "SetGlyph", "SetGlyph"}));
+    EXPECT_TRUE(view_.sourceView.isEmpty());
     EXPECT_EQ(view_.glyph1, 2);
     EXPECT_EQ(view_.glyph3, 3);
     EXPECT_EQ(state_.BitmapLoaded, 0);
@@ -310,27 +312,30 @@ TEST_F(ControllerOrder, StartStateComesFromFormCreate) {
     EXPECT_EQ(view_.status, "No bitmap image selected");
 }
 
-TEST_F(ControllerOrder, RefusedConvertSetsStatusOnlyAfterTheBoxCloses) {
+TEST_F(ControllerShows, TheRefusalOfConvertInTheStatusLineOnlyOnceTheBoxIsClosed) {
     controller_.FormCreate();
     controller_.BitBtn1Click();
     EXPECT_EQ(view_.statusWhenBoxShown, "No bitmap image selected");
     EXPECT_EQ(view_.status, "No bitmap image to convert !");
 }
 
-TEST_F(ControllerOrder, TreeLoadStoresPathBeforeClearingAndLoading) {
+TEST_F(ControllerShows, APickedBrokenBitmapAsAnEmptySourceViewWithThePathKept) {
     controller_.FormCreate();
-    view_.calls.clear();
-    controller_.ShellTreeView1Change("/pictures/a.bmp");
-    EXPECT_EQ(view_.calls, QStringList({"ClearSourceView", "LoadSourceView", "SetGlyph", "SetStatusText"}));
-    EXPECT_EQ(view_.status, "Image: /pictures/a.bmp Loaded");
+    controller_.ShellTreeView1Change("/pictures/good.bmp");
+    view_.brokenPaths = {"/pictures/broken.bmp"};
+    EXPECT_THROW(controller_.ShellTreeView1Change("/pictures/broken.bmp"), EInvalidGraphic);
+    EXPECT_EQ(state_.SourcePath, "/pictures/broken.bmp");
+    EXPECT_TRUE(view_.sourceView.isEmpty());
+    EXPECT_EQ(view_.status, "Image: /pictures/good.bmp Loaded");
 }
 
-TEST_F(ControllerOrder, ClearAllRepaintsClearedViewsBeforeGoingOn) {
+TEST_F(ControllerShows, BothViewsEmptyAtTheRepaintOfClearAll) {
     controller_.FormCreate();
-    view_.calls.clear();
+    controller_.ShellTreeView1Change("/pictures/a.bmp");
+    controller_.BitBtn1Click();
     controller_.BitBtn2Click();
-    EXPECT_EQ(view_.calls.mid(0, 4),
-              QStringList({"ClearSourceView", "ClearTargetView", "RepaintViewsNow", "SetGlyph"}));
+    EXPECT_TRUE(view_.sourceWhenRepainted.isEmpty());
+    EXPECT_EQ(view_.targetWhenRepainted, 0);
 }
 
 }  // namespace

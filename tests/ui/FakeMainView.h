@@ -29,7 +29,8 @@ public:
     int writtenIcon = 0;
     bool closed = false;
     int aboutShown = 0;
-    QStringList calls;  // operation names in call order
+    QString sourceWhenRepainted = "never";  // what a repaint showed
+    int targetWhenRepainted = -1;
 
     // How the operations behave.
     QSet<QString> brokenPaths;
@@ -37,73 +38,46 @@ public:
     bool writeFails = false;
     SaveAnswer saveAnswer;
 
-    void ClearSourceView() override {
-        calls << "ClearSourceView";
-        sourceView.clear();
+    void ClearSourceView() override { sourceView.clear(); }
+    void ClearTargetView() override { targetIcon = 0; }
+    void RepaintViewsNow() override {
+        sourceWhenRepainted = sourceView;
+        targetWhenRepainted = targetIcon;
     }
-    void ClearTargetView() override {
-        calls << "ClearTargetView";
-        targetIcon = 0;
-    }
-    void RepaintViewsNow() override { calls << "RepaintViewsNow"; }
     void LoadSourceView(const QString& path) override {
-        calls << "LoadSourceView";
         sourceView.clear();
         if (brokenPaths.contains(path)) throw EInvalidGraphic(messages::kBitmapNotValid);
         sourceView = path;
     }
     TIcon ConvertSourceView(int width, int height) override {
-        calls << "ConvertSourceView";
         if (convertFails) throw EOutOfResources(messages::kOutOfResources);
         convertedSize_ = width == height ? width : -1;
         return TIcon();
     }
-    void PutIconIntoTargetView(const TIcon&) override {
-        calls << "PutIconIntoTargetView";
-        targetIcon = convertedSize_;
-    }
+    void PutIconIntoTargetView(const TIcon&) override { targetIcon = convertedSize_; }
     void WriteTargetIcon(const QString& fileName) override {
-        calls << "WriteTargetIcon";
         if (targetIcon == 0) throw EInvalidGraphic(messages::kIconNotValid);
         if (writeFails) throw EWriteError(messages::kStreamWrite);
         writtenFile = fileName;
         writtenIcon = targetIcon;
     }
     void SetGlyph(GlyphButton button, int imageIndex) override {
-        calls << "SetGlyph";
         (button == GlyphButton::BitBtn1 ? glyph1 : glyph3) = imageIndex;
     }
     void ResizeIconFrame(int size) override {
-        calls << "ResizeIconFrame";
         frameSize = size;
         viewSize = size;
     }
     int SelectedSizeIndex() const override { return sizeIndex; }
-    void SelectSizeItemSilently(int index) override {
-        calls << "SelectSizeItemSilently";
-        sizeIndex = index;
-    }
-    void SetStatusText(const QString& text) override {
-        calls << "SetStatusText";
-        status = text;
-    }
+    void SelectSizeItemSilently(int index) override { sizeIndex = index; }
+    void SetStatusText(const QString& text) override { status = text; }
     void ShowErrorBox(const QString& text) override {
-        calls << "ShowErrorBox";
         errorBoxes << text;
         statusWhenBoxShown = status;
     }
-    SaveAnswer AskSaveFileName() override {
-        calls << "AskSaveFileName";
-        return saveAnswer;
-    }
-    void ShowAboutModal() override {
-        calls << "ShowAboutModal";
-        ++aboutShown;
-    }
-    void CloseMainWindow() override {
-        calls << "CloseMainWindow";
-        closed = true;
-    }
+    SaveAnswer AskSaveFileName() override { return saveAnswer; }
+    void ShowAboutModal() override { ++aboutShown; }
+    void CloseMainWindow() override { closed = true; }
 
 private:
     int convertedSize_ = 0;

@@ -11,7 +11,7 @@
 #include "ShellTreeView.h"
 #include "Unit1.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 TEST(WindowAccessibility, EveryControlHasANameADescriptionAndItsRole) {
@@ -55,4 +55,4 @@ TEST(WindowAccessibility, SizeListIsLabelledAndDescribed) {
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, kCleared},
         CommandCase{"AboutMenu", [](TForm1& f) { f.About1->trigger(); }, {}, kStart, 1},
         CommandCase{"ExitMenu", [](TForm1& f) { f.Exit1->trigger(); }, {}, kStart, 0, true}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CommandCase>& tested) { return std::string(tested.param.name); });
 
 class WindowCommands : public ::testing::Test, public WindowFixture {
 protected:

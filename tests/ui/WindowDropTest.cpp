@@ -15,7 +15,7 @@
 #include "TestBitmaps.h"
 #include "Unit1.h"
 
-namespace korvanix {
+namespace korvanix::test {
 namespace {
 
 class WindowDrop : public ::testing::Test {
@@ -109,4 +109,4 @@ TEST_F(WindowDrop, AnythingElseIsRefused) {
 }
 
 }  // namespace
-}  // namespace korvanix
+}  // namespace korvanix::test

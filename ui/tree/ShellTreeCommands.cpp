@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QLineEdit>
+#include <QThread>
 #include <QMenu>
 
 #include "FileNames.h"
@@ -132,18 +133,30 @@ void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
         CopyToClipboard({folder->PathName()});
 }
 
+// The copying runs on a thread of its own: a slow or stalled file system
+// never holds up the window. Once it is done the folder is rebuilt and any
+// failure reported; a tree gone by then hears nothing.
 void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
     const TShellFolder* folder = FolderOf(node);
     if (folder == nullptr || !folder->IsFolder() || folder->PathName().isEmpty())
         return;
     const QString target = folder->PathName();
-    QStringList failed;
-    for (const QString& source : PathsOnClipboard())
-        if (!CopyInto(source, target))
-            failed << FileNameForDisplay(EntryNameOf(source));
-    Rebuild(node);
-    if (!failed.isEmpty())
-        Fail(QStringLiteral("Paste of ") + failed.join(QStringLiteral(", ")) + QStringLiteral(" failed"));
+    const QStringList sources = PathsOnClipboard();
+    auto failed = std::make_shared<QStringList>();
+    QThread* copying = QThread::create([sources, target, failed] {
+        for (const QString& source : sources)
+            if (!CopyInto(source, target))
+                *failed << FileNameForDisplay(EntryNameOf(source));
+    });
+    connect(copying, &QThread::finished, this, [this, target, failed] {
+        if (QTreeWidgetItem* pastedInto = FindNode(target))
+            Rebuild(pastedInto);
+        if (!failed->isEmpty())
+            Fail(QStringLiteral("Paste of ") + failed->join(QStringLiteral(", ")) + QStringLiteral(" failed"));
+        emit PasteFinished();
+    });
+    connect(copying, &QThread::finished, copying, &QObject::deleteLater);
+    copying->start();
 }
 
 void TShellTreeView::StartRenaming(QTreeWidgetItem* node) {

@@ -86,8 +86,9 @@ public:
     void RunMenuCommand(const QString& verb, QTreeWidgetItem* node);
     void OpenNode(QTreeWidgetItem* node);
     void CopyNode(QTreeWidgetItem* node);
-    // Copies the clipboard's files into the node's folder, then rebuilds it;
-    // reports "Paste of %s failed" for a file that could not be copied.
+    // Copies the clipboard's files into the node's folder, away from the
+    // window's thread; then rebuilds the folder, reports "Paste of %s failed"
+    // for what could not be copied, and raises PasteFinished.
     void PasteIntoNode(QTreeWidgetItem* node);
     void StartRenaming(QTreeWidgetItem* node);
     // Reports "Move of %s to Trash failed" when the system refuses.
@@ -112,6 +113,9 @@ public:
     // Scrolls so that the node's row is in view, and its name too where the
     // column is wider than the view.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+signals:
+    void PasteFinished();
 
 protected:
     // Dotted lines join each node below the top level to its parent and its
