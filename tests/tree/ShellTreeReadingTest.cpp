@@ -12,8 +12,7 @@
 #include "FileNames.h"
 #include "TreeFixture.h"
 
-using namespace korvanix;
-
+namespace korvanix::test {
 namespace {
 
 struct Shown {
@@ -139,3 +138,4 @@ TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {
 }
 
 }  // namespace
+}  // namespace korvanix::test

@@ -56,7 +56,6 @@ private:
     void Centre() {
         window_.move(CentredPosition(area_(), OuterSize(window_)));
         placedSize_ = window_.frameGeometry().size();
-        if (Framed(window_) && window_.isVisible()) deleteLater();  // placed by its real frame
     }
 
     QWidget& window_;
