@@ -3,6 +3,7 @@
 // sideways to the selected one), each node's path as its hint, the node a
 // menu is open on highlighted, and folders listed again on request.
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -135,6 +136,22 @@ TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {
     EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
     EXPECT_TRUE(Node(QStringLiteral("pictures"))->isExpanded());
     EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("elsewhere.bmp")));
+}
+
+TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
+    MakeFile(QStringLiteral("a.bmp"));
+    ShowTree();
+    ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("a.bmp"))));  // gone behind the tree's back
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
+    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    ASSERT_EQ(failures.size(), 1);
+    const QStringList lines = failures.first().split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << failures.first().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Move of a.bmp to Trash failed"));
+    EXPECT_FALSE(lines[1].isEmpty());
 }
 
 }  // namespace

@@ -55,12 +55,21 @@ bool MoveToHomeTrash(const QString& path) {
 
 }  // namespace
 
-bool MoveToTrash(const QString& path) {
-    if (!IsUtf8FileName(path))
-        return MoveToHomeTrash(path);
+bool MoveToTrash(const QString& path, QString* reason) {
+    if (!IsUtf8FileName(path)) {
+        errno = 0;
+        const bool moved = MoveToHomeTrash(path);
+        if (!moved && reason != nullptr)
+            *reason = errno != 0 ? qt_error_string(errno) : QString();
+        return moved;
+    }
     // The trash goes under the user's data folder, which must exist first.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    return QFile::moveToTrash(path);
+    QFile entry(path);
+    const bool moved = entry.moveToTrash();
+    if (!moved && reason != nullptr)
+        *reason = entry.errorString();
+    return moved;
 }
 
 }  // namespace korvanix

@@ -169,8 +169,13 @@ void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
     if (folder == nullptr || !folder->IsEntryOfFolder())
         return;
     const QString path = folder->PathName();
-    if (!MoveToTrash(path)) {
-        Fail(QStringLiteral("Move of ") + FileNameForDisplay(folder->DisplayName()) + QStringLiteral(" to Trash failed"));
+    QString reason;
+    if (!MoveToTrash(path, &reason)) {
+        // As the load failures do: what failed, then why on a second line.
+        QString text = QStringLiteral("Move of ") + FileNameForDisplay(folder->DisplayName()) + QStringLiteral(" to Trash failed");
+        if (!reason.isEmpty())
+            text += u'\n' + reason;
+        Fail(text);
         return;
     }
     if (!EntryExists(path))
