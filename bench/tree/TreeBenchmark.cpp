@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,6 +70,33 @@ void RebuildFolder(benchmark::State& state, const char* name) {
     }
     state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
 }
+
+// Changes in the watched (selected) folder while a branch of 20,000 files
+// below it is expanded: from the first change until the tree shows the last
+// one. The CPU column is the window thread's time; the watch's worker runs
+// on its own thread.
+void ChangesInWatchedFolder(benchmark::State& state) {
+    const int changes = static_cast<int>(state.range(0));
+    korvanix::TShellTreeView tree;
+    BindProgramFilter(tree);
+    tree.SetRootFolder(gRoot->path());
+    tree.ExpandNode(tree.FindNode(FolderPath("bitmaps")));
+    tree.setCurrentItem(tree.TopNode());
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        QString last;
+        for (int i = 0; i < changes; ++i) {
+            last = gRoot->path() + QStringLiteral("/new%1-%2.bmp").arg(round).arg(i);
+            QFile(last).open(QIODevice::WriteOnly);
+        }
+        while (tree.FindNode(last) == nullptr)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    state.counters["changes"] = changes;
+}
+
+BENCHMARK(ChangesInWatchedFolder)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_CAPTURE(ExpandFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RebuildFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();

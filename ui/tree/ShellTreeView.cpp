@@ -75,7 +75,15 @@ bool AnyPathBelow(const QSet<QString>& paths, const QString& folder) {
 }  // namespace
 
 TShellTreeView::TShellTreeView(QWidget* parent)
-    : QTreeWidget(parent), notifier_(this, [this](const QStringList&) { RebuildSelected(); }) {
+    : QTreeWidget(parent), notifier_(this, [this](const QStringList&) { ChangeReported(); }) {
+    // A burst of changes (a copy of many files, a lock file touched again and
+    // again) costs one rebuild per pause, not one per change.
+    changePause_.setSingleShot(true);
+    changePause_.setInterval(kChangePauseMs);
+    connect(&changePause_, &QTimer::timeout, this, [this] {
+        if (notifier_.Folder() == changedFolder_)
+            RebuildSelected();
+    });
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(false);
@@ -328,6 +336,13 @@ void TShellTreeView::SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString*
     setAutoScroll(autoScrolled);
     if (alreadyCurrent)
         SelectionMoved();
+}
+
+void TShellTreeView::ChangeReported() {
+    if (changePause_.isActive() && changedFolder_ == notifier_.Folder())
+        return;  // the rebuild to come shows this change too
+    changedFolder_ = notifier_.Folder();
+    changePause_.start();
 }
 
 void TShellTreeView::RebuildSelected() {

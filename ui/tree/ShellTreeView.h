@@ -15,6 +15,7 @@
 #include <QPersistentModelIndex>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "ShellChangeNotifier.h"
@@ -24,6 +25,10 @@ namespace korvanix {
 
 class TShellFolder;
 class TShellTreeNode;
+
+// How long a change in the watched folder waits for more before the folder
+// is rebuilt.
+inline constexpr int kChangePauseMs = 100;
 
 // Why "Open" failed when the desktop offers no program for the entry.
 inline constexpr const char* kNoOpenHandler = "No program to open it is set up";
@@ -144,6 +149,7 @@ private:
         int& count_;
     };
     void RelistLater(QTreeWidgetItem* node);
+    void ChangeReported();
     void SizeColumnToContents();
     // A label edit taken off its node while the node is replaced.
     struct TOpenEdit {
@@ -181,6 +187,8 @@ private:
     QPersistentModelIndex menuTarget_;
     int rebuilding_ = 0;
     QPersistentModelIndex editedNode_;
+    QTimer changePause_;
+    QString changedFolder_;  // the watched folder a pending rebuild is for
     TShellChangeNotifier notifier_;
 };
 
