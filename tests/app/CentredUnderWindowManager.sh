@@ -70,8 +70,12 @@ main="$(window_titled '^Korvanix 1\.0$')" || fail "the main window did not show"
 expect_centred_by_frame "$main" "main window"
 
 xdotool windowactivate --sync "$main"
+shown="$(xdotool search --onlyvisible --classname . 2>/dev/null | grep -c .)"
 xdotool key --clearmodifiers alt+h
-sleep 0.3
+for _ in $(seq 100); do   # until the Help menu shows
+    [ "$(xdotool search --onlyvisible --classname . 2>/dev/null | grep -c .)" -gt "$shown" ] && break
+    sleep 0.1
+done
 xdotool key Return
 about="$(window_titled '^Korvanix 1\.0$' "$main")" || fail "the About window did not show"
 expect_centred_by_frame "$about" "About window"
