@@ -38,8 +38,7 @@ QFont AboutFont(int pointSize) {
 
 // One bevel of the given width inside rect: topLeft colours the top and left
 // edges, bottomRight the bottom and right ones.
-void DrawBevel(QPainter& painter, const QRect& rect, const QColor& topLeft,
-               const QColor& bottomRight, int width) {
+void DrawBevel(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight, int width) {
     for (int i = 0; i < width; ++i) {
         const QRect edge = rect.adjusted(i, i, -i, -i);
         painter.setPen(topLeft);
@@ -70,8 +69,8 @@ void AboutPanel::paintEvent(QPaintEvent*) {
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor highlight = palette().color(QPalette::Light);
     DrawBevel(painter, rect(), shadow, highlight, kBevelWidth);  // outer, lowered
-    DrawBevel(painter, rect().adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth),
-              highlight, shadow, kBevelWidth);  // inner, raised
+    DrawBevel(painter, rect().adjusted(kBevelWidth, kBevelWidth, -kBevelWidth, -kBevelWidth), highlight, shadow,
+              kBevelWidth);  // inner, raised
 }
 
 void AboutPanel::mouseMoveEvent(QMouseEvent* event) {
@@ -115,8 +114,7 @@ void AboutLinkLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 void AboutLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click && OnClick)
@@ -126,8 +124,8 @@ void AboutLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 }  // namespace korvanix
 
 TAboutBox::TAboutBox(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
       OpenAddress([](const QUrl& address) { return QDesktopServices::openUrl(address); }) {
     setWindowTitle(QString::fromUtf8(korvanix::kAboutCaption));
     setFixedSize(266, 213);

@@ -16,8 +16,7 @@ namespace {
 // The program keeps no settings, and Qt keeps none for it either (the save
 // dialog's history and last folder): settings files would lie inside
 // /dev/null, where nothing can be read or written.
-void KeepNoSettings()
-{
+void KeepNoSettings() {
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
@@ -25,8 +24,7 @@ void KeepNoSettings()
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
-{
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     KeepNoSettings();
     // Qt has taken its own options out of argv by now; the name's exact
     // bytes are kept, as Qt's decoded arguments would lose some.
@@ -40,8 +38,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(true);
 }
 
-bool Application::notify(QObject* receiver, QEvent* event)
-{
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -50,8 +47,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     return false;
 }
 
-QString Application::FirstArgument()
-{
+QString Application::FirstArgument() {
     return firstArgument_;
 }
 

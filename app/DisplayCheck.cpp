@@ -12,14 +12,12 @@ namespace korvanix {
 
 namespace {
 
-bool IsSet(const char* name)
-{
+bool IsSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
 
-bool HasPlatformOption(int argc, char** argv)
-{
+bool HasPlatformOption(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             return i + 1 < argc;
@@ -36,14 +34,12 @@ struct HeldMessage {
 // Messages the toolkit gives while a DisplayStartGuard is held.
 QList<HeldMessage>* held = nullptr;
 
-QString FirstLine(const QString& text)
-{
+QString FirstLine(const QString& text) {
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
 // What the platform layer said first, else the fatal message itself.
-QString Reason(const QString& fatal)
-{
+QString Reason(const QString& fatal) {
     for (const HeldMessage& message : *held) {
         if (message.category.startsWith("qt.qpa"))
             return FirstLine(message.text);
@@ -51,8 +47,7 @@ QString Reason(const QString& fatal)
     return FirstLine(fatal);
 }
 
-void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
         held->append({type, QByteArray(context.category ? context.category : ""), message});
         return;
@@ -65,20 +60,16 @@ void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString
 
 }  // namespace
 
-bool DisplayAvailable(int argc, char** argv)
-{
-    return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY")
-        || HasPlatformOption(argc, argv);
+bool DisplayAvailable(int argc, char** argv) {
+    return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || HasPlatformOption(argc, argv);
 }
 
-DisplayStartGuard::DisplayStartGuard()
-{
+DisplayStartGuard::DisplayStartGuard() {
     held = new QList<HeldMessage>;
     previous_ = qInstallMessageHandler(&HoldOrExit);
 }
 
-DisplayStartGuard::~DisplayStartGuard()
-{
+DisplayStartGuard::~DisplayStartGuard() {
     qInstallMessageHandler(previous_);
     QList<HeldMessage>* messages = held;
     held = nullptr;

@@ -27,8 +27,7 @@ constexpr int kIconSize = 32;
 const QString kDivider = QString(27, QLatin1Char('-'));
 const QString kLineEnd = QStringLiteral("\r\n");
 
-QScreen* ScreenOf(const QWidget* widget)
-{
+QScreen* ScreenOf(const QWidget* widget) {
     if (widget && widget->screen())
         return widget->screen();
     return QGuiApplication::primaryScreen();
@@ -40,21 +39,18 @@ QScreen* ScreenOf(const QWidget* widget)
 class MessageText : public QWidget {
 public:
     MessageText(const QString& text, int maxWidth, QWidget* parent)
-        : QWidget(parent), text_(WithLineSeparators(text)), maxWidth_(maxWidth)
-    {
+        : QWidget(parent), text_(WithLineSeparators(text)), maxWidth_(maxWidth) {
         setFont(QApplication::font("QMessageBoxLabel"));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
 
-    QSize sizeHint() const override
-    {
+    QSize sizeHint() const override {
         QTextLayout layout(text_, font());
         return LaidOut(layout).toAlignedRect().size();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QTextLayout layout(text_, font());
         LaidOut(layout);
         QPainter painter(this);
@@ -64,8 +60,7 @@ protected:
 
 private:
     // CR LF, CR and LF each end a line.
-    static QString WithLineSeparators(QString text)
-    {
+    static QString WithLineSeparators(QString text) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -73,8 +68,7 @@ private:
     }
 
     // Lays the text out in lines of at most maxWidth_; returns the bounds.
-    QRectF LaidOut(QTextLayout& layout) const
-    {
+    QRectF LaidOut(QTextLayout& layout) const {
         QTextOption option(Qt::AlignLeft);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x')));
@@ -99,8 +93,7 @@ private:
     int maxWidth_;
 };
 
-int HalfScreenWidth(const QWidget* owner)
-{
+int HalfScreenWidth(const QWidget* owner) {
     const QScreen* screen = ScreenOf(owner);
     return screen ? std::max(1, screen->geometry().width() / 2) : 320;
 }
@@ -108,16 +101,14 @@ int HalfScreenWidth(const QWidget* owner)
 }  // namespace
 
 ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      text_(text)
-{
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      text_(text) {
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
-                        .pixmap(kIconSize, kIconSize));
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(kIconSize, kIconSize));
     icon->setFixedSize(kIconSize, kIconSize);
 
     auto* message = new MessageText(text, HalfScreenWidth(owner), this);
@@ -136,24 +127,21 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     okButton->setFocus();
 }
 
-QString ErrorBox::ClipboardText() const
-{
+QString ErrorBox::ClipboardText() const {
     QString captions;
     for (const QPushButton* button : findChildren<QPushButton*>())
         captions += QString(button->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
-    return kDivider + kLineEnd + windowTitle() + kLineEnd + kDivider + kLineEnd + text_ + kLineEnd
-         + kDivider + kLineEnd + captions + kLineEnd + kDivider + kLineEnd;
+    return kDivider + kLineEnd + windowTitle() + kLineEnd + kDivider + kLineEnd + text_ + kLineEnd + kDivider +
+           kLineEnd + captions + kLineEnd + kDivider + kLineEnd;
 }
 
-int ErrorBox::Run()
-{
+int ErrorBox::Run() {
     adjustSize();
     CentreOnScreen();
     return exec();
 }
 
-void ErrorBox::ShowModal(const QString& title, const QString& text)
-{
+void ErrorBox::ShowModal(const QString& title, const QString& text) {
     QPointer<QWidget> owner = QApplication::activeWindow();
     // Held by a guarded pointer: if the owner goes away while the box shows,
     // it takes the box with it.
@@ -165,8 +153,7 @@ void ErrorBox::ShowModal(const QString& title, const QString& text)
         owner->activateWindow();
 }
 
-void ErrorBox::keyPressEvent(QKeyEvent* event)
-{
+void ErrorBox::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_C && modifiers == Qt::ControlModifier) {
         CopyToClipboard();
@@ -176,23 +163,20 @@ void ErrorBox::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);  // Enter clicks OK, Escape rejects
 }
 
-void ErrorBox::CentreOnScreen()
-{
+void ErrorBox::CentreOnScreen() {
     const QScreen* screen = ScreenOf(parentWidget());
     if (!screen)
         return;
     CentreByFrame(*this, [area = screen->availableGeometry()] { return area; });
 }
 
-void ErrorBox::CopyToClipboard()
-{
+void ErrorBox::CopyToClipboard() {
     QApplication::beep();
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(ClipboardText());
 }
 
-void ShowErrorBox(const QString& text)
-{
+void ShowErrorBox(const QString& text) {
     ErrorBox::ShowModal(QStringLiteral("Error"), text);
 }
 

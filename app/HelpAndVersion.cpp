@@ -8,8 +8,7 @@
 
 namespace korvanix {
 
-void AnswerHelpOrVersion(int argc, char* argv[])
-{
+void AnswerHelpOrVersion(int argc, char* argv[]) {
     const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     const QStringList answered = {"-h", "-?", "--help", "--help-all", "-v", "--version"};
     if (!answered.contains(first))

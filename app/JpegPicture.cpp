@@ -29,21 +29,18 @@ void EscapeOnWarning(j_common_ptr info, int level) {
 void StayQuiet(j_common_ptr) {}
 
 bool AcceptableSize(JDIMENSION width, JDIMENSION height) {
-    return width > 0 && height > 0 && width <= JDIMENSION(kMaxJpegSide) &&
-           height <= JDIMENSION(kMaxJpegSide) &&
+    return width > 0 && height > 0 && width <= JDIMENSION(kMaxJpegSide) && height <= JDIMENSION(kMaxJpegSide) &&
            static_cast<long long>(width) * height <= kMaxJpegPixels;
 }
 
 bool AcceptableColourSpace(J_COLOR_SPACE space, int components) {
-    return (space == JCS_GRAYSCALE && components == 1) ||
-           ((space == JCS_YCbCr || space == JCS_RGB) && components == 3);
+    return (space == JCS_GRAYSCALE && components == 1) || ((space == JCS_YCbCr || space == JCS_RGB) && components == 3);
 }
 
 // Runs libjpeg over the bytes into image. Only plain C data lives in this
 // frame between setjmp and a possible longjmp, and the jump comes back here
 // from libjpeg's own C frames, so no destructor is skipped.
-bool Decode(jpeg_decompress_struct& info, const QByteArray& bytes, QImage& image,
-            int& components) {
+bool Decode(jpeg_decompress_struct& info, const QByteArray& bytes, QImage& image, int& components) {
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = EscapeOnError;

@@ -13,8 +13,7 @@
 #include "ReportFailure.h"
 #include "Unit1.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     korvanix::AnswerHelpOrVersion(argc, argv);
     if (!korvanix::DisplayAvailable(argc, argv)) {
         std::fputs(korvanix::kNoDisplayLine, stderr);
@@ -32,9 +31,9 @@ int main(int argc, char* argv[])
     Form1.ReportFailureHandler = [](const QString& message) { korvanix::ReportFailure(message); };
     Form1.SetCommandLineArgument(korvanix::Application::FirstArgument());
 
-    AboutBox = new TAboutBox(&Form1);  // hidden until Help, "About..."; destroyed with the main window
+    AboutBox = new TAboutBox(&Form1);                   // hidden until Help, "About..."; destroyed with the main window
     Form1.ShowAboutHandler = [] { AboutBox->exec(); };  // modal; the result is not looked at
 
-    Form1.show();  // FormShow loads the command-line bitmap before the window is drawn
+    Form1.show();                // FormShow loads the command-line bitmap before the window is drawn
     return application->exec();  // 0 once the main window has closed
 }

@@ -13,8 +13,7 @@ namespace {
 
 // What the platform's cancel mode does: a drag or a pressed control lets go,
 // an open menu closes, before the box takes the input.
-void CancelMode()
-{
+void CancelMode() {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
     // A popup that refuses to close must not keep us here.
@@ -26,20 +25,17 @@ void CancelMode()
     }
 }
 
-QString ShownText(const QString& message)
-{
+QString ShownText(const QString& message) {
     return QString::fromStdString(WithFullStop(message.toStdString()));
 }
 
 }  // namespace
 
-void ReportFailure(const std::exception& failure)
-{
+void ReportFailure(const std::exception& failure) {
     ReportFailure(FailureMessage(failure));
 }
 
-void ReportFailure(const QString& message)
-{
+void ReportFailure(const QString& message) {
     CancelMode();
     ErrorBox::ShowModal(QGuiApplication::applicationDisplayName(), ShownText(message));
 }

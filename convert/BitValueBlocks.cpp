@@ -10,8 +10,7 @@ namespace {
 // Which bit values occur in bits [first, end) of row (bit 0 is the most
 // significant bit of row[0]). Whole bytes in the middle are looked at eight
 // at a time, until both values have been seen.
-void ScanBits(const std::uint8_t* row, std::size_t first, std::size_t end, char& hasZero, char& hasOne)
-{
+void ScanBits(const std::uint8_t* row, std::size_t first, std::size_t end, char& hasZero, char& hasOne) {
     const std::size_t firstByte = first >> 3, lastByte = (end - 1) >> 3;
     auto look = [&](std::uint8_t bits, std::uint8_t mask) {
         bits &= mask;
@@ -40,26 +39,21 @@ void ScanBits(const std::uint8_t* row, std::size_t first, std::size_t end, char&
 }  // namespace
 
 BitValueBlocks::BitValueBlocks(const std::vector<Span>& columns, std::size_t width)
-    : columns_(columns), width_(width), hasZero_(columns.size()), hasOne_(columns.size())
-{
-}
+    : columns_(columns), width_(width), hasZero_(columns.size()), hasOne_(columns.size()) {}
 
-void BitValueBlocks::Clear()
-{
+void BitValueBlocks::Clear() {
     std::fill(hasZero_.begin(), hasZero_.end(), 0);
     std::fill(hasOne_.begin(), hasOne_.end(), 0);
 }
 
-std::size_t BitValueBlocks::FirstBlockEndingAfter(std::size_t pixel) const
-{
+std::size_t BitValueBlocks::FirstBlockEndingAfter(std::size_t pixel) const {
     const auto found = std::upper_bound(columns_.begin(), columns_.end(), pixel,
                                         [](std::size_t p, const Span& span) { return p < std::size_t(span.end); });
     return std::size_t(found - columns_.begin());
 }
 
 template <class Scan>
-void BitValueBlocks::ForBlocksInBytes(std::size_t firstByte, std::size_t endByte, Scan scan)
-{
+void BitValueBlocks::ForBlocksInBytes(std::size_t firstByte, std::size_t endByte, Scan scan) {
     const std::size_t first = firstByte * 8;
     const std::size_t end = std::min(endByte * 8, width_);
     if (first >= end)
@@ -74,16 +68,14 @@ void BitValueBlocks::ForBlocksInBytes(std::size_t firstByte, std::size_t endByte
     }
 }
 
-void BitValueBlocks::ScanBytes(const std::uint8_t* bytes, std::size_t firstByte, std::size_t endByte)
-{
+void BitValueBlocks::ScanBytes(const std::uint8_t* bytes, std::size_t firstByte, std::size_t endByte) {
     ForBlocksInBytes(firstByte, endByte, [&](std::size_t block, std::size_t from, std::size_t to) {
         ScanBits(bytes, from, to, hasZero_[block], hasOne_[block]);
     });
 }
 
 void BitValueBlocks::ScanFolded(const std::uint8_t* allOnes, const std::uint8_t* anyOne, std::size_t firstByte,
-                                std::size_t endByte)
-{
+                                std::size_t endByte) {
     ForBlocksInBytes(firstByte, endByte, [&](std::size_t block, std::size_t from, std::size_t to) {
         char ignored = 1;
         if (!hasZero_[block])
@@ -94,8 +86,7 @@ void BitValueBlocks::ScanFolded(const std::uint8_t* allOnes, const std::uint8_t*
     });
 }
 
-void BitValueBlocks::AddZeros(std::size_t first, std::size_t end)
-{
+void BitValueBlocks::AddZeros(std::size_t first, std::size_t end) {
     end = std::min(end, width_);
     if (first >= end)
         return;
@@ -104,8 +95,7 @@ void BitValueBlocks::AddZeros(std::size_t first, std::size_t end)
         hasZero_[block] = 1;
 }
 
-void BitValueBlocks::Merge(const BitValueBlocks& other)
-{
+void BitValueBlocks::Merge(const BitValueBlocks& other) {
     for (std::size_t i = 0; i < hasZero_.size(); ++i) {
         hasZero_[i] = char(hasZero_[i] | other.hasZero_[i]);
         hasOne_[i] = char(hasOne_[i] | other.hasOne_[i]);

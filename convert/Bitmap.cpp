@@ -17,8 +17,7 @@ TBitmap::CanvasSlot::~CanvasSlot() = default;
 
 TBitmap::~TBitmap() = default;
 
-TBitmap TBitmap::CreateMonochrome(int width, int height)
-{
+TBitmap TBitmap::CreateMonochrome(int width, int height) {
     TBitmap image;
     image.monochrome_ = true;
     image.SetWidth(width);
@@ -26,22 +25,19 @@ TBitmap TBitmap::CreateMonochrome(int width, int height)
     return image;
 }
 
-TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image)
-{
+TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image) {
     TBitmap bitmap;
     bitmap.Replace(std::move(image));
     return bitmap;
 }
 
-void TBitmap::Replace(std::shared_ptr<ImageData> image)
-{
+void TBitmap::Replace(std::shared_ptr<ImageData> image) {
     image_ = std::move(image);
     pendingWidth_ = 0;
     pendingHeight_ = 0;
 }
 
-void TBitmap::LoadFromFile(const std::string& path)
-{
+void TBitmap::LoadFromFile(const std::string& path) {
     std::shared_ptr<ImageData> image;
     {
         FileSource source(path);
@@ -50,44 +46,36 @@ void TBitmap::LoadFromFile(const std::string& path)
     Replace(std::move(image));
 }
 
-void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size)
-{
+void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
     MemorySource source(data, size);
     Replace(ReadBitmap(source));
 }
 
-int TBitmap::Width() const
-{
+int TBitmap::Width() const {
     return image_ ? image_->width : pendingWidth_;
 }
 
-int TBitmap::Height() const
-{
+int TBitmap::Height() const {
     return image_ ? image_->height : pendingHeight_;
 }
 
-int TBitmap::BitsPerPixel() const
-{
+int TBitmap::BitsPerPixel() const {
     return image_ ? image_->bitCount : 0;
 }
 
-int TBitmap::Planes() const
-{
+int TBitmap::Planes() const {
     return image_ ? 1 : 0;
 }
 
-bool TBitmap::Empty() const
-{
+bool TBitmap::Empty() const {
     return !image_;
 }
 
-bool TBitmap::IsMonochrome() const
-{
+bool TBitmap::IsMonochrome() const {
     return Planes() == 1 && BitsPerPixel() == 1;
 }
 
-void TBitmap::Resize(int width, int height)
-{
+void TBitmap::Resize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == Width() && height == Height())
@@ -98,8 +86,8 @@ void TBitmap::Resize(int width, int height)
         pendingHeight_ = height;
         return;
     }
-    std::shared_ptr<ImageData> resized = monochrome_ ? NewMonochromeImage(width, height)
-                                                     : NewDisplayImage(width, height);
+    std::shared_ptr<ImageData> resized =
+        monochrome_ ? NewMonochromeImage(width, height) : NewDisplayImage(width, height);
     // An image that already had pixels keeps those that still fit.
     if (image_) {
         const int w = std::min(width, image_->width), h = std::min(height, image_->height);
@@ -110,25 +98,21 @@ void TBitmap::Resize(int width, int height)
     Replace(std::move(resized));
 }
 
-void TBitmap::SetWidth(int width)
-{
+void TBitmap::SetWidth(int width) {
     Resize(width, Height());
 }
 
-void TBitmap::SetHeight(int height)
-{
+void TBitmap::SetHeight(int height) {
     Resize(Width(), height);
 }
 
-TColor TBitmap::Pixel(int x, int y) const
-{
+TColor TBitmap::Pixel(int x, int y) const {
     if (!image_ || !image_->Contains(x, y))
         return kInvalidColor;
     return image_->Pixel(x, y);
 }
 
-void TBitmap::SetPixel(int x, int y, TColor color)
-{
+void TBitmap::SetPixel(int x, int y, TColor color) {
     if (!image_ || !image_->Contains(x, y))
         return;
     const TColor resolved = ResolveColor(color) & 0x00FFFFFF;
@@ -136,8 +120,7 @@ void TBitmap::SetPixel(int x, int y, TColor color)
     image_->StoreRaw(x, y, image_->Encode(resolved));
 }
 
-TColor TBitmap::TransparentColor() const
-{
+TColor TBitmap::TransparentColor() const {
     if (transparentColor_ != clDefault)
         return ResolveColor(transparentColor_) | kPaletteRelativeFlag;
     if (IsMonochrome())
@@ -145,36 +128,31 @@ TColor TBitmap::TransparentColor() const
     return Pixel(0, Height() - 1) | kPaletteRelativeFlag;
 }
 
-void TBitmap::SetTransparentColor(TColor color)
-{
+void TBitmap::SetTransparentColor(TColor color) {
     if (color == transparentColor_)
         return;
     transparentColor_ = color;
     OwnPixels();
 }
 
-TCanvas& TBitmap::Canvas()
-{
+TCanvas& TBitmap::Canvas() {
     if (!canvas_.canvas)
         canvas_.canvas = std::make_unique<TCanvas>(*this);
     return *canvas_.canvas;
 }
 
-const ImageData* TBitmap::Data() const
-{
+const ImageData* TBitmap::Data() const {
     return image_.get();
 }
 
-void TBitmap::OwnPixels()
-{
+void TBitmap::OwnPixels() {
     // Pixels that are shared, or not all held in the image's own format, are
     // copied out in full before a write.
     if (image_ && (image_.use_count() > 1 || !image_->HoldsEverything()))
         image_ = image_->Clone();
 }
 
-bool IsMonochrome(const TBitmap& image)
-{
+bool IsMonochrome(const TBitmap& image) {
     return image.IsMonochrome();
 }
 

@@ -36,9 +36,9 @@ public:
 
     int Width() const;
     int Height() const;
-    int BitsPerPixel() const;  // 0 for an image without pixels
-    int Planes() const;        // 1 for any image with pixels
-    bool Empty() const;        // no pixels
+    int BitsPerPixel() const;   // 0 for an image without pixels
+    int Planes() const;         // 1 for any image with pixels
+    bool Empty() const;         // no pixels
     bool IsMonochrome() const;  // one plane, one bit per pixel
 
     // A one-bit image of the given size, every pixel 0 (black); 1 is white.
@@ -89,7 +89,7 @@ private:
 
     std::shared_ptr<ImageData> image_;
     TColor transparentColor_ = clDefault;
-    int pendingWidth_ = 0;   // size given while the image has no pixels
+    int pendingWidth_ = 0;  // size given while the image has no pixels
     int pendingHeight_ = 0;
     bool monochrome_ = false;  // pixels made by SetWidth/SetHeight are one-bit
     CanvasSlot canvas_;

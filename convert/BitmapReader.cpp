@@ -59,51 +59,48 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kLargestKnownHeaderSize = 124;
 constexpr std::uint32_t kMaxColorTableEntries = 256;
 
-std::uint16_t Get16(const std::uint8_t* p)
-{
+std::uint16_t Get16(const std::uint8_t* p) {
     return std::uint16_t(p[0] | (p[1] << 8));
 }
-std::uint32_t Get32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+std::uint32_t Get32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
-[[noreturn]] void NotValid(const std::string& reason)
-{
+[[noreturn]] void NotValid(const std::string& reason) {
     throw EInvalidGraphic(messages::kBitmapNotValid, reason);
 }
 
-[[noreturn]] void TooLarge(const std::string& reason)
-{
+[[noreturn]] void TooLarge(const std::string& reason) {
     throw EOutOfMemory(messages::kOutOfMemory, reason);
 }
 
 // "Stream read error" for a part of the file that holds fewer bytes than its
 // headers announce.
-[[noreturn]] void CutShort(const char* what, std::uint64_t held, std::uint64_t announced)
-{
+[[noreturn]] void CutShort(const char* what, std::uint64_t held, std::uint64_t announced) {
     throw EReadError(messages::kStreamRead, std::string(what) + " cut short: " + std::to_string(held) + " of " +
                                                 std::to_string(announced) + " bytes");
 }
 
 // Reads exactly count bytes of the part named what, or raises "Stream read
 // error" saying how much of it the source holds.
-void ReadExact(ByteSource& source, void* destination, std::size_t count, const char* what)
-{
+void ReadExact(ByteSource& source, void* destination, std::size_t count, const char* what) {
     const std::size_t got = source.Read(destination, count);
     if (got != count)
         CutShort(what, got, count);
 }
 
-std::string CompressionName(std::uint32_t compression)
-{
+std::string CompressionName(std::uint32_t compression) {
     switch (compression) {
-    case kBiRgb: return "BI_RGB";
-    case kBiRle8: return "RLE8";
-    case kBiRle4: return "RLE4";
-    case kBiBitFields: return "BI_BITFIELDS";
-    default: return "compression " + std::to_string(compression);
+        case kBiRgb:
+            return "BI_RGB";
+        case kBiRle8:
+            return "RLE8";
+        case kBiRle4:
+            return "RLE4";
+        case kBiBitFields:
+            return "BI_BITFIELDS";
+        default:
+            return "compression " + std::to_string(compression);
     }
 }
 
@@ -114,23 +111,20 @@ public:
 
     // Reads exactly count bytes of the part named what, or raises "Stream
     // read error" saying how much of it the file holds.
-    void Read(void* destination, std::size_t count, const char* what)
-    {
+    void Read(void* destination, std::size_t count, const char* what) {
         left_ -= std::min<std::uint64_t>(left_, count);
         ReadExact(source_, destination, count, what);
     }
 
     // Raises "Stream read error" when the file holds fewer than count more
     // bytes for the part named what.
-    void Require(std::uint64_t count, const char* what) const
-    {
+    void Require(std::uint64_t count, const char* what) const {
         if (count > left_)
             CutShort(what, left_, count);
     }
 
     // Reads past count bytes of the part named what, as Read does.
-    void Skip(std::uint64_t count, const char* what)
-    {
+    void Skip(std::uint64_t count, const char* what) {
         Require(count, what);
         std::uint8_t scratch[4096];
         while (count > 0) {
@@ -162,16 +156,14 @@ struct Header {
 
     bool Core() const { return size == kCoreHeaderSize; }
     bool RunLength() const { return compression != kBiRgb && compression != kBiBitFields; }
-    bool MasksFollowHeader() const
-    {
+    bool MasksFollowHeader() const {
         return size == kInfoHeaderSize && compression == kBiBitFields && (bitCount == 16 || bitCount == 32);
     }
     std::uint64_t Rows() const { return std::uint64_t(height < 0 ? -height : height); }
     // The picture's own storage at the file's bits per pixel.
     std::uint64_t StorageSize() const { return RowSize(std::uint64_t(width), bitCount) * Rows(); }
     // Colour-table entries: biClrUsed, or 2, 16 or 256 for 1, 4 or 8 bits when 0.
-    std::uint32_t ColorTableEntries() const
-    {
+    std::uint32_t ColorTableEntries() const {
         if (colorsUsed != 0)
             return colorsUsed;
         return bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
@@ -181,55 +173,51 @@ struct Header {
 
 // The validity rules of image creation, one predicate each.
 
-bool HeaderSizeKnown(const Header& header)
-{
+bool HeaderSizeKnown(const Header& header) {
     return header.Core() || (header.size >= kInfoHeaderSize && header.size <= kLargestKnownHeaderSize);
 }
 
-bool SizeOk(const Header& header)
-{
+bool SizeOk(const Header& header) {
     return header.width > 0 && header.height != 0;
 }
 
-bool BitCountUncompressed(int bits)
-{
+bool BitCountUncompressed(int bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-bool BitCountAndCompressionOk(const Header& header)
-{
+bool BitCountAndCompressionOk(const Header& header) {
     switch (header.compression) {
-    case kBiRgb: return BitCountUncompressed(header.bitCount);
-    case kBiBitFields: return header.bitCount == 16 || header.bitCount == 32;
-    case kBiRle8: return header.bitCount == 8;
-    case kBiRle4: return header.bitCount == 4;
-    default: return false;
+        case kBiRgb:
+            return BitCountUncompressed(header.bitCount);
+        case kBiBitFields:
+            return header.bitCount == 16 || header.bitCount == 32;
+        case kBiRle8:
+            return header.bitCount == 8;
+        case kBiRle4:
+            return header.bitCount == 4;
+        default:
+            return false;
     }
 }
 
 // Run-length data is always stored bottom row first.
-bool RowOrderOk(const Header& header)
-{
+bool RowOrderOk(const Header& header) {
     return !header.RunLength() || header.height > 0;
 }
 
-bool StorageWithinBound(const Header& header)
-{
+bool StorageWithinBound(const Header& header) {
     return header.StorageSize() <= kMaxPixelStorage;
 }
 
 // Refuses what no image can be made of, and pictures whose pixel storage
 // would exceed the bound, before anything is allocated.
-void CheckCanCreate(const Header& header)
-{
+void CheckCanCreate(const Header& header) {
     if (!HeaderSizeKnown(header))
         NotValid("header size " + std::to_string(header.size) + " is not one of a known generation");
     if (!SizeOk(header))
-        NotValid(header.width <= 0 ? "width is " + std::to_string(header.width)
-                                   : std::string("height is 0"));
+        NotValid(header.width <= 0 ? "width is " + std::to_string(header.width) : std::string("height is 0"));
     if (!BitCountAndCompressionOk(header))
-        NotValid(CompressionName(header.compression) + " with " + std::to_string(header.bitCount) +
-                 " bits per pixel");
+        NotValid(CompressionName(header.compression) + " with " + std::to_string(header.bitCount) + " bits per pixel");
     if (!RowOrderOk(header))
         NotValid(CompressionName(header.compression) + " stored top row first");
     if (!StorageWithinBound(header))
@@ -238,8 +226,7 @@ void CheckCanCreate(const Header& header)
                  std::to_string(header.bitCount) + " bits is above the bound");
 }
 
-void ReadFileHeader(Reader& reader)
-{
+void ReadFileHeader(Reader& reader) {
     std::uint8_t bytes[kFileHeaderSize];
     reader.Read(bytes, sizeof bytes, "file header");
     if (Get16(bytes) != 0x4D42)
@@ -247,8 +234,7 @@ void ReadFileHeader(Reader& reader)
 }
 
 // The information header (or core header) and the colour masks behind it.
-Header ReadHeader(Reader& reader)
-{
+Header ReadHeader(Reader& reader) {
     std::uint8_t bytes[kLargestKnownHeaderSize] = {};
     reader.Read(bytes, 4, "header size");
     Header header;
@@ -290,8 +276,7 @@ Header ReadHeader(Reader& reader)
 }
 
 // The colour table, widened to 4-byte entries after a core header.
-void ReadColorTable(Reader& reader, const Header& header, ImageFormat& table)
-{
+void ReadColorTable(Reader& reader, const Header& header, ImageFormat& table) {
     const std::uint32_t count = header.ColorTableEntries();
     if (count > kMaxColorTableEntries)
         NotValid("colour table of " + std::to_string(count) + " entries, more than 256");
@@ -307,16 +292,14 @@ void ReadColorTable(Reader& reader, const Header& header, ImageFormat& table)
 
 // Bytes of pixel data to read: row size x rows, or for other compressions a
 // non-zero biSizeImage; never more than the file still holds.
-std::uint64_t PixelDataSize(const Header& header, std::uint64_t left)
-{
+std::uint64_t PixelDataSize(const Header& header, std::uint64_t left) {
     std::uint64_t size = header.StorageSize();
     if (header.compression != kBiRgb && header.sizeImage != 0)
         size = header.sizeImage;
     return std::min(size, left);
 }
 
-void SetChannelMasks(ImageData& image, const Header& header)
-{
+void SetChannelMasks(ImageData& image, const Header& header) {
     std::uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
     if (header.compression == kBiBitFields)
         std::copy(header.masks, header.masks + 3, masks);
@@ -331,8 +314,7 @@ void SetChannelMasks(ImageData& image, const Header& header)
 // The image that the pixel data will fill: its size, format and colour
 // table, no storage yet. A run-length picture becomes a 32-bit image stored
 // bottom row first, holding one colour index per pixel.
-std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageFormat& table)
-{
+std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageFormat& table) {
     ImageFormat format;
     format.width = int(header.width);
     format.height = int(header.Rows());
@@ -351,8 +333,7 @@ std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageForma
 // Uncompressed pixels keep the file's format: read in one piece straight into
 // the image's storage. Storage is made for the bytes the file holds; the rest
 // of the picture is not held and reads as 0.
-void ReadUncompressed(ByteSource& source, const PixelLayout& layout)
-{
+void ReadUncompressed(ByteSource& source, const PixelLayout& layout) {
     ImageData& image = *layout.image;
     const std::uint64_t fullSize = image.FullStorageSize();
     const std::size_t count = std::size_t(std::min<std::uint64_t>(layout.size, fullSize));
@@ -363,8 +344,7 @@ void ReadUncompressed(ByteSource& source, const PixelLayout& layout)
 }
 
 // Run-length data is read into a buffer of its own and decoded from it.
-void ReadRunLength(ByteSource& source, const PixelLayout& layout)
-{
+void ReadRunLength(ByteSource& source, const PixelLayout& layout) {
     const std::size_t count = std::size_t(layout.size);
     const PixelStorage compressed = AllocatePixels(count);
     ReadExact(source, compressed.get(), count, "run-length data");
@@ -373,8 +353,7 @@ void ReadRunLength(ByteSource& source, const PixelLayout& layout)
 
 }  // namespace
 
-std::optional<PixelLayout> ReadPixelLayout(ByteSource& source)
-{
+std::optional<PixelLayout> ReadPixelLayout(ByteSource& source) {
     if (source.Size() == 0)
         return std::nullopt;
     Reader reader(source);
@@ -395,8 +374,7 @@ std::optional<PixelLayout> ReadPixelLayout(ByteSource& source)
     return layout;
 }
 
-std::shared_ptr<ImageData> ReadBitmap(ByteSource& source)
-{
+std::shared_ptr<ImageData> ReadBitmap(ByteSource& source) {
     std::optional<PixelLayout> layout = ReadPixelLayout(source);
     if (!layout)
         return nullptr;

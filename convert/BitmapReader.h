@@ -15,9 +15,9 @@ namespace korvanix {
 struct PixelLayout {
     // Size, format and colour table of the picture; no storage yet.
     std::shared_ptr<ImageData> image;
-    int runLengthBits = 0;      // 8 for BI_RLE8, 4 for BI_RLE4, 0 uncompressed
-    std::uint64_t offset = 0;   // where the pixel data starts in the source
-    std::uint64_t size = 0;     // pixel bytes to read: what the header gives, at most what the source holds
+    int runLengthBits = 0;     // 8 for BI_RLE8, 4 for BI_RLE4, 0 uncompressed
+    std::uint64_t offset = 0;  // where the pixel data starts in the source
+    std::uint64_t size = 0;    // pixel bytes to read: what the header gives, at most what the source holds
 };
 
 // Reads the headers, colour masks and colour table from the start of source,

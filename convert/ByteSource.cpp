@@ -12,8 +12,7 @@
 
 namespace korvanix {
 
-std::size_t MemorySource::Read(void* destination, std::size_t count)
-{
+std::size_t MemorySource::Read(void* destination, std::size_t count) {
     const std::size_t available = size_ - position_;
     const std::size_t taken = count < available ? count : available;
     if (taken != 0)
@@ -22,8 +21,7 @@ std::size_t MemorySource::Read(void* destination, std::size_t count)
     return taken;
 }
 
-std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count)
-{
+std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
     if (offset >= size_)
         return 0;
     const std::size_t taken = std::min<std::size_t>(count, size_ - std::size_t(offset));
@@ -32,8 +30,7 @@ std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::s
     return taken;
 }
 
-FileSource::FileSource(const std::string& path)
-{
+FileSource::FileSource(const std::string& path) {
     // Non-blocking, so that opening a pipe or device never waits; only regular
     // files are read.
     do {
@@ -64,13 +61,11 @@ FileSource::FileSource(const std::string& path)
     size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
 }
 
-FileSource::~FileSource()
-{
+FileSource::~FileSource() {
     ::close(descriptor_);
 }
 
-std::size_t FileSource::Read(void* destination, std::size_t count)
-{
+std::size_t FileSource::Read(void* destination, std::size_t count) {
     auto* out = static_cast<std::uint8_t*>(destination);
     std::size_t done = 0;
     while (done < count) {
@@ -87,8 +82,7 @@ std::size_t FileSource::Read(void* destination, std::size_t count)
     return done;
 }
 
-std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count)
-{
+std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
     auto* out = static_cast<std::uint8_t*>(destination);
     std::size_t done = 0;
     while (done < count) {

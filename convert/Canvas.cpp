@@ -8,18 +8,15 @@
 
 namespace korvanix {
 
-TColor TCanvas::Pixel(int x, int y) const
-{
+TColor TCanvas::Pixel(int x, int y) const {
     return owner_.Pixel(x, y);
 }
 
-void TCanvas::SetPixel(int x, int y, TColor color)
-{
+void TCanvas::SetPixel(int x, int y, TColor color) {
     owner_.SetPixel(x, y, color);
 }
 
-void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source)
-{
+void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
     if (source.Empty())
         return;
     // Holding the source's pixels makes a surface drawn onto itself take its
@@ -40,8 +37,7 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source)
         StretchColorOnColor(*pixels, *owner_.image_, rect);
 }
 
-void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TRect& sourceRect)
-{
+void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TRect& sourceRect) {
     const TBitmap& from = source.owner_;
     if (from.Empty() || owner_.Empty())
         return;

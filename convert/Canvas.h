@@ -4,7 +4,6 @@
 // onto a one-bit image. Every copy is a plain source copy (SRCCOPY).
 #pragma once
 
-
 #include "Color.h"
 
 namespace korvanix {

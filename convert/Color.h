@@ -15,18 +15,22 @@ inline constexpr TColor kPaletteRelativeFlag = 0x02000000;
 inline constexpr TColor kInvalidColor = 0xFFFFFFFF;  // a pixel read outside an image
 
 // Packing and unpacking the three channels of a plain colour.
-inline TColor RgbToColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-{
+inline TColor RgbToColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return TColor(red) | (TColor(green) << 8) | (TColor(blue) << 16);
 }
-inline std::uint8_t RedOf(TColor c) { return std::uint8_t(c); }
-inline std::uint8_t GreenOf(TColor c) { return std::uint8_t(c >> 8); }
-inline std::uint8_t BlueOf(TColor c) { return std::uint8_t(c >> 16); }
+inline std::uint8_t RedOf(TColor c) {
+    return std::uint8_t(c);
+}
+inline std::uint8_t GreenOf(TColor c) {
+    return std::uint8_t(c >> 8);
+}
+inline std::uint8_t BlueOf(TColor c) {
+    return std::uint8_t(c >> 16);
+}
 
 // A plain colour as a pixel of the 32-bit display format: blue in the low
 // byte, then green and red, the top byte 0 (the byte order of 0xAARRGGBB).
-inline std::uint32_t ColorToPixel32(TColor c)
-{
+inline std::uint32_t ColorToPixel32(TColor c) {
     return std::uint32_t(BlueOf(c)) | (std::uint32_t(GreenOf(c)) << 8) | (std::uint32_t(RedOf(c)) << 16);
 }
 

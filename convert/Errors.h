@@ -14,9 +14,7 @@ namespace korvanix {
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& message, std::string reason = {})
-        : std::runtime_error(message), reason_(std::move(reason))
-    {
-    }
+        : std::runtime_error(message), reason_(std::move(reason)) {}
     // The text the user is shown (what() gives the same).
     std::string Message() const { return what(); }
     // Why the operation was refused, for developers; may be empty.
@@ -26,13 +24,10 @@ private:
     std::string reason_;
 };
 
-#define KORVANIX_EXCEPTION_KIND(Name)                                                          \
-    class Name : public Exception {                                                            \
-    public:                                                                                    \
-        explicit Name(const std::string& message, std::string reason = {})                     \
-            : Exception(message, std::move(reason))                                            \
-        {                                                                                      \
-        }                                                                                      \
+#define KORVANIX_EXCEPTION_KIND(Name)                                                                                 \
+    class Name : public Exception {                                                                                   \
+    public:                                                                                                           \
+        explicit Name(const std::string& message, std::string reason = {}) : Exception(message, std::move(reason)) {} \
     };
 
 KORVANIX_EXCEPTION_KIND(EInvalidGraphic)

@@ -13,8 +13,7 @@ namespace {
 constexpr const char* kAccessList = "system.posix_acl_access";
 
 // The names of the file's extended attributes, each ending in a zero byte.
-std::vector<char> AttributeNames(const std::string& path)
-{
+std::vector<char> AttributeNames(const std::string& path) {
     const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
     if (size <= 0 || size > XATTR_LIST_MAX)
         return {};
@@ -26,8 +25,7 @@ std::vector<char> AttributeNames(const std::string& path)
     return names;
 }
 
-void CopyAttribute(const std::string& source, const char* name, int descriptor)
-{
+void CopyAttribute(const std::string& source, const char* name, int descriptor) {
     const ssize_t size = ::getxattr(source.c_str(), name, nullptr, 0);
     if (size < 0 || size > XATTR_SIZE_MAX)
         return;
@@ -39,8 +37,7 @@ void CopyAttribute(const std::string& source, const char* name, int descriptor)
 
 // Copies every attribute the process may read and set; the access list a new
 // file may have inherited from its folder goes when the source has none.
-void CopyExtendedAttributes(const std::string& source, int descriptor)
-{
+void CopyExtendedAttributes(const std::string& source, int descriptor) {
     const std::vector<char> names = AttributeNames(source);
     bool hasAccessList = false;
     for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
@@ -54,8 +51,7 @@ void CopyExtendedAttributes(const std::string& source, int descriptor)
 
 }  // namespace
 
-void CarryOverMetadata(const std::string& source, const struct stat& sourceStatus, int descriptor)
-{
+void CarryOverMetadata(const std::string& source, const struct stat& sourceStatus, int descriptor) {
     if (::fchown(descriptor, sourceStatus.st_uid, sourceStatus.st_gid) != 0)
         (void)::fchown(descriptor, uid_t(-1), sourceStatus.st_gid);
     CopyExtendedAttributes(source, descriptor);

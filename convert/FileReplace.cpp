@@ -24,24 +24,20 @@ namespace korvanix {
 
 namespace {
 
-[[noreturn]] void CannotCreate(const std::string& path, int error)
-{
+[[noreturn]] void CannotCreate(const std::string& path, int error) {
     throw EFCreateError(CannotCreateFileMessage(path, error), SystemCallReason("create", error));
 }
 
-[[noreturn]] void NotRegularFile(const std::string& path)
-{
+[[noreturn]] void NotRegularFile(const std::string& path) {
     throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
                         "the path names a device, pipe or socket");
 }
 
-[[noreturn]] void CannotWrite(const char* reason)
-{
+[[noreturn]] void CannotWrite(const char* reason) {
     throw EWriteError(messages::kStreamWrite, reason);
 }
 
-std::string FolderOf(const std::string& path)
-{
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -55,14 +51,12 @@ std::string FolderOf(const std::string& path)
 // meanwhile is taken back before the thread's mask is restored.
 class FileSizeSignalHeld {
 public:
-    FileSizeSignalHeld()
-    {
+    FileSizeSignalHeld() {
         sigemptyset(&signals_);
         sigaddset(&signals_, SIGXFSZ);
         pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
     }
-    ~FileSizeSignalHeld()
-    {
+    ~FileSizeSignalHeld() {
         const timespec noWait{0, 0};
         while (sigtimedwait(&signals_, nullptr, &noWait) > 0) {
         }
@@ -76,8 +70,7 @@ private:
     sigset_t previous_;
 };
 
-bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size)
-{
+bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t written = ::pwrite(descriptor, data + done, size - done, off_t(done));
@@ -98,8 +91,7 @@ struct Target {
 };
 
 // The name a dangling symbolic link finally points to.
-std::string DanglingLinkEnd(const std::string& link)
-{
+std::string DanglingLinkEnd(const std::string& link) {
     std::string current = link;
     for (int hop = 0; hop < 40; ++hop) {
         char buffer[PATH_MAX];
@@ -118,8 +110,7 @@ std::string DanglingLinkEnd(const std::string& link)
 
 // Where the bytes for path go. Refuses a folder, a device or pipe, and a
 // file that is read-only even for a user whom the system would let write it.
-Target ResolveTarget(const std::string& path)
-{
+Target ResolveTarget(const std::string& path) {
     Target target;
     target.path = path;
     if (::stat(path.c_str(), &target.status) != 0) {
@@ -151,8 +142,7 @@ Target ResolveTarget(const std::string& path)
 
 // In a sticky folder only the owner of a file or of the folder may rename
 // over it.
-bool StickyFolderForbidsRename(const Target& target)
-{
+bool StickyFolderForbidsRename(const Target& target) {
     struct stat folder {};
     if (::stat(FolderOf(target.path).c_str(), &folder) != 0 || !(folder.st_mode & S_ISVTX))
         return false;
@@ -160,16 +150,14 @@ bool StickyFolderForbidsRename(const Target& target)
     return user != 0 && user != folder.st_uid && user != target.status.st_uid;
 }
 
-bool FolderRefusedNewFile(int error)
-{
+bool FolderRefusedNewFile(int error) {
     return error == EACCES || error == EPERM;
 }
 
 // Reserves the disk space for the new content without changing the file, so
 // that a full disk or the file size limit fails before any old byte is
 // overwritten. A file system without reservation is written to directly.
-bool ReserveSize(int descriptor, std::size_t size)
-{
+bool ReserveSize(int descriptor, std::size_t size) {
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
         errno = EFBIG;
@@ -180,8 +168,7 @@ bool ReserveSize(int descriptor, std::size_t size)
     return errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
-void WriteInPlace(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size)
-{
+void WriteInPlace(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size) {
     const int descriptor = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (descriptor < 0)
         CannotCreate(path, errno);
@@ -202,9 +189,7 @@ void WriteInPlace(const Target& target, const std::string& path, const std::uint
 
 // Writes the bytes to a new temporary file beside the target; returns its
 // name, or an empty name when the folder refuses the new file.
-std::string WriteTemporary(const Target& target, const std::string& path, const std::uint8_t* data,
-                           std::size_t size)
-{
+std::string WriteTemporary(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::string temporary;
     const int descriptor = CreateTemporaryFile(FolderOf(target.path), temporary);
     if (descriptor < 0) {
@@ -229,8 +214,7 @@ std::string WriteTemporary(const Target& target, const std::string& path, const 
 // Flushes the file's data to disk, or with wholeFileSystem all data of its
 // file system. The temporary is opened again for this, for reading where its
 // permission bits allow it.
-bool Sync(const std::string& temporary, bool wholeFileSystem)
-{
+bool Sync(const std::string& temporary, bool wholeFileSystem) {
     int descriptor = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         descriptor = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
@@ -244,8 +228,7 @@ bool Sync(const std::string& temporary, bool wholeFileSystem)
 // Makes the pending temporaries' bytes durable: an fsync for a single one,
 // else one syncfs for each file system they are on. Returns, per file,
 // whether its bytes are on disk.
-std::vector<bool> SyncPending(const std::vector<StagedFile>& files)
-{
+std::vector<bool> SyncPending(const std::vector<StagedFile>& files) {
     std::vector<bool> synced(files.size(), false);
     const auto pending = std::count_if(files.begin(), files.end(), [](const StagedFile& f) { return f.Pending(); });
     std::map<dev_t, bool> syncedDevices;
@@ -265,8 +248,7 @@ std::vector<bool> SyncPending(const std::vector<StagedFile>& files)
 
 // Flushes each folder's entries once, so that the renames in it last. A
 // folder the process may not open for reading is left to the system.
-void SyncFolders(const std::set<std::string>& folders)
-{
+void SyncFolders(const std::set<std::string>& folders) {
     for (const std::string& folder : folders) {
         const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor >= 0) {
@@ -276,8 +258,7 @@ void SyncFolders(const std::set<std::string>& folders)
     }
 }
 
-std::exception_ptr PutInPlace(StagedFile& file, bool synced)
-{
+std::exception_ptr PutInPlace(StagedFile& file, bool synced) {
     try {
         if (!synced)
             CannotWrite("flushing to disk failed");
@@ -296,18 +277,14 @@ std::exception_ptr PutInPlace(StagedFile& file, bool synced)
 }  // namespace
 
 StagedFile::StagedFile(std::string path, std::string target, std::string temporary)
-    : path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary))
-{
-}
+    : path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_))
-{
+    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)) {
     other.temporary_.clear();
 }
 
-StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
-{
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
     if (this != &other) {
         if (Pending())
             RemoveTemporaryFile(temporary_);
@@ -319,14 +296,12 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept
     return *this;
 }
 
-StagedFile::~StagedFile()
-{
+StagedFile::~StagedFile() {
     if (Pending())
         RemoveTemporaryFile(temporary_);
 }
 
-StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
+StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const Target target = ResolveTarget(path);
     const bool inPlace = target.exists && (target.status.st_nlink > 1 || StickyFolderForbidsRename(target));
     if (!inPlace) {
@@ -338,8 +313,7 @@ StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::siz
     return StagedFile(path, target.path, {});
 }
 
-std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files)
-{
+std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files) {
     std::vector<std::exception_ptr> failures(files.size());
     const std::vector<bool> synced = SyncPending(files);
     std::set<std::string> touchedFolders;
@@ -353,8 +327,7 @@ std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files
     return failures;
 }
 
-void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
+void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::vector<StagedFile> files;
     files.push_back(StageFile(path, data, size));
     const std::vector<std::exception_ptr> failures = CommitStagedFiles(files);

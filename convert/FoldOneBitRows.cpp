@@ -24,8 +24,7 @@ public:
     FoldedRows(const ImageData& format, int width, int height)
         : format_(format),
           columns_(BlackOnWhiteSpans(format.width, width)),
-          rows_(BlackOnWhiteSpans(format.height, height))
-    {
+          rows_(BlackOnWhiteSpans(format.height, height)) {
         for (int y = 0; y < height; ++y)
             blocks_.emplace_back(columns_, std::size_t(format.width));
         // Shrunk down, each row belongs to one icon row, and the rows of one
@@ -38,8 +37,7 @@ public:
     }
 
     // Bytes [first, end) of stored row, found at bytes.
-    void ScanBytes(std::size_t row, const std::uint8_t* bytes, std::size_t first, std::size_t end)
-    {
+    void ScanBytes(std::size_t row, const std::uint8_t* bytes, std::size_t first, std::size_t end) {
         if (allOnes_.empty()) {
             ForIconRowsOf(row, [&](BitValueBlocks& blocks) { blocks.ScanBytes(bytes, first, end); });
             return;
@@ -47,20 +45,17 @@ public:
         ForIconRowsOf(row, [&](BitValueBlocks& blocks) { Fold(blocks, bytes, first, std::min(end, allOnes_.size())); });
     }
     // Looks at the rows folded so far.
-    void Flush()
-    {
+    void Flush() {
         if (folding_ != nullptr)
             folding_->ScanFolded(allOnes_.data(), anyOne_.data(), 0, foldedEnd_);
         folding_ = nullptr;
     }
     // Pixels [first, end) of stored row are not in the file.
-    void AddZeros(std::size_t row, std::size_t first, std::size_t end)
-    {
+    void AddZeros(std::size_t row, std::size_t first, std::size_t end) {
         ForIconRowsOf(row, [&](BitValueBlocks& blocks) { blocks.AddZeros(first, end); });
     }
     // Stored rows from `holding` on are not in the file at all.
-    void AddMissingRows(std::size_t holding)
-    {
+    void AddMissingRows(std::size_t holding) {
         for (std::size_t y = 0; y < rows_.size(); ++y) {
             const Span& span = rows_[y];
             const std::size_t first = format_.StoredRow(format_.topDown ? span.first : span.end - 1);
@@ -76,8 +71,7 @@ public:
 private:
     // Folds bytes [first, end) of a row into the bitwise AND and OR of the
     // rows of blocks' icon row; every row comes from its first byte on.
-    void Fold(BitValueBlocks& blocks, const std::uint8_t* bytes, std::size_t first, std::size_t end)
-    {
+    void Fold(BitValueBlocks& blocks, const std::uint8_t* bytes, std::size_t first, std::size_t end) {
         if (folding_ != &blocks) {
             Flush();
             folding_ = &blocks;
@@ -93,8 +87,7 @@ private:
     }
 
     template <class Action>
-    void ForIconRowsOf(std::size_t row, Action action)
-    {
+    void ForIconRowsOf(std::size_t row, Action action) {
         const int y = int(format_.topDown ? row : std::size_t(format_.height) - 1 - row);
         auto found = std::upper_bound(rows_.begin(), rows_.end(), y,
                                       [](int value, const Span& span) { return value < span.end; });
@@ -114,15 +107,13 @@ private:
 
 // Pixels [first, end) of the stand-in along one axis that stand for block i:
 // two where the axis is shrunk (one for each bit value), else one.
-Span StandInPixels(std::size_t i, bool shrunk)
-{
+Span StandInPixels(std::size_t i, bool shrunk) {
     return shrunk ? Span{int(2 * i), int(2 * i + 2)} : Span{int(i), int(i + 1)};
 }
 
 }  // namespace
 
-StandInPicture FoldOneBitRows(ByteSource& source, const PixelLayout& layout, int width, int height)
-{
+StandInPicture FoldOneBitRows(ByteSource& source, const PixelLayout& layout, int width, int height) {
     const ImageData& format = *layout.image;
     FoldedRows folded(format, width, height);
     const std::size_t rowSize = format.rowSize;
@@ -162,8 +153,9 @@ StandInPicture FoldOneBitRows(ByteSource& source, const PixelLayout& layout, int
             const bool both = blocks.HasZero(x) && blocks.HasOne(x);
             for (int sy = down.first; sy < down.end; ++sy)
                 for (int sx = across.first; sx < across.end; ++sx)
-                    standIn.image->StoreRaw(sx, sy, both ? std::uint32_t(sx == across.first && sy == down.first)
-                                                         : std::uint32_t(blocks.HasOne(x)));
+                    standIn.image->StoreRaw(
+                        sx, sy,
+                        both ? std::uint32_t(sx == across.first && sy == down.first) : std::uint32_t(blocks.HasOne(x)));
         }
     }
     return standIn;

@@ -4,27 +4,23 @@
 
 namespace korvanix {
 
-HeldRows HeldRows::Prefix(std::size_t count)
-{
+HeldRows HeldRows::Prefix(std::size_t count) {
     HeldRows held;
     held.prefix_ = count;
     return held;
 }
 
-HeldRows HeldRows::Pieces()
-{
+HeldRows HeldRows::Pieces() {
     HeldRows held;
     held.pieces_ = true;
     return held;
 }
 
-void HeldRows::AddPiece(std::uint32_t row, std::size_t first, std::size_t end, std::size_t offset)
-{
+void HeldRows::AddPiece(std::uint32_t row, std::size_t first, std::size_t end, std::size_t offset) {
     list_.push_back(Piece{row, first, end, offset});
 }
 
-std::size_t HeldRows::RowsHolding(std::size_t rowSize, std::size_t rows) const
-{
+std::size_t HeldRows::RowsHolding(std::size_t rowSize, std::size_t rows) const {
     if (pieces_)
         return list_.empty() ? 0 : std::min<std::size_t>(rows, std::size_t(list_.back().row) + 1);
     if (prefix_ == kAll || rowSize == 0)
@@ -32,8 +28,7 @@ std::size_t HeldRows::RowsHolding(std::size_t rowSize, std::size_t rows) const
     return std::min(rows, prefix_ / rowSize + (prefix_ % rowSize != 0));
 }
 
-HeldSpan HeldRows::Span(const std::uint8_t* storage, std::size_t rowSize, std::size_t row) const
-{
+HeldSpan HeldRows::Span(const std::uint8_t* storage, std::size_t rowSize, std::size_t row) const {
     if (pieces_) {
         const auto found = std::lower_bound(list_.begin(), list_.end(), row,
                                             [](const Piece& piece, std::size_t r) { return piece.row < r; });

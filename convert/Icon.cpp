@@ -9,36 +9,30 @@ namespace korvanix {
 
 TIcon::TIcon() = default;
 
-bool TIcon::Empty() const
-{
+bool TIcon::Empty() const {
     return !image_;
 }
 
-int TIcon::Width() const
-{
+int TIcon::Width() const {
     return image_ ? image_->color.Width() : 0;
 }
 
-int TIcon::Height() const
-{
+int TIcon::Height() const {
     return image_ ? image_->color.Height() : 0;
 }
 
-TColor TIcon::ColorPixel(int x, int y) const
-{
+TColor TIcon::ColorPixel(int x, int y) const {
     return image_ ? image_->color.Pixel(x, y) : kInvalidColor;
 }
 
-bool TIcon::IsTransparent(int x, int y) const
-{
+bool TIcon::IsTransparent(int x, int y) const {
     if (!image_)
         return false;
     const ImageData* mask = image_->mask.Data();
     return mask && mask->Contains(x, y) && mask->RawPixel(x, y) == 1;
 }
 
-void TIcon::SetImage(std::shared_ptr<IconImage> image)
-{
+void TIcon::SetImage(std::shared_ptr<IconImage> image) {
     image_ = std::move(image);
 }
 
@@ -46,8 +40,7 @@ namespace {
 
 // The colour image in the display's 32-bit format: kept as it is when it
 // already has that format, redrawn pixel by pixel otherwise.
-TBitmap InDisplayFormat(const TBitmap& color)
-{
+TBitmap InDisplayFormat(const TBitmap& color) {
     const ImageData* data = color.Data();
     if (data->bitCount == 32 && !data->bitFields)
         return color;
@@ -61,8 +54,7 @@ TBitmap InDisplayFormat(const TBitmap& color)
 }
 
 // The mask as a one-bit image: white pixels (1) are transparent.
-TBitmap AsOneBit(const TBitmap& mask)
-{
+TBitmap AsOneBit(const TBitmap& mask) {
     if (mask.IsMonochrome())
         return mask;
     TBitmap converted = TBitmap::CreateMonochrome(mask.Width(), mask.Height());
@@ -75,8 +67,7 @@ TBitmap AsOneBit(const TBitmap& mask)
 
 }  // namespace
 
-std::shared_ptr<IconImage> IconFromParts(const TBitmap& color, const TBitmap& mask)
-{
+std::shared_ptr<IconImage> IconFromParts(const TBitmap& color, const TBitmap& mask) {
     if (color.Empty() || mask.Empty() || color.Width() != mask.Width() || color.Height() != mask.Height())
         return nullptr;
     try {

@@ -8,8 +8,7 @@ namespace {
 
 // Pixels equal to the snapshot's transparent colour become 1 in a one-bit
 // image of the same size; all others 0.
-TBitmap MakeMask(TBitmap& snapshot)
-{
+TBitmap MakeMask(TBitmap& snapshot) {
     const int w = snapshot.Width(), h = snapshot.Height();
     TBitmap mask = TBitmap::CreateMonochrome(w, h);
     TCanvas& surface = snapshot.Canvas();
@@ -22,8 +21,7 @@ TBitmap MakeMask(TBitmap& snapshot)
 
 }  // namespace
 
-TIcon CreateIconFromBitmap(TBitmap& source, int iconWidth, int iconHeight)
-{
+TIcon CreateIconFromBitmap(TBitmap& source, int iconWidth, int iconHeight) {
     const int w = iconWidth, h = iconHeight;
 
     TBitmap color;

@@ -9,27 +9,23 @@ namespace korvanix {
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(std::uint8_t(value));
     out.push_back(std::uint8_t(value >> 8));
 }
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value)
-{
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     Put16(out, value & 0xFFFF);
     Put16(out, value >> 16);
 }
 
-std::uint32_t Stride(int width, int bitCount)
-{
+std::uint32_t Stride(int width, int bitCount) {
     return std::uint32_t(RowSize(std::uint64_t(width), bitCount));
 }
 
 // Colour pixels bottom row first, blue, green, red and a fourth byte that is
 // 0xFF where the mask shows the pixel (opaque) and 0 where it is transparent.
-void PutColorPixels(std::vector<std::uint8_t>& out, const ImageData& color, const ImageData& mask)
-{
+void PutColorPixels(std::vector<std::uint8_t>& out, const ImageData& color, const ImageData& mask) {
     for (int y = color.height - 1; y >= 0; --y) {
         for (int x = 0; x < color.width; ++x) {
             const TColor pixel = color.Pixel(x, y);
@@ -43,8 +39,7 @@ void PutColorPixels(std::vector<std::uint8_t>& out, const ImageData& color, cons
 
 // Mask bits bottom row first, leftmost pixel in the highest bit, rows padded
 // with zero bytes to a multiple of 4.
-void PutMaskBits(std::vector<std::uint8_t>& out, const ImageData& mask)
-{
+void PutMaskBits(std::vector<std::uint8_t>& out, const ImageData& mask) {
     const std::uint32_t stride = Stride(mask.width, 1);
     for (int y = mask.height - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();
@@ -55,8 +50,7 @@ void PutMaskBits(std::vector<std::uint8_t>& out, const ImageData& mask)
     }
 }
 
-std::vector<std::uint8_t> BuildIconFile(const IconImage& icon)
-{
+std::vector<std::uint8_t> BuildIconFile(const IconImage& icon) {
     const ImageData* color = icon.color.Data();
     const ImageData* mask = icon.mask.Data();
     if (!color || !mask || color->bitCount != 32 || mask->bitCount != 1 || color->width != mask->width ||
@@ -105,16 +99,14 @@ std::vector<std::uint8_t> BuildIconFile(const IconImage& icon)
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeIconFile(const TIcon& icon)
-{
+std::vector<std::uint8_t> EncodeIconFile(const TIcon& icon) {
     const std::shared_ptr<IconImage>& image = icon.Image();
     if (!image)
         throw EInvalidGraphic(messages::kIconNotValid, "the icon holds no image");
     return BuildIconFile(*image);
 }
 
-void SaveIconFile(const TIcon& icon, const std::string& path)
-{
+void SaveIconFile(const TIcon& icon, const std::string& path) {
     const std::vector<std::uint8_t> bytes = EncodeIconFile(icon);
     ReplaceFile(path, bytes.data(), bytes.size());
 }

@@ -38,7 +38,6 @@ inline constexpr std::uint64_t kMaxPixelStorage = std::uint64_t(1) << 30;
 // Bytes of one stored row: rows end on a 4-byte boundary.
 std::uint64_t RowSize(std::uint64_t width, int bitCount);
 
-
 // Pixel bytes from malloc or calloc, released with free.
 struct FreePixels {
     void operator()(std::uint8_t* bytes) const { std::free(bytes); }
@@ -49,9 +48,9 @@ using PixelStorage = std::unique_ptr<std::uint8_t[], FreePixels>;
 // format, channel masks and colour table.
 struct ImageFormat {
     int width = 0;
-    int height = 0;        // number of rows, always positive
-    int bitCount = 0;      // 1, 4, 8, 16, 24 or 32
-    bool topDown = false;  // rows stored top row first
+    int height = 0;          // number of rows, always positive
+    int bitCount = 0;        // 1, 4, 8, 16, 24 or 32
+    bool topDown = false;    // rows stored top row first
     bool bitFields = false;  // 16/32 bits with their own colour masks
     ChannelMask red, green, blue;
     std::array<RgbQuad, 256> colors{};

@@ -20,15 +20,13 @@ public:
     };
 
     void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t) { Reach(row, x, x + count); }
-    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t*)
-    {
+    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t*) {
         Reach(row, x, x + count);
     }
     const std::vector<Stretch>& Stretches() const { return stretches_; }
 
 private:
-    void Reach(std::uint32_t row, std::uint32_t first, std::uint32_t end)
-    {
+    void Reach(std::uint32_t row, std::uint32_t first, std::uint32_t end) {
         if (!stretches_.empty() && stretches_.back().row == row) {
             Stretch& last = stretches_.back();
             last.first = std::min(last.first, first);
@@ -47,12 +45,9 @@ class IndexWriter {
 public:
     IndexWriter(int bitCount, const std::vector<ReachedStretches::Stretch>& stretches,
                 const std::vector<std::size_t>& offsets, std::uint8_t* storage)
-        : bitCount_(bitCount), stretches_(stretches), offsets_(offsets), storage_(storage)
-    {
-    }
+        : bitCount_(bitCount), stretches_(stretches), offsets_(offsets), storage_(storage) {}
 
-    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value)
-    {
+    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value) {
         std::uint8_t* out = At(row, x);
         if (bitCount_ == 8) {
             std::memset(out, value, count);
@@ -62,8 +57,7 @@ public:
         for (std::uint32_t i = 0; i < count; ++i)
             out[i] = pair[i & 1];
     }
-    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data)
-    {
+    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data) {
         std::uint8_t* out = At(row, x);
         if (bitCount_ == 8) {
             std::memcpy(out, data, count);
@@ -74,8 +68,7 @@ public:
     }
 
 private:
-    std::uint8_t* At(std::uint32_t row, std::uint32_t x)
-    {
+    std::uint8_t* At(std::uint32_t row, std::uint32_t x) {
         while (stretches_[current_].row != row)
             ++current_;
         return storage_ + offsets_[current_] + (x - stretches_[current_].first);
@@ -90,8 +83,7 @@ private:
 
 }  // namespace
 
-void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, ImageData& image)
-{
+void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, ImageData& image) {
     const std::uint32_t width = std::uint32_t(image.width);
     const std::uint32_t height = std::uint32_t(image.height);
 
@@ -107,8 +99,8 @@ void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, I
         total += stretch.end - stretch.first;
     }
     if (total > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory, "run-length codes reach " + std::to_string(total) +
-                                                       " pixels, above the storage bound");
+        throw EOutOfMemory(messages::kOutOfMemory,
+                           "run-length codes reach " + std::to_string(total) + " pixels, above the storage bound");
     // Index 0 for pixels inside a stretch that no code sets.
     image.MakeStorage(std::size_t(total), PixelFill::Zeroed);
     image.held = HeldRows::Pieces();

@@ -29,9 +29,7 @@ namespace korvanix {
 class RunLengthParser {
 public:
     RunLengthParser(int bitCount, std::uint32_t width, std::uint32_t height)
-        : bitCount_(bitCount), width_(width), height_(height)
-    {
-    }
+        : bitCount_(bitCount), width_(width), height_(height) {}
 
     bool Ended() const { return ended_; }
 
@@ -53,8 +51,7 @@ private:
 };
 
 template <class Sink>
-std::size_t RunLengthParser::Parse(const std::uint8_t* data, std::size_t size, bool last, Sink& sink)
-{
+std::size_t RunLengthParser::Parse(const std::uint8_t* data, std::size_t size, bool last, Sink& sink) {
     std::size_t p = 0;
     while (!ended_ && size - p >= 2) {
         const std::uint8_t first = data[p];
@@ -90,8 +87,8 @@ std::size_t RunLengthParser::Parse(const std::uint8_t* data, std::size_t size, b
                 return p;
             p += 2;
             const std::size_t present = std::min(bytes, size - p);
-            const std::uint32_t given = bitCount_ == 8 ? std::uint32_t(present)
-                                                       : std::min<std::uint32_t>(second, std::uint32_t(present * 2));
+            const std::uint32_t given =
+                bitCount_ == 8 ? std::uint32_t(present) : std::min<std::uint32_t>(second, std::uint32_t(present * 2));
             const std::uint32_t count = std::min(given, width_ - x_);
             if (count != 0)
                 sink.Literal(y_, x_, count, data + p);
@@ -109,12 +106,10 @@ std::size_t RunLengthParser::Parse(const std::uint8_t* data, std::size_t size, b
 }
 
 // The colour index of pixel i of a run or literal (see the sink above).
-inline std::uint8_t RunIndex(int bitCount, std::uint8_t value, std::uint32_t i)
-{
+inline std::uint8_t RunIndex(int bitCount, std::uint8_t value, std::uint32_t i) {
     return bitCount == 8 ? value : std::uint8_t((i & 1) ? (value & 0x0F) : (value >> 4));
 }
-inline std::uint8_t LiteralIndex(int bitCount, const std::uint8_t* data, std::uint32_t i)
-{
+inline std::uint8_t LiteralIndex(int bitCount, const std::uint8_t* data, std::uint32_t i) {
     return bitCount == 8 ? data[i] : std::uint8_t((i & 1) ? (data[i >> 1] & 0x0F) : (data[i >> 1] >> 4));
 }
 

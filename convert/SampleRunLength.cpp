@@ -20,8 +20,7 @@ constexpr std::size_t kStreamPiece = 64 * 1024;
 // Keeps the colour indexes of the sampled pixels as the codes set them.
 class SampleKeeper {
 public:
-    SampleKeeper(int bitCount, const ImageData& format, int width, int height) : bitCount_(bitCount)
-    {
+    SampleKeeper(int bitCount, const ImageData& format, int width, int height) : bitCount_(bitCount) {
         for (int x = 0; x < width; ++x)
             columns_.push_back(std::uint32_t(Sample(x, format.width, width)));
         // Stored rows (bottom row first) in increasing order, each with the
@@ -36,13 +35,11 @@ public:
         width_ = std::size_t(width);
     }
 
-    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value)
-    {
+    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value) {
         Reach(row, x, x + count);
         Keep(row, x, count, [&](std::uint32_t i) { return RunIndex(bitCount_, value, i); });
     }
-    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data)
-    {
+    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data) {
         Reach(row, x, x + count);
         Keep(row, x, count, [&](std::uint32_t i) { return LiteralIndex(bitCount_, data, i); });
     }
@@ -53,8 +50,7 @@ public:
 
 private:
     // The bytes the whole decoder would store: the stretch each row's codes reach.
-    void Reach(std::uint32_t row, std::uint32_t first, std::uint32_t end)
-    {
+    void Reach(std::uint32_t row, std::uint32_t first, std::uint32_t end) {
         if (stretchRow_ == std::int64_t(row)) {
             stretchFirst_ = std::min(stretchFirst_, first);
             stretchEnd_ = std::max(stretchEnd_, end);
@@ -67,8 +63,7 @@ private:
     }
 
     template <class IndexOf>
-    void Keep(std::uint32_t row, std::uint32_t x, std::uint32_t count, IndexOf indexOf)
-    {
+    void Keep(std::uint32_t row, std::uint32_t x, std::uint32_t count, IndexOf indexOf) {
         if (row == 0 && x == 0)
             corner_ = indexOf(0);
         while (next_ < rows_.size() && rows_[next_].row < row)
@@ -103,8 +98,7 @@ private:
 
 }  // namespace
 
-StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, int width, int height)
-{
+StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, int width, int height) {
     const ImageData& format = *layout.image;
     SampleKeeper keeper(layout.runLengthBits, format, width, height);
     RunLengthParser parser(layout.runLengthBits, std::uint32_t(format.width), std::uint32_t(format.height));
@@ -132,7 +126,8 @@ StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, in
     standIn.image = NewImageLike(format, width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            standIn.image->StoreRaw(x, y, ColorToPixel32(format.IndexColor(keeper.IndexAt(std::size_t(x), std::size_t(y)))));
+            standIn.image->StoreRaw(x, y,
+                                    ColorToPixel32(format.IndexColor(keeper.IndexAt(std::size_t(x), std::size_t(y)))));
     standIn.transparentColor = format.IndexColor(keeper.CornerIndex()) | kPaletteRelativeFlag;
     return standIn;
 }

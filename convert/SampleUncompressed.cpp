@@ -24,13 +24,10 @@ public:
           offset_(layout.offset),
           held_(layout.size),
           rowSize_(layout.image->rowSize),
-          bitCount_(layout.image->bitCount)
-    {
-    }
+          bitCount_(layout.image->bitCount) {}
 
     // The values of the pixels in columns (never decreasing) of stored row.
-    std::vector<std::uint32_t> Read(std::size_t row, const std::vector<int>& columns)
-    {
+    std::vector<std::uint32_t> Read(std::size_t row, const std::vector<int>& columns) {
         std::vector<std::uint32_t> values(columns.size());
         std::size_t first = 0;
         while (first < columns.size()) {
@@ -52,8 +49,7 @@ private:
     std::size_t ByteEnd(int x) const { return ByteOf(x) + std::size_t(std::max(bitCount_ / 8, 1)); }
 
     // Bytes [from, to) of stored row into buffer_.
-    void ReadBytes(std::size_t row, std::size_t from, std::size_t to)
-    {
+    void ReadBytes(std::size_t row, std::size_t from, std::size_t to) {
         buffer_.assign(to - from, 0);
         const std::uint64_t start = std::uint64_t(row) * rowSize_ + from;
         if (start >= held_)
@@ -66,21 +62,20 @@ private:
                                                         std::to_string(offset_ + start));
     }
 
-    std::uint32_t Value(int x, std::size_t at) const
-    {
+    std::uint32_t Value(int x, std::size_t at) const {
         const std::uint8_t* p = buffer_.data() + at;
         switch (bitCount_) {
-        case 4:
-            return (x & 1) ? (p[0] & 0x0Fu) : (p[0] >> 4);
-        case 8:
-            return p[0];
-        case 16:
-            return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
-        case 24:
-            return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
-        default:
-            return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                   (std::uint32_t(p[3]) << 24);
+            case 4:
+                return (x & 1) ? (p[0] & 0x0Fu) : (p[0] >> 4);
+            case 8:
+                return p[0];
+            case 16:
+                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
+            case 24:
+                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
+            default:
+                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                       (std::uint32_t(p[3]) << 24);
         }
     }
 
@@ -94,8 +89,7 @@ private:
 
 }  // namespace
 
-StandInPicture SampleUncompressed(ByteSource& source, const PixelLayout& layout, int width, int height)
-{
+StandInPicture SampleUncompressed(ByteSource& source, const PixelLayout& layout, int width, int height) {
     const ImageData& format = *layout.image;
     SampledPixelReader reader(source, layout);
     std::vector<int> columns(std::size_t(width), 0);

@@ -2,8 +2,7 @@
 
 namespace korvanix {
 
-std::shared_ptr<ImageData> NewImageLike(const ImageFormat& format, int width, int height)
-{
+std::shared_ptr<ImageData> NewImageLike(const ImageFormat& format, int width, int height) {
     ImageFormat like = format;
     like.width = width;
     like.height = height;

@@ -9,8 +9,7 @@ namespace korvanix {
 namespace {
 
 // The source pixels that fall onto destination pixel i along one axis.
-Span SpanFor(int i, int sourceExtent, int destinationExtent)
-{
+Span SpanFor(int i, int sourceExtent, int destinationExtent) {
     if (destinationExtent >= sourceExtent) {
         const int s = Sample(i, sourceExtent, destinationExtent);
         return {s, s + 1};
@@ -20,8 +19,7 @@ Span SpanFor(int i, int sourceExtent, int destinationExtent)
     return {first, std::max(next, first + 1)};
 }
 
-TColor BlockColor(const ImageData& source, bool hasZero, bool hasOne)
-{
+TColor BlockColor(const ImageData& source, bool hasZero, bool hasOne) {
     TColor color = kInvalidColor;
     if (hasZero)
         color &= source.IndexColor(0);
@@ -30,16 +28,14 @@ TColor BlockColor(const ImageData& source, bool hasZero, bool hasOne)
     return color & 0x00FFFFFF;
 }
 
-void Put(ImageData& destination, const TRect& rect, int x, int y, TColor color)
-{
+void Put(ImageData& destination, const TRect& rect, int x, int y, TColor color) {
     const int dx = rect.left + x, dy = rect.top + y;
     if (destination.Contains(dx, dy))
         destination.StoreRaw(dx, dy, destination.Encode(color));
 }
 
 // AND of the colours of source row y over columns [span.first, span.end).
-TColor RowAnd(const ImageData& source, int y, const Span& span)
-{
+TColor RowAnd(const ImageData& source, int y, const Span& span) {
     TColor result = kInvalidColor;
     for (int x = span.first; x < span.end; ++x)
         result &= source.Pixel(x, y);
@@ -54,8 +50,7 @@ constexpr std::size_t kFoldChunkBytes = 32 * 1024;
 // bitwise AND (a 0 bit: some row has a 0 there) and OR (a 1 bit: some row has
 // a 1 there).
 void FoldRows(const ImageData& source, std::size_t first, std::size_t end, std::size_t start, std::size_t length,
-              std::uint8_t* allOnes, std::uint8_t* anyOne)
-{
+              std::uint8_t* allOnes, std::uint8_t* anyOne) {
     std::memset(allOnes, 0xFF, length);
     std::memset(anyOne, 0x00, length);
     for (std::size_t row = first; row < end; ++row) {
@@ -72,8 +67,7 @@ void FoldRows(const ImageData& source, std::size_t first, std::size_t end, std::
 // a row held in part is scanned alone; rows, and parts of a row, that the
 // storage does not hold count as 0 bits, looked at once per span however
 // many rows they are.
-void ScanRows(const ImageData& source, const Span& span, BitValueBlocks& blocks)
-{
+void ScanRows(const ImageData& source, const Span& span, BitValueBlocks& blocks) {
     const std::size_t width = std::size_t(source.width);
     const std::size_t rowBytes = (width + 7) / 8;
     const std::size_t holding = source.held.RowsHolding(source.rowSize, std::size_t(source.height));
@@ -103,8 +97,7 @@ void ScanRows(const ImageData& source, const Span& span, BitValueBlocks& blocks)
 // that occur in it. Destination rows that take the same source rows (an
 // enlarged axis) reuse the row before.
 void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const TRect& rect,
-                        const std::vector<Span>& columns, const std::vector<Span>& rows)
-{
+                        const std::vector<Span>& columns, const std::vector<Span>& rows) {
     const int w = rect.Width(), h = rect.Height();
     BitValueBlocks blocks(columns, std::size_t(source.width));
     std::vector<TColor> line(static_cast<std::size_t>(w));
@@ -125,21 +118,18 @@ void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const T
 
 }  // namespace
 
-int Sample(int i, int sourceExtent, int destinationExtent)
-{
+int Sample(int i, int sourceExtent, int destinationExtent) {
     return int(((2 * std::int64_t(i) + 1) * sourceExtent) / (2 * std::int64_t(destinationExtent)));
 }
 
-std::vector<Span> BlackOnWhiteSpans(int sourceExtent, int destinationExtent)
-{
+std::vector<Span> BlackOnWhiteSpans(int sourceExtent, int destinationExtent) {
     std::vector<Span> spans(static_cast<std::size_t>(destinationExtent));
     for (int i = 0; i < destinationExtent; ++i)
         spans[std::size_t(i)] = SpanFor(i, sourceExtent, destinationExtent);
     return spans;
 }
 
-void StretchColorOnColor(const ImageData& source, ImageData& destination, const TRect& rect)
-{
+void StretchColorOnColor(const ImageData& source, ImageData& destination, const TRect& rect) {
     const int w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0)
         return;
@@ -153,8 +143,7 @@ void StretchColorOnColor(const ImageData& source, ImageData& destination, const 
     }
 }
 
-void StretchBlackOnWhite(const ImageData& source, ImageData& destination, const TRect& rect)
-{
+void StretchBlackOnWhite(const ImageData& source, ImageData& destination, const TRect& rect) {
     const int w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0)
         return;

@@ -5,8 +5,7 @@
 
 namespace korvanix {
 
-std::string SystemErrorText(int error)
-{
+std::string SystemErrorText(int error) {
     std::string text = std::generic_category().message(error);
     while (!text.empty()) {
         const unsigned char last = static_cast<unsigned char>(text.back());
@@ -18,13 +17,11 @@ std::string SystemErrorText(int error)
     return text;
 }
 
-std::string SystemCallReason(const char* call, int error)
-{
+std::string SystemCallReason(const char* call, int error) {
     return std::string(call) + " failed: errno " + std::to_string(error);
 }
 
-std::string AbsolutePath(const std::string& path)
-{
+std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error)
@@ -32,23 +29,19 @@ std::string AbsolutePath(const std::string& path)
     return absolute.lexically_normal().string();
 }
 
-std::string CannotOpenFileMessage(const std::string& path, int error)
-{
+std::string CannotOpenFileMessage(const std::string& path, int error) {
     return CannotOpenFileMessage(path, SystemErrorText(error));
 }
 
-std::string CannotOpenFileMessage(const std::string& path, const std::string& reason)
-{
+std::string CannotOpenFileMessage(const std::string& path, const std::string& reason) {
     return "Cannot open file \"" + AbsolutePath(path) + "\". " + reason;
 }
 
-std::string CannotCreateFileMessage(const std::string& path, int error)
-{
+std::string CannotCreateFileMessage(const std::string& path, int error) {
     return CannotCreateFileMessage(path, SystemErrorText(error));
 }
 
-std::string CannotCreateFileMessage(const std::string& path, const std::string& reason)
-{
+std::string CannotCreateFileMessage(const std::string& path, const std::string& reason) {
     return "Cannot create file \"" + AbsolutePath(path) + "\". " + reason;
 }
 

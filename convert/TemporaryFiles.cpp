@@ -17,22 +17,19 @@ namespace {
 // is created after the removal has looked for it. Neither the lock nor the
 // names are ever destroyed: a removal for good may still run while the
 // process exits.
-std::mutex& InFlightLock()
-{
+std::mutex& InFlightLock() {
     static auto* lock = new std::mutex;
     return *lock;
 }
 
-std::set<std::string>& InFlight()
-{
+std::set<std::string>& InFlight() {
     static auto* names = new std::set<std::string>;
     return *names;
 }
 
 // A name unlikely to be used by any other writer in the folder; creating it
 // exclusively settles the rest.
-std::string TemporaryName(const std::string& folder)
-{
+std::string TemporaryName(const std::string& folder) {
     static std::atomic<unsigned> counter{0};
     const unsigned long long mix =
         (static_cast<unsigned long long>(::getpid()) << 32) ^
@@ -45,8 +42,7 @@ std::string TemporaryName(const std::string& folder)
 
 }  // namespace
 
-int CreateTemporaryFile(const std::string& folder, std::string& name)
-{
+int CreateTemporaryFile(const std::string& folder, std::string& name) {
     const std::lock_guard<std::mutex> lock(InFlightLock());
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(folder);
@@ -61,21 +57,18 @@ int CreateTemporaryFile(const std::string& folder, std::string& name)
     return -1;
 }
 
-void ForgetTemporaryFile(const std::string& name)
-{
+void ForgetTemporaryFile(const std::string& name) {
     const std::lock_guard<std::mutex> lock(InFlightLock());
     InFlight().erase(name);
 }
 
-void RemoveTemporaryFile(const std::string& name)
-{
+void RemoveTemporaryFile(const std::string& name) {
     const std::lock_guard<std::mutex> lock(InFlightLock());
     ::unlink(name.c_str());
     InFlight().erase(name);
 }
 
-void RemoveTemporaryFilesForGood()
-{
+void RemoveTemporaryFilesForGood() {
     InFlightLock().lock();  // never released: the process is ending
     for (const std::string& name : InFlight())
         ::unlink(name.c_str());

@@ -30,8 +30,7 @@ struct Outcome {
 };
 
 template <class MakeIcon>
-Outcome Run(MakeIcon makeIcon)
-{
+Outcome Run(MakeIcon makeIcon) {
     Outcome outcome;
     try {
         outcome.bytes = korvanix::EncodeIconFile(makeIcon());
@@ -41,8 +40,7 @@ Outcome Run(MakeIcon makeIcon)
     return outcome;
 }
 
-std::string Describe(const Outcome& outcome)
-{
+std::string Describe(const Outcome& outcome) {
     return outcome.failure.empty() ? "an icon of " + std::to_string(outcome.bytes.size()) + " bytes"
                                    : "\"" + outcome.failure + "\"";
 }
@@ -50,8 +48,7 @@ std::string Describe(const Outcome& outcome)
 }  // namespace
 }  // namespace korvanix::test
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace korvanix::test;
     // The whole load is made once and converted at every size, as the window
     // converts its one source again when the size changes.
@@ -70,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return korvanix::CreateIconFromBitmapSource(bytes, side, side);
         });
         if (!(whole == sampled)) {
-            std::fprintf(stderr, "fuzz_sampled_conversion: at %d x %d the whole load gives %s, the sampled reading %s%s\n",
+            std::fprintf(stderr,
+                         "fuzz_sampled_conversion: at %d x %d the whole load gives %s, the sampled reading %s%s\n",
                          side, side, Describe(whole).c_str(), Describe(sampled).c_str(),
                          whole.failure.empty() && sampled.failure.empty() ? " with other bytes" : "");
             std::abort();

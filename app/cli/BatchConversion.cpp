@@ -28,8 +28,7 @@ std::mutex reportLock;
 
 // The message with each path of the conversion that it names in double
 // quotes shell quoted instead, when the path needs it.
-std::string WithNamesQuoted(std::string message, const Conversion& conversion)
-{
+std::string WithNamesQuoted(std::string message, const Conversion& conversion) {
     for (const std::string* name : {&conversion.bitmap, &conversion.icon}) {
         const std::string absolute = AbsolutePath(*name);
         if (!NeedsQuoting(absolute))
@@ -42,8 +41,7 @@ std::string WithNamesQuoted(std::string message, const Conversion& conversion)
     return message;
 }
 
-void ReportFailure(const Conversion& conversion, const std::string& message, const std::string& reason)
-{
+void ReportFailure(const Conversion& conversion, const std::string& message, const std::string& reason) {
     std::string line = "korvanix-convert: " + ShownName(conversion.bitmap) + ": " +
                        WithFullStop(WithNamesQuoted(message, conversion)) + "\n";
     if (!reason.empty())
@@ -53,8 +51,7 @@ void ReportFailure(const Conversion& conversion, const std::string& message, con
     std::fflush(stderr);
 }
 
-TIcon IconOf(const std::string& bitmap, int size)
-{
+TIcon IconOf(const std::string& bitmap, int size) {
     return CreateIconFromBitmapFile(bitmap, size, size);
 }
 
@@ -63,12 +60,9 @@ TIcon IconOf(const std::string& bitmap, int size)
 class Worker {
 public:
     Worker(const std::vector<Conversion>& conversions, std::atomic<std::size_t>& next, int size, bool verbose)
-        : conversions_(conversions), next_(next), size_(size), verbose_(verbose)
-    {
-    }
+        : conversions_(conversions), next_(next), size_(size), verbose_(verbose) {}
 
-    void Run()
-    {
+    void Run() {
         for (std::size_t i = next_++; i < conversions_.size(); i = next_++)
             Convert(conversions_[i]);
         PutGroupInPlace();
@@ -77,8 +71,7 @@ public:
     std::size_t Failures() const { return failures_; }
 
 private:
-    void Convert(const Conversion& conversion)
-    {
+    void Convert(const Conversion& conversion) {
         if (!conversion.refusal.empty()) {
             ReportFailure(conversion, conversion.refusal, {});
             ++failures_;
@@ -99,8 +92,7 @@ private:
             PutGroupInPlace();
     }
 
-    void PutGroupInPlace()
-    {
+    void PutGroupInPlace() {
         if (group_.empty())
             return;
         SignalForTestsAfterTemporaries();
@@ -112,8 +104,7 @@ private:
         owners_.clear();
     }
 
-    void Fail(const Conversion& conversion, const std::exception_ptr& failure)
-    {
+    void Fail(const Conversion& conversion, const std::exception_ptr& failure) {
         ++failures_;
         try {
             std::rethrow_exception(failure);
@@ -135,8 +126,7 @@ private:
 
 }  // namespace
 
-std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs, bool verbose)
-{
+std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs, bool verbose) {
     std::atomic<std::size_t> next{0};
     const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(jobs, conversions.size()));
     std::vector<Worker> workers;

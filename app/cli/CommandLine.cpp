@@ -31,15 +31,13 @@ const char* const kHelp =
 
 namespace {
 
-bool ParseNumber(const std::string& text, unsigned& value)
-{
+bool ParseNumber(const std::string& text, unsigned& value) {
     const char* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && last == end && !text.empty();
 }
 
-bool SetSize(const std::string& text, CommandLine& commandLine)
-{
+bool SetSize(const std::string& text, CommandLine& commandLine) {
     unsigned size = 0;
     if (!ParseNumber(text, size) || (size != 16 && size != 32 && size != 48 && size != 64))
         return false;
@@ -47,8 +45,7 @@ bool SetSize(const std::string& text, CommandLine& commandLine)
     return true;
 }
 
-bool SetJobs(const std::string& text, CommandLine& commandLine)
-{
+bool SetJobs(const std::string& text, CommandLine& commandLine) {
     unsigned jobs = 0;
     if (!ParseNumber(text, jobs) || jobs == 0)
         return false;
@@ -60,8 +57,7 @@ enum class Option { None, Size, Output, Jobs };
 
 // Which option an argument names, and its value when given in the same
 // argument ("-s16", "--size=16").
-Option Recognise(const std::string& argument, std::string& value, bool& valueGiven)
-{
+Option Recognise(const std::string& argument, std::string& value, bool& valueGiven) {
     static const struct {
         const char* shortName;
         const char* longName;
@@ -88,8 +84,7 @@ Option Recognise(const std::string& argument, std::string& value, bool& valueGiv
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
-{
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     ParseResult result;
     CommandLine& commandLine = result.commandLine;
     bool optionsEnded = false;

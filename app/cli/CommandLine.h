@@ -8,8 +8,8 @@ namespace korvanix::cli {
 
 struct CommandLine {
     int size = 32;
-    std::string output;  // empty: each icon beside its bitmap
-    unsigned jobs = 0;   // 0: one per core
+    std::string output;    // empty: each icon beside its bitmap
+    unsigned jobs = 0;     // 0: one per core
     bool verbose = false;  // a failure also prints its reason for developers
     bool help = false;
     bool version = false;

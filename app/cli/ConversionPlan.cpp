@@ -12,14 +12,12 @@ namespace korvanix::cli {
 
 namespace {
 
-bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& output)
-{
+bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& output) {
     std::error_code error;
     return !output.empty() && (std::filesystem::is_directory(output, error) || CountDistinctFiles(bitmaps) > 1);
 }
 
-std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder)
-{
+std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder) {
     std::filesystem::path icon(bitmap);
     icon.replace_extension(".ico");
     if (intoFolder)
@@ -29,8 +27,7 @@ std::string IconPath(const std::string& bitmap, const std::string& output, bool 
 
 }  // namespace
 
-std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output)
-{
+std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output) {
     const bool intoFolder = IntoFolder(bitmaps, output);
     std::vector<std::optional<FileIdentity>> inputs;
     for (const std::string& bitmap : bitmaps)

@@ -13,8 +13,7 @@
 
 using namespace korvanix::cli;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

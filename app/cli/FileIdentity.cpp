@@ -6,16 +6,14 @@
 
 namespace korvanix::cli {
 
-std::optional<FileIdentity> IdentityOf(const std::string& path)
-{
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
     return FileIdentity{status.st_dev, status.st_ino};
 }
 
-std::size_t CountDistinctFiles(const std::vector<std::string>& paths)
-{
+std::size_t CountDistinctFiles(const std::vector<std::string>& paths) {
     std::set<std::pair<dev_t, ino_t>> seen;
     std::size_t count = 0;
     for (const std::string& path : paths) {

@@ -16,8 +16,7 @@ namespace {
 
 // The signals that end the process and were not ignored when it started (as
 // nohup ignores SIGHUP).
-sigset_t EndingSignals()
-{
+sigset_t EndingSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -28,8 +27,7 @@ sigset_t EndingSignals()
     return signals;
 }
 
-[[noreturn]] void EndBy(int signal)
-{
+[[noreturn]] void EndBy(int signal) {
     RemoveTemporaryFilesForGood();
     std::signal(signal, SIG_DFL);
     sigset_t only;
@@ -40,8 +38,7 @@ sigset_t EndingSignals()
     std::_Exit(128 + signal);  // not reached: the signal ends the process
 }
 
-void WaitForEndingSignal(sigset_t signals)
-{
+void WaitForEndingSignal(sigset_t signals) {
     int signal = 0;
     while (sigwait(&signals, &signal) != 0) {
     }
@@ -50,8 +47,7 @@ void WaitForEndingSignal(sigset_t signals)
 
 }  // namespace
 
-void RemoveTemporariesOnInterrupt()
-{
+void RemoveTemporariesOnInterrupt() {
     const sigset_t signals = EndingSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
@@ -62,8 +58,7 @@ void RemoveTemporariesOnInterrupt()
     }
 }
 
-void SignalForTestsAfterTemporaries()
-{
+void SignalForTestsAfterTemporaries() {
     static const int signal = [] {
         const char* text = std::getenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES");
         return text ? std::atoi(text) : 0;

@@ -7,8 +7,7 @@ namespace korvanix::cli {
 namespace {
 
 // The length of the valid UTF-8 sequence at the start of text[at...], or 0.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t at)
-{
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     std::size_t length = 0;
@@ -43,48 +42,61 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at)
     return length;
 }
 
-bool IsC1Control(const std::string& text, std::size_t at, std::size_t length)
-{
+bool IsC1Control(const std::string& text, std::size_t at, std::size_t length) {
     return length == 2 && static_cast<unsigned char>(text[at]) == 0xC2 &&
            static_cast<unsigned char>(text[at + 1]) < 0xA0;
 }
 
-bool IsC0Control(unsigned char byte)
-{
+bool IsC0Control(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-void AppendOctal(std::string& out, unsigned char byte)
-{
+void AppendOctal(std::string& out, unsigned char byte) {
     char digits[5];
     std::snprintf(digits, sizeof digits, "\\%03o", unsigned(byte));
     out += digits;
 }
 
-void AppendEscaped(std::string& out, unsigned char byte)
-{
+void AppendEscaped(std::string& out, unsigned char byte) {
     switch (byte) {
-    case '\a': out += "\\a"; return;
-    case '\b': out += "\\b"; return;
-    case '\t': out += "\\t"; return;
-    case '\n': out += "\\n"; return;
-    case '\v': out += "\\v"; return;
-    case '\f': out += "\\f"; return;
-    case '\r': out += "\\r"; return;
-    case '\'': out += "\\'"; return;
-    case '\\': out += "\\\\"; return;
-    default:
-        if (IsC0Control(byte))
-            AppendOctal(out, byte);
-        else
-            out += char(byte);
+        case '\a':
+            out += "\\a";
+            return;
+        case '\b':
+            out += "\\b";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\v':
+            out += "\\v";
+            return;
+        case '\f':
+            out += "\\f";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\'':
+            out += "\\'";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        default:
+            if (IsC0Control(byte))
+                AppendOctal(out, byte);
+            else
+                out += char(byte);
     }
 }
 
 }  // namespace
 
-bool NeedsQuoting(const std::string& name)
-{
+bool NeedsQuoting(const std::string& name) {
     for (std::size_t at = 0; at < name.size();) {
         const std::size_t length = Utf8SequenceLength(name, at);
         if (length == 0 || IsC1Control(name, at, length) ||
@@ -95,8 +107,7 @@ bool NeedsQuoting(const std::string& name)
     return false;
 }
 
-std::string ShellQuoted(const std::string& name)
-{
+std::string ShellQuoted(const std::string& name) {
     std::string out = "$'";
     for (std::size_t at = 0; at < name.size();) {
         const std::size_t length = Utf8SequenceLength(name, at);
@@ -115,18 +126,15 @@ std::string ShellQuoted(const std::string& name)
     return out + "'";
 }
 
-std::string ShownName(const std::string& name)
-{
+std::string ShownName(const std::string& name) {
     return NeedsQuoting(name) ? ShellQuoted(name) : name;
 }
 
-std::string QuotedName(const std::string& name)
-{
+std::string QuotedName(const std::string& name) {
     return NeedsQuoting(name) ? ShellQuoted(name) : "\"" + name + "\"";
 }
 
-std::string SingleQuoted(const std::string& text)
-{
+std::string SingleQuoted(const std::string& text) {
     return NeedsQuoting(text) ? ShellQuoted(text) : "'" + text + "'";
 }
 

@@ -6,8 +6,7 @@
 
 namespace korvanix::cli {
 
-void OpenClosedStandardDescriptors()
-{
+void OpenClosedStandardDescriptors() {
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF)
             continue;

@@ -10,16 +10,14 @@
 namespace korvanix::bench {
 namespace {
 
-void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
-{
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // File header, 40-byte information header and colour table; a negative
 // height stores the top row first.
-std::vector<std::uint8_t> Headers(int width, int height, int bitCount, int compression, std::uint32_t pixelBytes)
-{
+std::vector<std::uint8_t> Headers(int width, int height, int bitCount, int compression, std::uint32_t pixelBytes) {
     const std::uint32_t tableBytes = bitCount <= 8 ? 4u << bitCount : 0;
     const std::uint32_t offset = 14 + 40 + tableBytes;
     std::vector<std::uint8_t> out = {'B', 'M'};
@@ -44,12 +42,13 @@ std::vector<std::uint8_t> Headers(int width, int height, int bitCount, int compr
     return out;
 }
 
-std::uint8_t IndexAt(int x, int y) { return static_cast<std::uint8_t>(x / 7 + y / 5 + ((x ^ y) >> 6)); }
+std::uint8_t IndexAt(int x, int y) {
+    return static_cast<std::uint8_t>(x / 7 + y / 5 + ((x ^ y) >> 6));
+}
 
 // Runs of 3 to 31 pixels, every fourth stretch stored as an absolute run of
 // different indexes, each row closed by an end-of-line code.
-std::vector<std::uint8_t> RunLengthRows(int width, int height)
-{
+std::vector<std::uint8_t> RunLengthRows(int width, int height) {
     std::vector<std::uint8_t> codes;
     for (int y = 0; y < height; ++y) {
         int segment = 0;
@@ -73,8 +72,7 @@ std::vector<std::uint8_t> RunLengthRows(int width, int height)
 }
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& head,
-               const std::vector<std::uint8_t>& body)
-{
+               const std::vector<std::uint8_t>& body) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
     out.write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
@@ -82,11 +80,12 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
         throw std::runtime_error("cannot write " + path.string());
 }
 
-std::uint64_t RowBytes(std::uint64_t width, int bitCount) { return (width * bitCount + 31) / 32 * 4; }
+std::uint64_t RowBytes(std::uint64_t width, int bitCount) {
+    return (width * bitCount + 31) / 32 * 4;
+}
 
 BenchBitmap Written(const std::filesystem::path& folder, const std::string& name, int width, int height, int bitCount,
-                    int compression, const std::vector<std::uint8_t>& body)
-{
+                    int compression, const std::vector<std::uint8_t>& body) {
     BenchBitmap bitmap{name, folder / (name + ".bmp"), width, std::abs(height), bitCount, compression != 0, false, 0,
                        0};
     bitmap.pixelStorage = RowBytes(static_cast<std::uint64_t>(width), compression != 0 ? 32 : bitCount) *
@@ -99,10 +98,11 @@ BenchBitmap Written(const std::filesystem::path& folder, const std::string& name
 
 // One-bit pixels: blocks of 128 x 128 of one value, so every block of a
 // 64 x 64 icon of an 8192-pixel square is of one value and read in full.
-bool OneBitAt(int x, int y) { return ((x / 128) + (y / 128)) % 3 == 0; }
+bool OneBitAt(int x, int y) {
+    return ((x / 128) + (y / 128)) % 3 == 0;
+}
 
-BenchBitmap Uncompressed(const std::filesystem::path& folder, int side, int bitCount, const std::string& name)
-{
+BenchBitmap Uncompressed(const std::filesystem::path& folder, int side, int bitCount, const std::string& name) {
     const std::uint64_t rowSize = RowBytes(static_cast<std::uint64_t>(side), bitCount);
     std::vector<std::uint8_t> pixels(rowSize * side);
     for (int y = 0; y < side; ++y) {
@@ -123,15 +123,13 @@ BenchBitmap Uncompressed(const std::filesystem::path& folder, int side, int bitC
     return Written(folder, name, side, side, bitCount, 0, pixels);
 }
 
-BenchBitmap RunLength(const std::filesystem::path& folder, int side, const std::string& name)
-{
+BenchBitmap RunLength(const std::filesystem::path& folder, int side, const std::string& name) {
     return Written(folder, name, side, side, 8, 1, RunLengthRows(side, side));
 }
 
 // Files of a few bytes whose headers claim pictures up to the storage bound:
 // the pixels they do not hold are 0 (run-length: index 0).
-void AddSmallFiles(const std::filesystem::path& folder, std::vector<BenchBitmap>& bitmaps)
-{
+void AddSmallFiles(const std::filesystem::path& folder, std::vector<BenchBitmap>& bitmaps) {
     struct Small {
         const char* name;
         int width;
@@ -170,8 +168,7 @@ void AddSmallFiles(const std::filesystem::path& folder, std::vector<BenchBitmap>
 
 }  // namespace
 
-std::vector<BenchBitmap> WriteBenchBitmaps(const std::filesystem::path& folder)
-{
+std::vector<BenchBitmap> WriteBenchBitmaps(const std::filesystem::path& folder) {
     std::vector<BenchBitmap> bitmaps;
     for (const auto& [side, megapixels] : {std::pair{1024, "1mp"}, {4096, "16mp"}, {8192, "64mp"}}) {
         bitmaps.push_back(Uncompressed(folder, side, 8, std::string("pal8-") + megapixels));
@@ -184,8 +181,7 @@ std::vector<BenchBitmap> WriteBenchBitmaps(const std::filesystem::path& folder)
     return bitmaps;
 }
 
-void WarmPageCache(const std::vector<BenchBitmap>& bitmaps)
-{
+void WarmPageCache(const std::vector<BenchBitmap>& bitmaps) {
     for (const BenchBitmap& bitmap : bitmaps)
         ReadWholeFile(bitmap.path);
 }

@@ -14,8 +14,8 @@ struct BenchBitmap {
     int width = 0;
     int height = 0;
     int bitCount = 0;
-    bool runLength = false;          // BI_RLE8 or BI_RLE4
-    bool small = false;              // a small file that claims a large picture
+    bool runLength = false;  // BI_RLE8 or BI_RLE4
+    bool small = false;      // a small file that claims a large picture
     std::uint64_t fileBytes = 0;
     std::uint64_t pixelStorage = 0;  // bytes of the picture's pixels in its own format (run-length: 32 bits)
 };

@@ -40,15 +40,13 @@ constexpr int kIconSide = 64;
 // A folder of our own under the temporary directory, removed at exit.
 class ScratchFolder {
 public:
-    ScratchFolder()
-    {
+    ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "korvanix-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a scratch folder");
         path_ = pattern;
     }
-    ~ScratchFolder()
-    {
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
@@ -59,8 +57,7 @@ private:
 };
 
 // Measured once per case, however often the benchmark function is called.
-double PeakMiB(const std::string& operation, const BenchBitmap& bitmap)
-{
+double PeakMiB(const std::string& operation, const BenchBitmap& bitmap) {
     static std::map<std::string, PeakMemory> measured;
     const std::string key = operation + "/" + bitmap.name;
     auto found = measured.find(key);
@@ -69,15 +66,13 @@ double PeakMiB(const std::string& operation, const BenchBitmap& bitmap)
     return found->second.growthMiB;
 }
 
-void SetMemoryCounters(benchmark::State& state, const std::string& operation, const BenchBitmap& bitmap)
-{
+void SetMemoryCounters(benchmark::State& state, const std::string& operation, const BenchBitmap& bitmap) {
     const double peak = PeakMiB(operation, bitmap);
     state.counters["peak_MiB"] = peak;
     state.counters["over_storage_MiB"] = peak - static_cast<double>(bitmap.pixelStorage) / kMiB;
 }
 
-void PlainRead(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void PlainRead(benchmark::State& state, const BenchBitmap& bitmap) {
     for (auto _ : state) {
         FileBytes bytes = ReadWholeFile(bitmap.path);
         benchmark::DoNotOptimize(bytes.data.get());
@@ -86,8 +81,7 @@ void PlainRead(benchmark::State& state, const BenchBitmap& bitmap)
     state.counters["peak_MiB"] = PeakMiB("read", bitmap);
 }
 
-void PlainReadReused(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void PlainReadReused(benchmark::State& state, const BenchBitmap& bitmap) {
     FileBytes buffer = ReadWholeFile(bitmap.path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(ReadFileInto(bitmap.path, buffer.data.get(), buffer.size));
@@ -96,8 +90,7 @@ void PlainReadReused(benchmark::State& state, const BenchBitmap& bitmap)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bitmap.fileBytes));
 }
 
-void Load(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void Load(benchmark::State& state, const BenchBitmap& bitmap) {
     for (auto _ : state) {
         TBitmap image;
         image.LoadFromFile(bitmap.path.string());
@@ -105,22 +98,20 @@ void Load(benchmark::State& state, const BenchBitmap& bitmap)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bitmap.fileBytes));
     if (bitmap.runLength) {
-        state.counters["output_bytes_per_second"] = benchmark::Counter(
-            static_cast<double>(bitmap.pixelStorage), benchmark::Counter::kIsIterationInvariantRate,
-            benchmark::Counter::OneK::kIs1024);
+        state.counters["output_bytes_per_second"] =
+            benchmark::Counter(static_cast<double>(bitmap.pixelStorage), benchmark::Counter::kIsIterationInvariantRate,
+                               benchmark::Counter::OneK::kIs1024);
     }
     SetMemoryCounters(state, "load", bitmap);
 }
 
-TBitmap Loaded(const BenchBitmap& bitmap)
-{
+TBitmap Loaded(const BenchBitmap& bitmap) {
     TBitmap image;
     image.LoadFromFile(bitmap.path.string());
     return image;
 }
 
-void Convert(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void Convert(benchmark::State& state, const BenchBitmap& bitmap) {
     TBitmap source = Loaded(bitmap);
     for (auto _ : state) {
         TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
@@ -130,8 +121,7 @@ void Convert(benchmark::State& state, const BenchBitmap& bitmap)
 
 // A new icon per iteration (the bytes are cached with an icon); the
 // conversion that makes it is not timed.
-void Encode(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void Encode(benchmark::State& state, const BenchBitmap& bitmap) {
     TBitmap source = Loaded(bitmap);
     for (auto _ : state) {
         state.PauseTiming();
@@ -141,8 +131,7 @@ void Encode(benchmark::State& state, const BenchBitmap& bitmap)
     }
 }
 
-void ConvertEncode(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void ConvertEncode(benchmark::State& state, const BenchBitmap& bitmap) {
     TBitmap source = Loaded(bitmap);
     for (auto _ : state) {
         TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
@@ -151,8 +140,7 @@ void ConvertEncode(benchmark::State& state, const BenchBitmap& bitmap)
     SetMemoryCounters(state, "convert", bitmap);
 }
 
-void Sampled(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void Sampled(benchmark::State& state, const BenchBitmap& bitmap) {
     for (auto _ : state) {
         TIcon icon = CreateIconFromBitmapFile(bitmap.path.string(), kIconSide, kIconSide);
         benchmark::DoNotOptimize(EncodeIconFile(icon).data());
@@ -162,8 +150,7 @@ void Sampled(benchmark::State& state, const BenchBitmap& bitmap)
 }
 
 // The window's whole way from a file to an icon file's bytes.
-void Whole(benchmark::State& state, const BenchBitmap& bitmap)
-{
+void Whole(benchmark::State& state, const BenchBitmap& bitmap) {
     for (auto _ : state) {
         TBitmap source = Loaded(bitmap);
         TIcon icon = CreateIconFromBitmap(source, kIconSide, kIconSide);
@@ -172,21 +159,18 @@ void Whole(benchmark::State& state, const BenchBitmap& bitmap)
     state.counters["peak_MiB"] = PeakMiB("convert", bitmap);
 }
 
-void RegisterBenchmarks(const std::vector<BenchBitmap>& bitmaps)
-{
+void RegisterBenchmarks(const std::vector<BenchBitmap>& bitmaps) {
     using Measure = void (*)(benchmark::State&, const BenchBitmap&);
     const std::vector<std::pair<const char*, Measure>> large = {
-        {"PlainRead", PlainRead},         {"PlainReadReused", PlainReadReused}, {"Load", Load},
-        {"Convert64", Convert},           {"Encode64", Encode},                 {"ConvertEncode64", ConvertEncode},
-        {"Sampled64", Sampled},
+        {"PlainRead", PlainRead}, {"PlainReadReused", PlainReadReused}, {"Load", Load},         {"Convert64", Convert},
+        {"Encode64", Encode},     {"ConvertEncode64", ConvertEncode},   {"Sampled64", Sampled},
     };
     const std::vector<std::pair<const char*, Measure>> small = {{"Whole64", Whole}, {"Sampled64", Sampled}};
     for (const BenchBitmap& bitmap : bitmaps) {
         for (const auto& [label, measure] : bitmap.small ? small : large) {
-            benchmark::RegisterBenchmark((std::string(label) + "/" + bitmap.name).c_str(),
-                                         [measure = measure, bitmap](benchmark::State& state) {
-                                             measure(state, bitmap);
-                                         })
+            benchmark::RegisterBenchmark(
+                (std::string(label) + "/" + bitmap.name).c_str(),
+                [measure = measure, bitmap](benchmark::State& state) { measure(state, bitmap); })
                 ->Unit(std::string(label).find("Read") != std::string::npos || std::string(label) == "Load" ||
                                bitmap.small
                            ? benchmark::kMillisecond
@@ -195,8 +179,7 @@ void RegisterBenchmarks(const std::vector<BenchBitmap>& bitmaps)
     }
 }
 
-int WriteFilesOnly(const std::filesystem::path& folder)
-{
+int WriteFilesOnly(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     for (const BenchBitmap& bitmap : WriteBenchBitmaps(folder))
         std::printf("%s %s\n", bitmap.name.c_str(), bitmap.path.c_str());
@@ -206,8 +189,7 @@ int WriteFilesOnly(const std::filesystem::path& folder)
 }  // namespace
 }  // namespace korvanix::bench
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace korvanix::bench;
     int status = 0;
     if (RunPeakMemoryChild(argc, argv, &status))

@@ -21,16 +21,14 @@ namespace {
 
 constexpr const char* kChildFlag = "--peak-memory";
 
-double ResidentMiB()
-{
+double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
     long long total = 0, resident = 0;
     statm >> total >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double PeakResidentMiB()
-{
+double PeakResidentMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
@@ -38,8 +36,7 @@ double PeakResidentMiB()
 
 // Runs the operation and returns the size of what it made, so none of it is
 // optimised away.
-std::size_t RunOperation(const std::string& operation, const std::filesystem::path& file)
-{
+std::size_t RunOperation(const std::string& operation, const std::filesystem::path& file) {
     if (operation == "read")
         return ReadWholeFile(file).size;
     if (operation == "sampled")
@@ -53,8 +50,7 @@ std::size_t RunOperation(const std::string& operation, const std::filesystem::pa
     throw std::invalid_argument("unknown operation " + operation);
 }
 
-std::filesystem::path ThisProgram()
-{
+std::filesystem::path ThisProgram() {
     std::array<char, 4096> path{};
     const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
     if (length <= 0)
@@ -62,8 +58,7 @@ std::filesystem::path ThisProgram()
     return std::string(path.data(), static_cast<std::size_t>(length));
 }
 
-std::string Quoted(const std::string& text)
-{
+std::string Quoted(const std::string& text) {
     std::string quoted(1, '\'');
     quoted.append(text).push_back('\'');
     return quoted;
@@ -71,8 +66,7 @@ std::string Quoted(const std::string& text)
 
 }  // namespace
 
-PeakMemory MeasurePeakMemory(const std::string& operation, const std::filesystem::path& file)
-{
+PeakMemory MeasurePeakMemory(const std::string& operation, const std::filesystem::path& file) {
     const std::string command =
         Quoted(ThisProgram().string()) + " " + kChildFlag + " " + operation + " " + Quoted(file.string());
     FILE* child = popen(command.c_str(), "r");
@@ -89,8 +83,7 @@ PeakMemory MeasurePeakMemory(const std::string& operation, const std::filesystem
     return peak;
 }
 
-bool RunPeakMemoryChild(int argc, char** argv, int* status)
-{
+bool RunPeakMemoryChild(int argc, char** argv, int* status) {
     if (argc != 4 || std::strcmp(argv[1], kChildFlag) != 0)
         return false;
     try {

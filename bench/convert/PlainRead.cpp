@@ -15,8 +15,7 @@ namespace {
 
 class OpenFile {
 public:
-    explicit OpenFile(const std::filesystem::path& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC))
-    {
+    explicit OpenFile(const std::filesystem::path& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         if (fd_ < 0)
             throw std::runtime_error("cannot open " + path.string() + ": " + std::strerror(errno));
     }
@@ -24,16 +23,14 @@ public:
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    std::size_t Size() const
-    {
+    std::size_t Size() const {
         struct stat info {};
         if (fstat(fd_, &info) != 0)
             throw std::runtime_error(std::string("fstat: ") + std::strerror(errno));
         return static_cast<std::size_t>(info.st_size);
     }
 
-    std::size_t ReadAll(std::uint8_t* buffer, std::size_t count) const
-    {
+    std::size_t ReadAll(std::uint8_t* buffer, std::size_t count) const {
         std::size_t done = 0;
         while (done < count) {
             const ssize_t got = read(fd_, buffer + done, count - done);
@@ -54,8 +51,7 @@ private:
 
 }  // namespace
 
-FileBytes ReadWholeFile(const std::filesystem::path& path)
-{
+FileBytes ReadWholeFile(const std::filesystem::path& path) {
     const OpenFile file(path);
     FileBytes bytes;
     bytes.size = file.Size();
@@ -64,8 +60,7 @@ FileBytes ReadWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
-std::size_t ReadFileInto(const std::filesystem::path& path, std::uint8_t* buffer, std::size_t capacity)
-{
+std::size_t ReadFileInto(const std::filesystem::path& path, std::uint8_t* buffer, std::size_t capacity) {
     const OpenFile file(path);
     return file.ReadAll(buffer, std::min(capacity, file.Size()));
 }

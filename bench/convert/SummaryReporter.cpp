@@ -19,20 +19,19 @@ constexpr double kConvertEncodeMs = 5;         // for a 64-megapixel source
 constexpr double kMemoryOverStorageMiB = 20;
 constexpr double kSmallFileMs = 50;
 constexpr double kSmallFileMiB = 32;
-constexpr double kSampledMiB = 8;               // uncompressed, above the process's start
-constexpr double kSampledGrowth = 2;            // 64 megapixels against 1
+constexpr double kSampledMiB = 8;     // uncompressed, above the process's start
+constexpr double kSampledGrowth = 2;  // 64 megapixels against 1
 
-const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
+const char* Verdict(bool met) {
+    return met ? "ok" : "MISSED";
+}
 
 }  // namespace
 
 SummaryReporter::SummaryReporter(std::vector<BenchBitmap> bitmaps)
-    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), bitmaps_(std::move(bitmaps))
-{
-}
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular), bitmaps_(std::move(bitmaps)) {}
 
-void SummaryReporter::ReportRuns(const std::vector<Run>& runs)
-{
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
@@ -44,34 +43,30 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs)
     }
 }
 
-void SummaryReporter::Finalize()
-{
+void SummaryReporter::Finalize() {
     ConsoleReporter::Finalize();
     PrintSummary();
 }
 
-const SummaryReporter::Result* SummaryReporter::Find(const std::string& name) const
-{
+const SummaryReporter::Result* SummaryReporter::Find(const std::string& name) const {
     const auto found = results_.find(name);
     return found == results_.end() ? nullptr : &found->second;
 }
 
-double SummaryReporter::Milliseconds(const std::string& name) const
-{
+double SummaryReporter::Milliseconds(const std::string& name) const {
     const Result* result = Find(name);
     return result == nullptr ? -1 : result->seconds * 1e3;
 }
 
-double SummaryReporter::Counter(const std::string& name, const std::string& counter) const
-{
+double SummaryReporter::Counter(const std::string& name, const std::string& counter) const {
     const Result* result = Find(name);
     return result == nullptr || !result->counters.count(counter) ? -1 : result->counters.at(counter);
 }
 
-void SummaryReporter::PrintSummary() const
-{
-    std::printf("\nSummary (CPU time; MB = 10^6 bytes; memory above the process's start, or above the image's "
-                "pixel storage where marked)\n");
+void SummaryReporter::PrintSummary() const {
+    std::printf(
+        "\nSummary (CPU time; MB = 10^6 bytes; memory above the process's start, or above the image's "
+        "pixel storage where marked)\n");
     std::printf("%-11s %9s %9s %11s %13s %12s %12s %12s %16s\n", "bitmap", "read MB/s", "load MB/s", "load/read",
                 "conv+enc ms", "storage MiB", "load +MiB", "all +MiB", "sampled ms/MiB");
     for (const BenchBitmap& bitmap : bitmaps_) {
@@ -101,7 +96,8 @@ void SummaryReporter::PrintSummary() const
                         bitmap.name.c_str(), output, kRunLengthOutputMBps, Verdict(output >= kRunLengthOutputMBps));
         }
         if (bitmap.bitCount == 1) {
-            const double folded = static_cast<double>(bitmap.pixelStorage) / (Milliseconds("Convert64/" + bitmap.name) / 1e3) / kMB;
+            const double folded =
+                static_cast<double>(bitmap.pixelStorage) / (Milliseconds("Convert64/" + bitmap.name) / 1e3) / kMB;
             std::printf("%-11s one-bit folding: %.0f MB/s of pixel bytes (target %.0f) %s\n", bitmap.name.c_str(),
                         folded, kOneBitFoldMBps, Verdict(folded >= kOneBitFoldMBps));
         }
@@ -132,12 +128,13 @@ void SummaryReporter::PrintSummary() const
                     static_cast<unsigned long long>(bitmap.fileBytes), wholeMs, wholeMiB, sampledMs, sampledMiB,
                     Verdict(met));
     }
-    std::printf("Targets: load >= %.0f%% of plain read speed (uncompressed); convert+encode < %.0f ms for 64 "
-                "megapixels; peak memory <= pixel storage + %.0f MiB; run-length decoding >= %.0f MB/s of output; "
-                "one-bit folding >= %.0f MB/s; sampled conversion < %.0f MiB for uncompressed pictures and at most "
-                "%.0f times as long at 64 megapixels as at 1; small files < %.0f ms and < %.0f MiB.\n",
-                kLoadToReadRatio * 100, kConvertEncodeMs, kMemoryOverStorageMiB, kRunLengthOutputMBps,
-                kOneBitFoldMBps, kSampledMiB, kSampledGrowth, kSmallFileMs, kSmallFileMiB);
+    std::printf(
+        "Targets: load >= %.0f%% of plain read speed (uncompressed); convert+encode < %.0f ms for 64 "
+        "megapixels; peak memory <= pixel storage + %.0f MiB; run-length decoding >= %.0f MB/s of output; "
+        "one-bit folding >= %.0f MB/s; sampled conversion < %.0f MiB for uncompressed pictures and at most "
+        "%.0f times as long at 64 megapixels as at 1; small files < %.0f ms and < %.0f MiB.\n",
+        kLoadToReadRatio * 100, kConvertEncodeMs, kMemoryOverStorageMiB, kRunLengthOutputMBps, kOneBitFoldMBps,
+        kSampledMiB, kSampledGrowth, kSmallFileMs, kSmallFileMiB);
 }
 
 }  // namespace korvanix::bench

@@ -23,7 +23,9 @@ constexpr int kFiles = 20000;
 
 QTemporaryDir* gRoot = nullptr;
 
-QString FolderPath(const char* name) { return gRoot->path() + u'/' + QString::fromLatin1(name); }
+QString FolderPath(const char* name) {
+    return gRoot->path() + u'/' + QString::fromLatin1(name);
+}
 
 bool MakeFolder(const char* name, int bitmapEvery) {
     if (!QDir().mkpath(FolderPath(name)))

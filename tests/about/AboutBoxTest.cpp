@@ -69,9 +69,7 @@ protected:
     }
 
     // Moves the pointer, as the window system does, onto the widget's point.
-    void PointAt(QWidget* widget, QPoint local) {
-        QTest::mouseMove(box_->windowHandle(), widget->mapTo(box_, local));
-    }
+    void PointAt(QWidget* widget, QPoint local) { QTest::mouseMove(box_->windowHandle(), widget->mapTo(box_, local)); }
     void PointAt(QWidget* widget) { PointAt(widget, widget->rect().center()); }
 
     QColor CommentsColour() const { return box_->Comments->palette().color(QPalette::WindowText); }
@@ -95,7 +93,12 @@ TEST_F(AboutBoxTest, IsAFixedDialogWithACloseButtonOnly) {
 }
 
 TEST_F(AboutBoxTest, ControlsHaveTheirPlacesAndParents) {
-    struct Placed { const char* name; QWidget* control; QWidget* parent; QRect geometry; };
+    struct Placed {
+        const char* name;
+        QWidget* control;
+        QWidget* parent;
+        QRect geometry;
+    };
     const Placed table[] = {
         {"Panel1", box_->Panel1, box_, QRect(8, 8, 249, 169)},
         {"Image1", box_->Image1, box_->Panel1, QRect(68, 77, 105, 81)},
@@ -111,7 +114,11 @@ TEST_F(AboutBoxTest, ControlsHaveTheirPlacesAndParents) {
 }
 
 TEST_F(AboutBoxTest, LabelsShowTheirTextsSizedToFitInsideThePanel) {
-    struct Label { QLabel* label; QString text; QPoint topLeft; };
+    struct Label {
+        QLabel* label;
+        QString text;
+        QPoint topLeft;
+    };
     const Label table[] = {
         {box_->ProductName, QStringLiteral("Korvanix"), {88, 8}},
         {box_->Version, QStringLiteral("V1.0"), {110, 29}},
@@ -179,10 +186,13 @@ TEST_F(AboutBoxTest, PanelIsFramedByALoweredThenARaisedBevel) {
     const QImage shot = box_->Panel1->grab().toImage();
     const QColor shadow = box_->palette().color(QPalette::Dark);
     const QColor highlight = box_->palette().color(QPalette::Light);
-    struct Pixel { QPoint at; QColor colour; };
+    struct Pixel {
+        QPoint at;
+        QColor colour;
+    };
     const Pixel table[] = {
-        {{0, 0}, shadow}, {{2, 100}, shadow}, {{248, 168}, highlight}, {{100, 166}, highlight},
-        {{3, 3}, highlight}, {{5, 100}, highlight}, {{245, 165}, shadow}, {{100, 163}, shadow},
+        {{0, 0}, shadow},    {{2, 100}, shadow},    {{248, 168}, highlight}, {{100, 166}, highlight},
+        {{3, 3}, highlight}, {{5, 100}, highlight}, {{245, 165}, shadow},    {{100, 163}, shadow},
     };
     for (const Pixel& p : table)
         EXPECT_EQ(shot.pixel(p.at), p.colour.rgb()) << p.at.x() << "," << p.at.y();
@@ -217,18 +227,39 @@ TEST_F(AboutBoxTest, AddressTurnsBlueWithTheHandAndBackToBlackWithTheArrow) {
     ShowBox();
     EXPECT_EQ(CommentsColour(), QApplication::palette().color(QPalette::WindowText));
 
-    struct Step { const char* where; std::function<void()> point; QColor colour; Qt::CursorShape cursor; };
+    struct Step {
+        const char* where;
+        std::function<void()> point;
+        QColor colour;
+        Qt::CursorShape cursor;
+    };
     const QColor blue(0, 0, 255), black(0, 0, 0);
     const Step steps[] = {
         {"address", [&] { PointAt(box_->Comments); }, blue, Qt::PointingHandCursor},
-        {"panel", [&] { PointAt(box_->Panel1, {20, 150}); }, black, Qt::ArrowCursor},
-        {"address again", [&] { PointAt(box_->Comments, {2, 2}); }, blue, Qt::PointingHandCursor},
-        {"window surface", [&] { PointAt(box_, {3, 195}); }, black, Qt::ArrowCursor},
+        {"panel",
+         [&] {
+             PointAt(box_->Panel1, {20, 150});
+         },
+         black, Qt::ArrowCursor},
+        {"address again",
+         [&] {
+             PointAt(box_->Comments, {2, 2});
+         },
+         blue, Qt::PointingHandCursor},
+        {"window surface",
+         [&] {
+             PointAt(box_, {3, 195});
+         },
+         black, Qt::ArrowCursor},
         {"address once more", [&] { PointAt(box_->Comments); }, blue, Qt::PointingHandCursor},
         {"picture", [&] { PointAt(box_->Image1); }, blue, Qt::PointingHandCursor},
         {"product name", [&] { PointAt(box_->ProductName); }, blue, Qt::PointingHandCursor},
         {"OK button", [&] { PointAt(box_->OKButton); }, blue, Qt::PointingHandCursor},
-        {"panel's frame", [&] { PointAt(box_->Panel1, {1, 1}); }, black, Qt::ArrowCursor},
+        {"panel's frame",
+         [&] {
+             PointAt(box_->Panel1, {1, 1});
+         },
+         black, Qt::ArrowCursor},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.where);

@@ -64,7 +64,9 @@ struct BrokenCase {
     std::function<QByteArray()> bytes;
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenJpeg : public testing::TestWithParam<BrokenCase> {};
 
@@ -74,27 +76,38 @@ TEST_P(BrokenJpeg, GivesAnEmptyPicture) {
     EXPECT_EQ(picture.Components, 0);
 }
 
-QByteArray Colour64() { return EncodeJpeg(Filled(64, 48, Qt::darkCyan)); }
+QByteArray Colour64() {
+    return EncodeJpeg(Filled(64, 48, Qt::darkCyan));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     JpegPicture, BrokenJpeg,
-    testing::Values(
-        BrokenCase{"Nothing", [] { return QByteArray(); }},
-        BrokenCase{"Text", [] { return QByteArray("this is not a picture at all"); }},
-        BrokenCase{"StartMarkerOnly", [] { return QByteArray("\xFF\xD8", 2); }},
-        BrokenCase{"CutInsideTheHeaders", [] { return Colour64().left(120); }},
-        BrokenCase{"CutInsideTheScan", [] { const QByteArray b = Colour64(); return b.left(b.size() - 40); }},
-        BrokenCase{"StoredPictureCutInHalf", [] { const QByteArray b = StoredPicture(); return b.left(b.size() / 2); }},
-        BrokenCase{"GarbageAfterTheStartMarker",
-                   [] {
-                       QByteArray b("\xFF\xD8", 2);
-                       for (int i = 0; i < 4096; ++i) b.append(char((i * 7919 + 13) & 0xFF));
-                       return b;
-                   }},
-        BrokenCase{"ZeroWidth", [] { return WithClaimedSize(Colour64(), 0, 48); }},
-        BrokenCase{"SideAboveTheLimit", [] { return WithClaimedSize(Colour64(), 60000, 60000); }},
-        BrokenCase{"TooManyPixels", [] { return WithClaimedSize(Colour64(), 8000, 8000); }},
-        BrokenCase{"FourComponents", [] { return EncodeJpeg(Filled(16, 16, Qt::yellow), JpegKind::Cmyk); }}),
+    testing::Values(BrokenCase{"Nothing", [] { return QByteArray(); }},
+                    BrokenCase{"Text", [] { return QByteArray("this is not a picture at all"); }},
+                    BrokenCase{"StartMarkerOnly", [] { return QByteArray("\xFF\xD8", 2); }},
+                    BrokenCase{"CutInsideTheHeaders", [] { return Colour64().left(120); }},
+                    BrokenCase{"CutInsideTheScan",
+                               [] {
+                                   const QByteArray b = Colour64();
+                                   return b.left(b.size() - 40);
+                               }},
+                    BrokenCase{"StoredPictureCutInHalf",
+                               [] {
+                                   const QByteArray b = StoredPicture();
+                                   return b.left(b.size() / 2);
+                               }},
+                    BrokenCase{"GarbageAfterTheStartMarker",
+                               [] {
+                                   QByteArray b("\xFF\xD8", 2);
+                                   for (int i = 0; i < 4096; ++i)
+                                       b.append(char((i * 7919 + 13) & 0xFF));
+                                   return b;
+                               }},
+                    BrokenCase{"ZeroWidth", [] { return WithClaimedSize(Colour64(), 0, 48); }},
+                    BrokenCase{"SideAboveTheLimit", [] { return WithClaimedSize(Colour64(), 60000, 60000); }},
+                    BrokenCase{"TooManyPixels", [] { return WithClaimedSize(Colour64(), 8000, 8000); }},
+                    BrokenCase{"FourComponents",
+                               [] { return EncodeJpeg(Filled(16, 16, Qt::yellow), JpegKind::Cmyk); }}),
     [](const testing::TestParamInfo<BrokenCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

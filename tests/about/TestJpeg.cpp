@@ -17,16 +17,16 @@ std::vector<JSAMPLE> Samples(const QImage& picture, JpegKind kind) {
         for (int x = 0; x < rgb.width(); ++x) {
             const QColor c = rgb.pixelColor(x, y);
             switch (kind) {
-            case JpegKind::Colour:
-                samples.insert(samples.end(), {JSAMPLE(c.red()), JSAMPLE(c.green()), JSAMPLE(c.blue())});
-                break;
-            case JpegKind::Grey:
-                samples.push_back(JSAMPLE(qGray(c.rgb())));
-                break;
-            case JpegKind::Cmyk:
-                samples.insert(samples.end(), {JSAMPLE(255 - c.red()), JSAMPLE(255 - c.green()),
-                                               JSAMPLE(255 - c.blue()), JSAMPLE(0)});
-                break;
+                case JpegKind::Colour:
+                    samples.insert(samples.end(), {JSAMPLE(c.red()), JSAMPLE(c.green()), JSAMPLE(c.blue())});
+                    break;
+                case JpegKind::Grey:
+                    samples.push_back(JSAMPLE(qGray(c.rgb())));
+                    break;
+                case JpegKind::Cmyk:
+                    samples.insert(samples.end(), {JSAMPLE(255 - c.red()), JSAMPLE(255 - c.green()),
+                                                   JSAMPLE(255 - c.blue()), JSAMPLE(0)});
+                    break;
             }
         }
     }

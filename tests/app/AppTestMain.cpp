@@ -3,8 +3,7 @@
 
 #include "Application.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // ctest sets the offscreen platform; listing the tests at build time runs
     // without it, and must not need a display either.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -18,8 +18,7 @@ namespace korvanix::test {
 
 namespace {
 
-void ThrowStreamWriteError()
-{
+void ThrowStreamWriteError() {
     throw korvanix::EWriteError(korvanix::messages::kStreamWrite);
 }
 
@@ -31,16 +30,14 @@ protected:
 
 class FailingEventReceiver : public QObject {
 protected:
-    bool event(QEvent* event) override
-    {
+    bool event(QEvent* event) override {
         if (event->type() == QEvent::User)
             ThrowStreamWriteError();
         return QObject::event(event);
     }
 };
 
-bool WaitForBoxes(const ModalBoxWatcher& watcher, std::size_t count)
-{
+bool WaitForBoxes(const ModalBoxWatcher& watcher, std::size_t count) {
     return QTest::qWaitFor([&] { return watcher.Seen().size() >= count; }, 5000);
 }
 
@@ -50,14 +47,15 @@ struct FailureSource {
     std::function<void(QWidget& window)> raise;
 };
 
-void PrintTo(const FailureSource& source, std::ostream* os) { *os << source.name; }
+void PrintTo(const FailureSource& source, std::ostream* os) {
+    *os << source.name;
+}
 
 }  // namespace
 
 class FailureEscapingAHandler : public testing::TestWithParam<FailureSource> {};
 
-TEST_P(FailureEscapingAHandler, IsReportedAndTheProgramGoesOn)
-{
+TEST_P(FailureEscapingAHandler, IsReportedAndTheProgramGoesOn) {
     QWidget window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -80,37 +78,33 @@ TEST_P(FailureEscapingAHandler, IsReportedAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, FailureEscapingAHandler,
-    testing::Values(
-        FailureSource{"ButtonClick",
-                      [](QWidget& window) {
-                          auto* button = window.findChild<QPushButton*>();
-                          if (!button) {
-                              button = new QPushButton("Save Icon...", &window);
-                              QObject::connect(button, &QPushButton::clicked, &ThrowStreamWriteError);
-                              button->show();
-                          }
-                          QTest::mouseClick(button, Qt::LeftButton);
-                      }},
-        FailureSource{"Timer",
-                      [](QWidget& window) { QTimer::singleShot(0, &window, &ThrowStreamWriteError); }},
-        FailureSource{"PostedEvent",
-                      [](QWidget& window) {
-                          auto* receiver = new FailingEventReceiver;
-                          receiver->setParent(&window);
-                          QCoreApplication::postEvent(receiver, new QEvent(QEvent::User));
-                      }},
-        FailureSource{"QueuedCall", [](QWidget& window) {
-                          QMetaObject::invokeMethod(&window, &ThrowStreamWriteError, Qt::QueuedConnection);
-                      }}));
+    testing::Values(FailureSource{"ButtonClick",
+                                  [](QWidget& window) {
+                                      auto* button = window.findChild<QPushButton*>();
+                                      if (!button) {
+                                          button = new QPushButton("Save Icon...", &window);
+                                          QObject::connect(button, &QPushButton::clicked, &ThrowStreamWriteError);
+                                          button->show();
+                                      }
+                                      QTest::mouseClick(button, Qt::LeftButton);
+                                  }},
+                    FailureSource{"Timer",
+                                  [](QWidget& window) { QTimer::singleShot(0, &window, &ThrowStreamWriteError); }},
+                    FailureSource{"PostedEvent",
+                                  [](QWidget& window) {
+                                      auto* receiver = new FailingEventReceiver;
+                                      receiver->setParent(&window);
+                                      QCoreApplication::postEvent(receiver, new QEvent(QEvent::User));
+                                  }},
+                    FailureSource{"QueuedCall", [](QWidget& window) {
+                                      QMetaObject::invokeMethod(&window, &ThrowStreamWriteError, Qt::QueuedConnection);
+                                  }}));
 
-TEST(Application, FailureInFirstShowingIsReportedBeforeTheWindowAppearsAndShowingGoesOn)
-{
+TEST(Application, FailureInFirstShowingIsReportedBeforeTheWindowAppearsAndShowingGoesOn) {
     FailingShowWindow window;
     bool windowOnScreenAtReport = true;
     ModalBoxWatcher watcher;
-    watcher.onBox = [&] {
-        windowOnScreenAtReport = window.windowHandle() && window.windowHandle()->isVisible();
-    };
+    watcher.onBox = [&] { windowOnScreenAtReport = window.windowHandle() && window.windowHandle()->isVisible(); };
 
     window.show();
 
@@ -121,8 +115,7 @@ TEST(Application, FailureInFirstShowingIsReportedBeforeTheWindowAppearsAndShowin
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 
-TEST(Application, FailureThatIsNoStandardExceptionGetsAGenericText)
-{
+TEST(Application, FailureThatIsNoStandardExceptionGetsAGenericText) {
     QWidget window;
     window.show();
     ModalBoxWatcher watcher;
@@ -133,15 +126,13 @@ TEST(Application, FailureThatIsNoStandardExceptionGetsAGenericText)
     EXPECT_EQ(watcher.Seen()[0].text, "Unknown failure.");
 }
 
-TEST(Application, IsNamedKorvanix)
-{
+TEST(Application, IsNamedKorvanix) {
     EXPECT_EQ(QCoreApplication::applicationName(), "Korvanix 1.0");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Korvanix 1.0");
     EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0");
 }
 
-TEST(Application, ClosingTheMainWindowEndsTheLoopWithZeroWhileAHiddenWindowExists)
-{
+TEST(Application, ClosingTheMainWindowEndsTheLoopWithZeroWhileAHiddenWindowExists) {
     QWidget mainWindow;
     QDialog hiddenDialog(&mainWindow);  // like the About window: created, never shown
     QWidget hiddenTopLevel;             // a hidden window of its own
@@ -152,8 +143,7 @@ TEST(Application, ClosingTheMainWindowEndsTheLoopWithZeroWhileAHiddenWindowExist
     EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
-TEST(Application, KeepsNoSettingsForQtEither)
-{
+TEST(Application, KeepsNoSettingsForQtEither) {
     // What the save dialog does with its history and last folder.
     QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
     EXPECT_FALSE(settings.contains(QStringLiteral("FileDialog/lastVisited")));

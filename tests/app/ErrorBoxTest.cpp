@@ -21,8 +21,7 @@ const char* const kDashes = "---------------------------";  // 27
 
 // Presses a key as the user would: to the box's window, which hands it to the
 // focused control first.
-void Press(ErrorBox& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
+void Press(ErrorBox& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     QTest::keyClick(box.windowHandle(), key, modifiers);
 }
@@ -31,8 +30,7 @@ void Press(ErrorBox& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 
 class ErrorBoxTexts : public testing::TestWithParam<const char*> {};
 
-TEST_P(ErrorBoxTexts, ShowsTheTextExactlyUnderErrorWithOneDefaultOkButton)
-{
+TEST_P(ErrorBoxTexts, ShowsTheTextExactlyUnderErrorWithOneDefaultOkButton) {
     QStringList buttons;
     bool okIsDefault = false;
     QSize iconSize;
@@ -58,14 +56,12 @@ TEST_P(ErrorBoxTexts, ShowsTheTextExactlyUnderErrorWithOneDefaultOkButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ErrorBoxTexts,
-                         testing::Values("No bitmap image to convert !",
-                                         "Convert a bitmap to icon first !",
+                         testing::Values("No bitmap image to convert !", "Convert a bitmap to icon first !",
                                          "Ends in a letter"));
 
 class ErrorBoxClosingKeys : public testing::TestWithParam<Qt::Key> {};
 
-TEST_P(ErrorBoxClosingKeys, KeyClosesTheBox)
-{
+TEST_P(ErrorBoxClosingKeys, KeyClosesTheBox) {
     const Qt::Key key = GetParam();
     ModalBoxWatcher watcher([key](ErrorBox& box) { Press(box, key); });
 
@@ -78,8 +74,7 @@ TEST_P(ErrorBoxClosingKeys, KeyClosesTheBox)
 INSTANTIATE_TEST_SUITE_P(EnterAndEscape, ErrorBoxClosingKeys,
                          testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape));
 
-TEST(ErrorBox, CtrlCCopiesTheBoxAsSevenCrLfLines)
-{
+TEST(ErrorBox, CtrlCCopiesTheBoxAsSevenCrLfLines) {
     QGuiApplication::clipboard()->setText("before");
     ModalBoxWatcher watcher([](ErrorBox& box) {
         Press(box, Qt::Key_C, Qt::ControlModifier);
@@ -88,25 +83,21 @@ TEST(ErrorBox, CtrlCCopiesTheBoxAsSevenCrLfLines)
 
     ShowErrorBox("Convert a bitmap to icon first !");
 
-    const QString expected = QString(kDashes) + "\r\n" + "Error\r\n" + kDashes + "\r\n"
-                           + "Convert a bitmap to icon first !\r\n" + kDashes + "\r\n"
-                           + "OK   \r\n" + kDashes + "\r\n";
+    const QString expected = QString(kDashes) + "\r\n" + "Error\r\n" + kDashes + "\r\n" +
+                             "Convert a bitmap to icon first !\r\n" + kDashes + "\r\n" + "OK   \r\n" + kDashes + "\r\n";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
 }
 
-TEST(ErrorBox, CopyKeepsTheMessageLinesAndDropsAmpersandsFromCaptions)
-{
+TEST(ErrorBox, CopyKeepsTheMessageLinesAndDropsAmpersandsFromCaptions) {
     ErrorBox box("Korvanix 1.0", "System Error.  Code: 5.\r\nAccess denied");
     box.findChild<QPushButton*>()->setText("&OK");
 
-    EXPECT_EQ(box.ClipboardText(),
-              QString(kDashes) + "\r\nKorvanix 1.0\r\n" + kDashes + "\r\n"
-                  + "System Error.  Code: 5.\r\nAccess denied\r\n" + kDashes + "\r\nOK   \r\n"
-                  + kDashes + "\r\n");
+    EXPECT_EQ(box.ClipboardText(), QString(kDashes) + "\r\nKorvanix 1.0\r\n" + kDashes + "\r\n" +
+                                       "System Error.  Code: 5.\r\nAccess denied\r\n" + kDashes + "\r\nOK   \r\n" +
+                                       kDashes + "\r\n");
 }
 
-TEST(ErrorBox, CtrlWithShiftOrAltCopiesNothing)
-{
+TEST(ErrorBox, CtrlWithShiftOrAltCopiesNothing) {
     QGuiApplication::clipboard()->setText("untouched");
     ModalBoxWatcher watcher([](ErrorBox& box) {
         Press(box, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -119,8 +110,7 @@ TEST(ErrorBox, CtrlWithShiftOrAltCopiesNothing)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "untouched");
 }
 
-TEST(ErrorBox, LongTextWrapsWithinHalfTheScreenWidth)
-{
+TEST(ErrorBox, LongTextWrapsWithinHalfTheScreenWidth) {
     const QString longText = QString("Cannot create file \"/some folder/icon.ico\". ").repeated(20);
     ErrorBox box("Error", longText);
     box.adjustSize();
@@ -133,8 +123,7 @@ TEST(ErrorBox, LongTextWrapsWithinHalfTheScreenWidth)
     EXPECT_GE(box.width(), text->width() + 32);  // the icon beside it
 }
 
-TEST(ErrorBox, WordWiderThanHalfTheScreenBreaksAnywhere)
-{
+TEST(ErrorBox, WordWiderThanHalfTheScreenBreaksAnywhere) {
     const QString longName = "Cannot open file \"/tmp/" + QString(300, 'n') + ".bmp\". No such file";
     ErrorBox box("Korvanix 1.0", longName);
     box.adjustSize();
@@ -147,8 +136,7 @@ TEST(ErrorBox, WordWiderThanHalfTheScreenBreaksAnywhere)
     EXPECT_LE(box.width(), halfScreen + 100) << "the OK button stays on the screen";
 }
 
-TEST(ErrorBox, IsCentredOnTheScreen)
-{
+TEST(ErrorBox, IsCentredOnTheScreen) {
     ErrorBox* seen = nullptr;
     QPoint centre;
     ModalBoxWatcher watcher([&](ErrorBox& box) {

@@ -26,8 +26,7 @@ public:
     using Action = std::function<void(korvanix::ErrorBox&)>;
 
     explicit ModalBoxWatcher(Action action = [](korvanix::ErrorBox& box) { box.reject(); })
-        : action_(std::move(action))
-    {
+        : action_(std::move(action)) {
         connect(&timer_, &QTimer::timeout, this, [this] { Look(); });
         timer_.start(5);
     }
@@ -40,8 +39,7 @@ public:
     std::function<void()> onBox;
 
 private:
-    void Look()
-    {
+    void Look() {
         auto* box = qobject_cast<korvanix::ErrorBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;

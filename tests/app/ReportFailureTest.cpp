@@ -21,14 +21,15 @@ struct FullStopCase {
     const char* shown;
 };
 
-void PrintTo(const FullStopCase& c, std::ostream* os) { *os << '"' << c.message << '"'; }
+void PrintTo(const FullStopCase& c, std::ostream* os) {
+    *os << '"' << c.message << '"';
+}
 
 }  // namespace
 
 class ReportFailureFullStop : public testing::TestWithParam<FullStopCase> {};
 
-TEST_P(ReportFailureFullStop, ShowsTheMessageUnderTheApplicationTitle)
-{
+TEST_P(ReportFailureFullStop, ShowsTheMessageUnderTheApplicationTitle) {
     ModalBoxWatcher watcher;
 
     ReportFailure(korvanix::EWriteError(GetParam().message));
@@ -38,26 +39,24 @@ TEST_P(ReportFailureFullStop, ShowsTheMessageUnderTheApplicationTitle)
     EXPECT_EQ(watcher.Seen()[0].text, QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ReportFailureFullStop,
-    testing::Values(FullStopCase{"Stream write error", "Stream write error."},
-                    FullStopCase{"Icon image is not valid", "Icon image is not valid."},
-                    FullStopCase{"Code: 5", "Code: 5."},
-                    FullStopCase{"Ends in a slash /", "Ends in a slash /."},  // just above "."
-                    FullStopCase{"Already ends.", "Already ends."},
-                    FullStopCase{"No bitmap image to convert !", "No bitmap image to convert !"},
-                    FullStopCase{"In brackets (x)", "In brackets (x)"},
-                    FullStopCase{"Quoted \"x\"", "Quoted \"x\""},
-                    FullStopCase{"Ends in a dash -", "Ends in a dash -"},  // just below "."
-                    FullStopCase{"Trailing blank ", "Trailing blank "},
-                    FullStopCase{"System Error.  Code: 5.\r\nAccess denied\r\n",
-                                 "System Error.  Code: 5.\r\nAccess denied\r\n"},
-                    FullStopCase{"Cannot create file \"/tmp/ü\". Permission denied",
-                                 "Cannot create file \"/tmp/ü\". Permission denied."},
-                    FullStopCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Texts, ReportFailureFullStop,
+                         testing::Values(FullStopCase{"Stream write error", "Stream write error."},
+                                         FullStopCase{"Icon image is not valid", "Icon image is not valid."},
+                                         FullStopCase{"Code: 5", "Code: 5."},
+                                         FullStopCase{"Ends in a slash /", "Ends in a slash /."},  // just above "."
+                                         FullStopCase{"Already ends.", "Already ends."},
+                                         FullStopCase{"No bitmap image to convert !", "No bitmap image to convert !"},
+                                         FullStopCase{"In brackets (x)", "In brackets (x)"},
+                                         FullStopCase{"Quoted \"x\"", "Quoted \"x\""},
+                                         FullStopCase{"Ends in a dash -", "Ends in a dash -"},  // just below "."
+                                         FullStopCase{"Trailing blank ", "Trailing blank "},
+                                         FullStopCase{"System Error.  Code: 5.\r\nAccess denied\r\n",
+                                                      "System Error.  Code: 5.\r\nAccess denied\r\n"},
+                                         FullStopCase{"Cannot create file \"/tmp/ü\". Permission denied",
+                                                      "Cannot create file \"/tmp/ü\". Permission denied."},
+                                         FullStopCase{"", ""}));
 
-TEST(ReportFailure, MessageTextOverloadAppliesTheSameRule)
-{
+TEST(ReportFailure, MessageTextOverloadAppliesTheSameRule) {
     ModalBoxWatcher watcher;
 
     ReportFailure(QString("Rename to new.bmp failed"));
@@ -66,8 +65,7 @@ TEST(ReportFailure, MessageTextOverloadAppliesTheSameRule)
     EXPECT_EQ(watcher.Seen()[0].text, "Rename to new.bmp failed.");
 }
 
-TEST(ReportFailure, OutOfMemoryIsShownWithItsOwnText)
-{
+TEST(ReportFailure, OutOfMemoryIsShownWithItsOwnText) {
     ModalBoxWatcher watcher;
 
     ReportFailure(std::bad_alloc());
@@ -76,8 +74,7 @@ TEST(ReportFailure, OutOfMemoryIsShownWithItsOwnText)
     EXPECT_EQ(watcher.Seen()[0].text, "Out of memory.");
 }
 
-TEST(ReportFailure, ReleasesTheMouseGrabBeforeShowing)
-{
+TEST(ReportFailure, ReleasesTheMouseGrabBeforeShowing) {
     QPushButton button("Convert >>");
     button.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
@@ -93,8 +90,7 @@ TEST(ReportFailure, ReleasesTheMouseGrabBeforeShowing)
     EXPECT_EQ(grabberWhileShown, nullptr);
 }
 
-TEST(ReportFailure, IsOwnedByTheActiveWindowAndModalToTheApplication)
-{
+TEST(ReportFailure, IsOwnedByTheActiveWindowAndModalToTheApplication) {
     QWidget window;
     window.show();
     window.activateWindow();

@@ -41,15 +41,12 @@ struct Captured {
     std::string outPath, errPath;
     explicit Captured(const test::TempDir& folder)
         : outPath(folder.Path() + "/../" + std::filesystem::path(folder.Path()).filename().string() + ".out"),
-          errPath(outPath + ".err")
-    {
-    }
+          errPath(outPath + ".err") {}
 };
 
 // Starts the converter in folder with the given arguments; returns its id.
 pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>& arguments, const Captured& files,
-                     const ChildSetup& setup)
-{
+                     const ChildSetup& setup) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(folder.Path().c_str()) != 0)
@@ -75,8 +72,7 @@ pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>
     return child;
 }
 
-Outcome Collect(int status, const Captured& files)
-{
+Outcome Collect(int status, const Captured& files) {
     Outcome run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -90,8 +86,7 @@ Outcome Collect(int status, const Captured& files)
 
 // Runs the converter in folder with the given arguments.
 Outcome RunConverter(const test::TempDir& folder, const std::vector<std::string>& arguments,
-                     const ChildSetup& setup = {})
-{
+                     const ChildSetup& setup = {}) {
     const Captured files(folder);
     const pid_t child = StartConverter(folder, arguments, files, setup);
     int status = 0;
@@ -102,22 +97,19 @@ Outcome RunConverter(const test::TempDir& folder, const std::vector<std::string>
 const Bytes kPicture = test::Bmp24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFF0000}});
 
 // The icon file the library makes of kPicture at this size.
-Bytes ExpectedIcon(int size)
-{
+Bytes ExpectedIcon(int size) {
     TBitmap source;
     source.LoadFromMemory(kPicture.data(), kPicture.size());
     const TIcon icon = CreateIconFromBitmap(source, size, size);
     return EncodeIconFile(icon);
 }
 
-std::string Here(const test::TempDir& dir)
-{
+std::string Here(const test::TempDir& dir) {
     // The folder as the converter sees it after changing into it.
     return std::filesystem::canonical(dir.Path()).string();
 }
 
-TEST(Converter, DefaultIsThirtyTwoPixelsBesideTheBitmap)
-{
+TEST(Converter, DefaultIsThirtyTwoPixelsBesideTheBitmap) {
     test::TempDir dir;
     test::WriteFile(dir / "picture.bmp", kPicture);
     test::WriteFile(dir / "noextension", kPicture);
@@ -132,8 +124,7 @@ TEST(Converter, DefaultIsThirtyTwoPixelsBesideTheBitmap)
     EXPECT_EQ(test::ReadFile(dir / "sub.d/pic.x.ico"), ExpectedIcon(32));
 }
 
-TEST(Converter, SizeAndOutputFileForOneBitmap)
-{
+TEST(Converter, SizeAndOutputFileForOneBitmap) {
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"-s", "16", "-o", "out.ico", "picture.bmp"},
                                                {"--size", "16", "--output", "out.ico", "picture.bmp"},
@@ -148,8 +139,7 @@ TEST(Converter, SizeAndOutputFileForOneBitmap)
     }
 }
 
-TEST(Converter, SeveralBitmapsIntoAFolderInParallelWithFailuresReported)
-{
+TEST(Converter, SeveralBitmapsIntoAFolderInParallelWithFailuresReported) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "icons");
     std::vector<std::string> arguments = {"-j", "3", "-s", "64", "-o", "icons"};
@@ -179,8 +169,7 @@ TEST(Converter, SeveralBitmapsIntoAFolderInParallelWithFailuresReported)
     EXPECT_EQ(test::TempDir::EntriesOf(dir / "icons"), expected);
 }
 
-TEST(Converter, SaveFailureIsReportedAndWritesNothing)
-{
+TEST(Converter, SaveFailureIsReportedAndWritesNothing) {
     test::TempDir dir;
     test::WriteFile(dir / "picture.bmp", kPicture);
     const Outcome run = RunConverter(dir, {"-o", "nowhere/icon.ico", "picture.bmp"});
@@ -190,8 +179,7 @@ TEST(Converter, SaveFailureIsReportedAndWritesNothing)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"picture.bmp"});
 }
 
-TEST(Converter, TwoBitmapsForOneIconFileConvertOnlyTheFirst)
-{
+TEST(Converter, TwoBitmapsForOneIconFileConvertOnlyTheFirst) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "icons");
     std::filesystem::create_directory(dir / "a");
@@ -221,15 +209,13 @@ struct OutputIsInputCase {
     std::vector<std::string> bitmaps;  // files that must keep their bytes
 };
 
-void PrintTo(const OutputIsInputCase& c, std::ostream* os)
-{
+void PrintTo(const OutputIsInputCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class OutputIsInputTest : public testing::TestWithParam<OutputIsInputCase> {};
 
-TEST_P(OutputIsInputTest, IsRefusedAndTheBitmapKeepsItsBytes)
-{
+TEST_P(OutputIsInputTest, IsRefusedAndTheBitmapKeepsItsBytes) {
     const OutputIsInputCase& c = GetParam();
     test::TempDir dir;
     c.prepare(dir);
@@ -282,8 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {"a.bmp", "a.ico"}}),
     [](const auto& row) { return row.param.name; });
 
-TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn)
-{
+TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn) {
     test::TempDir dir;
     test::WriteFile(dir / "pic.ico", kPicture);
     test::WriteFile(dir / "other.bmp", kPicture);
@@ -294,8 +279,7 @@ TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn)
     EXPECT_EQ(test::ReadFile(dir / "other.ico"), ExpectedIcon(32));
 }
 
-TEST(Converter, AnExistingFolderIsTheOutputFolderEvenForOneBitmap)
-{
+TEST(Converter, AnExistingFolderIsTheOutputFolderEvenForOneBitmap) {
     for (const char* output : {"out", "out/", "link"}) {
         test::TempDir dir;
         test::WriteFile(dir / "a.bmp", kPicture);
@@ -308,8 +292,7 @@ TEST(Converter, AnExistingFolderIsTheOutputFolderEvenForOneBitmap)
     }
 }
 
-TEST(Converter, TheSameBitmapListedTwiceIsConvertedOnce)
-{
+TEST(Converter, TheSameBitmapListedTwiceIsConvertedOnce) {
     test::TempDir dir;
     test::WriteFile(dir / "a.bmp", kPicture);
     std::filesystem::create_directory(dir / "icons");
@@ -329,20 +312,18 @@ TEST(Converter, TheSameBitmapListedTwiceIsConvertedOnce)
 
 struct NameCase {
     std::string name;
-    std::string file;     // the bitmap's name; it is created only when contents is not empty
+    std::string file;  // the bitmap's name; it is created only when contents is not empty
     Bytes contents;
-    std::string err;      // with HERE for the folder
+    std::string err;  // with HERE for the folder
 };
 
-void PrintTo(const NameCase& c, std::ostream* os)
-{
+void PrintTo(const NameCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class NameInMessageTest : public testing::TestWithParam<NameCase> {};
 
-TEST_P(NameInMessageTest, OneFailureIsOneLine)
-{
+TEST_P(NameInMessageTest, OneFailureIsOneLine) {
     const NameCase& c = GetParam();
     test::TempDir dir;
     if (!c.contents.empty())
@@ -360,27 +341,29 @@ const Bytes kNotABitmap = {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l'
 
 INSTANTIATE_TEST_SUITE_P(
     Names, NameInMessageTest,
-    testing::Values(
-        NameCase{"Newline", "bad\nname.bmp", kNotABitmap,
-                 "korvanix-convert: $'bad\\nname.bmp': Bitmap image is not valid.\n"},
-        NameCase{"TabAndQuote", "it's\tx.bmp", kNotABitmap,
-                 "korvanix-convert: $'it\\'s\\tx.bmp': Bitmap image is not valid.\n"},
-        NameCase{"EscapeInMissingFile", "miss\x1b[31m.bmp", {},
-                 "korvanix-convert: $'miss\\033[31m.bmp': Cannot open file $'HERE/miss\\033[31m.bmp'. "
-                 "No such file or directory.\n"},
-        NameCase{"NotUtf8", "\xff\xfe.bmp", kNotABitmap,
-                 "korvanix-convert: $'\\377\\376.bmp': Bitmap image is not valid.\n"},
-        NameCase{"C1Control", "a\xc2\x9b" "1m.bmp", kNotABitmap,
-                 "korvanix-convert: $'a\\302\\2331m.bmp': Bitmap image is not valid.\n"},
-        NameCase{"PlainUtf8StaysAsItIs", "caf\xc3\xa9 \"x\".bmp", kNotABitmap,
-                 "korvanix-convert: caf\xc3\xa9 \"x\".bmp: Bitmap image is not valid.\n"}),
+    testing::Values(NameCase{"Newline", "bad\nname.bmp", kNotABitmap,
+                             "korvanix-convert: $'bad\\nname.bmp': Bitmap image is not valid.\n"},
+                    NameCase{"TabAndQuote", "it's\tx.bmp", kNotABitmap,
+                             "korvanix-convert: $'it\\'s\\tx.bmp': Bitmap image is not valid.\n"},
+                    NameCase{"EscapeInMissingFile",
+                             "miss\x1b[31m.bmp",
+                             {},
+                             "korvanix-convert: $'miss\\033[31m.bmp': Cannot open file $'HERE/miss\\033[31m.bmp'. "
+                             "No such file or directory.\n"},
+                    NameCase{"NotUtf8", "\xff\xfe.bmp", kNotABitmap,
+                             "korvanix-convert: $'\\377\\376.bmp': Bitmap image is not valid.\n"},
+                    NameCase{"C1Control",
+                             "a\xc2\x9b"
+                             "1m.bmp",
+                             kNotABitmap, "korvanix-convert: $'a\\302\\2331m.bmp': Bitmap image is not valid.\n"},
+                    NameCase{"PlainUtf8StaysAsItIs", "caf\xc3\xa9 \"x\".bmp", kNotABitmap,
+                             "korvanix-convert: caf\xc3\xa9 \"x\".bmp: Bitmap image is not valid.\n"}),
     [](const auto& row) { return row.param.name; });
 
 // Descriptors 0 and 2 closed, as a daemon may start the converter: while it
 // works (stopped by its test hook after writing its temporary files) both
 // are open on /dev/null, so that no failure line can land in an icon.
-TEST(Converter, ClosedStandardDescriptorsAreOpenedOnDevNull)
-{
+TEST(Converter, ClosedStandardDescriptorsAreOpenedOnDevNull) {
     test::TempDir dir;
     test::WriteFile(dir / "a.bmp", kPicture);
     test::WriteFile(dir / "b.bmp", kNotABitmap);
@@ -413,8 +396,7 @@ TEST(Converter, ClosedStandardDescriptorsAreOpenedOnDevNull)
 
 // Under a limit of one process for its user no worker thread can be made:
 // the converter does all the work on its own thread and says nothing of it.
-TEST(Converter, RunsOnTheCallingThreadWhenNoWorkerCanBeMade)
-{
+TEST(Converter, RunsOnTheCallingThreadWhenNoWorkerCanBeMade) {
     test::TempDir dir;
     ::chmod(dir.Path().c_str(), 0777);
     std::vector<std::string> arguments = {"-j", "8"};
@@ -439,8 +421,7 @@ class InterruptTest : public testing::TestWithParam<int> {};
 
 // The converter raises the signal itself once its temporary files are
 // written, before any is renamed: it must remove them and end by that signal.
-TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal)
-{
+TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal) {
     const int signal = GetParam();
     test::TempDir dir;
     std::filesystem::create_directory(dir / "icons");
@@ -462,8 +443,7 @@ TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal)
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
 
-TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine)
-{
+TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine) {
     test::TempDir dir;
     Bmp noWidth;
     noWidth.width = 0;
@@ -479,12 +459,14 @@ TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bmp"});
 }
 
-TEST(Converter, HelpAndVersion)
-{
+TEST(Converter, HelpAndVersion) {
     test::TempDir dir;
     const Outcome help = RunConverter(dir, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] [-v|--verbose] BITMAP...\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] "
+                             "[-v|--verbose] BITMAP...\n",
+                             0),
+              0u);
     EXPECT_EQ(help.err, "");
     const Outcome version = RunConverter(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
@@ -497,15 +479,13 @@ struct UsageCase {
     std::string problem;  // the first line on standard error
 };
 
-void PrintTo(const UsageCase& c, std::ostream* os)
-{
+void PrintTo(const UsageCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class UsageTest : public testing::TestWithParam<UsageCase> {};
 
-TEST_P(UsageTest, ExitsWithTwoAndWritesNothing)
-{
+TEST_P(UsageTest, ExitsWithTwoAndWritesNothing) {
     const UsageCase& c = GetParam();
     test::TempDir dir;
     test::WriteFile(dir / "a.bmp", kPicture);
@@ -524,7 +504,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UsageCase{"NoBitmap", {}, "no bitmap given"},
                     UsageCase{"OnlyOptions", {"-s", "16"}, "no bitmap given"},
                     UsageCase{"BadSize", {"-s", "20", "a.bmp"}, "icon size must be 16, 32, 48 or 64, not '20'"},
-                    UsageCase{"SizeNotANumber", {"--size=big", "a.bmp"}, "icon size must be 16, 32, 48 or 64, not 'big'"},
+                    UsageCase{
+                        "SizeNotANumber", {"--size=big", "a.bmp"}, "icon size must be 16, 32, 48 or 64, not 'big'"},
                     UsageCase{"MissingValue", {"a.bmp", "-o"}, "option '-o' needs a value"},
                     UsageCase{"ZeroJobs", {"-j", "0", "a.bmp"}, "jobs must be a whole number above 0, not '0'"},
                     UsageCase{"UnknownOption", {"--colour", "a.bmp"}, "unknown option '--colour'"},

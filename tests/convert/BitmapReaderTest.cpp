@@ -22,13 +22,11 @@ using test::PackRows;
 using Grid = std::vector<std::vector<std::uint32_t>>;
 
 // 0xRRGGBB as used in the tests' tables, 0x00BBGGRR as TColor.
-TColor C(std::uint32_t rgb)
-{
+TColor C(std::uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-std::vector<std::uint32_t> Palette(std::initializer_list<std::uint32_t> colors)
-{
+std::vector<std::uint32_t> Palette(std::initializer_list<std::uint32_t> colors) {
     return std::vector<std::uint32_t>(colors);
 }
 
@@ -39,14 +37,12 @@ struct FormatCase {
     Grid expected;  // 0xRRGGBB, top row first as displayed
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os)
-{
+void PrintTo(const FormatCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 Bytes Indexed(std::uint32_t headerSize, int bits, std::vector<std::uint32_t> palette, const Grid& rows,
-              std::uint32_t clrUsed = 0, bool topDown = false)
-{
+              std::uint32_t clrUsed = 0, bool topDown = false) {
     Bmp bmp;
     bmp.headerSize = headerSize;
     bmp.bitCount = std::uint16_t(bits);
@@ -59,8 +55,7 @@ Bytes Indexed(std::uint32_t headerSize, int bits, std::vector<std::uint32_t> pal
 }
 
 Bytes Direct(std::uint32_t headerSize, int bits, std::uint32_t compression, std::vector<std::uint32_t> masks,
-             const Grid& rows, bool topDown = false)
-{
+             const Grid& rows, bool topDown = false) {
     Bmp bmp;
     bmp.headerSize = headerSize;
     bmp.bitCount = std::uint16_t(bits);
@@ -74,8 +69,7 @@ Bytes Direct(std::uint32_t headerSize, int bits, std::uint32_t compression, std:
 
 // biSizeImage gives the length of the run-length data (by default all of it).
 Bytes RunLength(int bits, int width, int height, std::vector<std::uint32_t> palette, Bytes data,
-                std::uint32_t sizeImage = 0)
-{
+                std::uint32_t sizeImage = 0) {
     Bmp bmp;
     bmp.bitCount = std::uint16_t(bits);
     bmp.compression = bits == 8 ? 1 : 2;
@@ -90,60 +84,80 @@ Bytes RunLength(int bits, int width, int height, std::vector<std::uint32_t> pale
 
 const std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000;
 
-std::vector<FormatCase> FormatCases()
-{
+std::vector<FormatCase> FormatCases() {
     std::vector<FormatCase> cases;
-    cases.push_back({"OneBitInfoHeader", Indexed(40, 1, Palette({R, B}), {{1, 0, 1}, {0, 1, 1}}), 1,
-                     {{B, R, B}, {R, B, B}}});
-    cases.push_back({"OneBitCoreHeader", Indexed(12, 1, Palette({R, B}), {{1, 0, 1}, {0, 1, 1}}), 1,
-                     {{B, R, B}, {R, B, B}}});
+    cases.push_back(
+        {"OneBitInfoHeader", Indexed(40, 1, Palette({R, B}), {{1, 0, 1}, {0, 1, 1}}), 1, {{B, R, B}, {R, B, B}}});
+    cases.push_back(
+        {"OneBitCoreHeader", Indexed(12, 1, Palette({R, B}), {{1, 0, 1}, {0, 1, 1}}), 1, {{B, R, B}, {R, B, B}}});
     // biClrUsed 3: index 5 lies beyond the table and reads black.
-    cases.push_back({"FourBitShortTable", Indexed(40, 4, Palette({R, G, B}), {{0, 1, 2}, {5, 2, 1}}, 3), 4,
+    cases.push_back({"FourBitShortTable",
+                     Indexed(40, 4, Palette({R, G, B}), {{0, 1, 2}, {5, 2, 1}}, 3),
+                     4,
                      {{R, G, B}, {K, B, G}}});
-    cases.push_back({"FourBitCoreHeader",
-                     Indexed(12, 4, Palette({R, G, B, W, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x123456}),
-                             {{15, 3}, {0, 2}}),
-                     4, {{0x123456, W}, {R, B}}});
+    cases.push_back(
+        {"FourBitCoreHeader",
+         Indexed(12, 4, Palette({R, G, B, W, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x123456}), {{15, 3}, {0, 2}}),
+         4,
+         {{0x123456, W}, {R, B}}});
     // biClrUsed 16: the pixels start right after 16 entries; index 20 is black.
     {
         std::vector<std::uint32_t> table(16, 0x101010);
         table[1] = R;
         table[15] = G;
-        cases.push_back({"EightBitClrUsed16", Indexed(40, 8, table, {{1, 15, 20}, {0, 1, 1}}, 16), 8,
+        cases.push_back({"EightBitClrUsed16",
+                         Indexed(40, 8, table, {{1, 15, 20}, {0, 1, 1}}, 16),
+                         8,
                          {{R, G, K}, {0x101010, R, R}}});
     }
-    cases.push_back({"EightBitTopDown", Indexed(40, 8, Palette({R, G, B}), {{0, 1}, {2, 0}, {1, 1}}, 3, true),
-                     8, {{R, G}, {B, R}, {G, G}}});
+    cases.push_back({"EightBitTopDown",
+                     Indexed(40, 8, Palette({R, G, B}), {{0, 1}, {2, 0}, {1, 1}}, 3, true),
+                     8,
+                     {{R, G}, {B, R}, {G, G}}});
     // 5-5-5: a 5-bit channel v widens to (v<<3)|(v>>2).
-    cases.push_back({"SixteenBitRgb", Direct(40, 16, 0, {}, {{0x7C00, 0x03E0, 0x001F}, {0x0421, 0x8010, 0}}), 16,
+    cases.push_back({"SixteenBitRgb",
+                     Direct(40, 16, 0, {}, {{0x7C00, 0x03E0, 0x001F}, {0x0421, 0x8010, 0}}),
+                     16,
                      {{R, G, B}, {0x080808, 0x000084, K}}});
     // 5-6-5 masks behind a 40-byte header; a 6-bit channel v widens to (v<<2)|(v>>4).
     cases.push_back({"SixteenBitFieldsAfterHeader",
-                     Direct(40, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0xF800, 0x07E0}, {0x0020, 0x0821}}), 16,
+                     Direct(40, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0xF800, 0x07E0}, {0x0020, 0x0821}}),
+                     16,
                      {{R, G}, {0x000400, 0x080408}}});
     cases.push_back({"SixteenBitFieldsInV4Header",
-                     Direct(108, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0xF800, 0x07E0}, {0x0020, 0x0821}}), 16,
+                     Direct(108, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0xF800, 0x07E0}, {0x0020, 0x0821}}),
+                     16,
                      {{R, G}, {0x000400, 0x080408}}});
-    cases.push_back({"SixteenBitFieldsInV5Header",
-                     Direct(124, 16, 3, {0x001F, 0x07E0, 0xF800}, {{0xF800, 0x001F}}), 16, {{B, R}}});
+    cases.push_back(
+        {"SixteenBitFieldsInV5Header", Direct(124, 16, 3, {0x001F, 0x07E0, 0xF800}, {{0xF800, 0x001F}}), 16, {{B, R}}});
     // 4-4-4 in a 52-byte header: v widens to (v<<4)|v.
     cases.push_back({"SixteenBitFieldsFourBitChannels",
-                     Direct(52, 16, 3, {0x0F00, 0x00F0, 0x000F}, {{0x0F80, 0x0008}}), 16, {{0xFF8800, 0x000088}}});
-    cases.push_back({"TwentyFourBitBottomUp", Direct(40, 24, 0, {}, {{R, G, B}, {W, K, 0x123456}}), 24,
+                     Direct(52, 16, 3, {0x0F00, 0x00F0, 0x000F}, {{0x0F80, 0x0008}}),
+                     16,
+                     {{0xFF8800, 0x000088}}});
+    cases.push_back({"TwentyFourBitBottomUp",
+                     Direct(40, 24, 0, {}, {{R, G, B}, {W, K, 0x123456}}),
+                     24,
                      {{R, G, B}, {W, K, 0x123456}}});
-    cases.push_back({"TwentyFourBitTopDown", Direct(40, 24, 0, {}, {{R, G, B}, {W, K, 0x123456}}, true), 24,
+    cases.push_back({"TwentyFourBitTopDown",
+                     Direct(40, 24, 0, {}, {{R, G, B}, {W, K, 0x123456}}, true),
+                     24,
                      {{R, G, B}, {W, K, 0x123456}}});
-    cases.push_back({"TwentyFourBitCoreHeader", Direct(12, 24, 0, {}, {{R, G}, {0x123456, W}}), 24,
-                     {{R, G}, {0x123456, W}}});
+    cases.push_back(
+        {"TwentyFourBitCoreHeader", Direct(12, 24, 0, {}, {{R, G}, {0x123456, W}}), 24, {{R, G}, {0x123456, W}}});
     // The fourth byte of a 32-bit BI_RGB pixel means nothing.
-    cases.push_back({"ThirtyTwoBitRgb", Direct(40, 32, 0, {}, {{0xAAFF0000, 0x0000FF00}, {0x12345678, 0}}), 32,
+    cases.push_back({"ThirtyTwoBitRgb",
+                     Direct(40, 32, 0, {}, {{0xAAFF0000, 0x0000FF00}, {0x12345678, 0}}),
+                     32,
                      {{R, G}, {0x345678, K}}});
     // A 10-bit red channel keeps its top 8 bits; a zero blue mask gives 0.
     cases.push_back({"ThirtyTwoBitFields",
-                     Direct(40, 32, 3, {0x3FF00000, 0x0000FF00, 0}, {{0x3FF000FF, 0x2000AB00}}), 32,
+                     Direct(40, 32, 3, {0x3FF00000, 0x0000FF00, 0}, {{0x3FF000FF, 0x2000AB00}}),
+                     32,
                      {{0xFF0000, 0x80AB00}}});
     cases.push_back({"ThirtyTwoBitFieldsInV4Header",
-                     Direct(108, 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, {{0x00332211}}, true), 32,
+                     Direct(108, 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, {{0x00332211}}, true),
+                     32,
                      {{0x112233}}});
 
     // RLE8, 4 x 3, bottom row first: a run, an absolute run reaching past
@@ -151,15 +165,14 @@ std::vector<FormatCase> FormatCases()
     // row 1 and the first pixel of row 2, a run of an index beyond the table
     // (black), end of bitmap. Skipped pixels take entry 0.
     cases.push_back({"RunLength8",
-                     RunLength(8, 4, 3, Palette({W, R, G}),
-                               {2, 1, 0, 3, 2, 1, 2, 0, 0, 0, 0, 2, 1, 1, 1, 9, 0, 1}),
-                     32, {{W, K, W, W}, {W, W, W, W}, {R, R, G, R}}});
+                     RunLength(8, 4, 3, Palette({W, R, G}), {2, 1, 0, 3, 2, 1, 2, 0, 0, 0, 0, 2, 1, 1, 1, 9, 0, 1}),
+                     32,
+                     {{W, K, W, W}, {W, W, W, W}, {R, R, G, R}}});
     // Data that stops without an end-of-bitmap code ends the picture there.
-    cases.push_back({"RunLength8WithoutEnd", RunLength(8, 2, 2, Palette({W, R}), {2, 1}), 32,
-                     {{W, W}, {R, R}}});
+    cases.push_back({"RunLength8WithoutEnd", RunLength(8, 2, 2, Palette({W, R}), {2, 1}), 32, {{W, W}, {R, R}}});
     // biSizeImage limits the data: the second run lies beyond it.
-    cases.push_back({"RunLength8SizeImage", RunLength(8, 2, 1, Palette({W, R, G}), {1, 1, 1, 2, 0, 1}, 2), 32,
-                     {{R, W}}});
+    cases.push_back(
+        {"RunLength8SizeImage", RunLength(8, 2, 1, Palette({W, R, G}), {1, 1, 1, 2, 0, 1}, 2), 32, {{R, W}}});
     // biSizeImage 0: the data is taken to be row size x height bytes long
     // (4 here), so the third run is not read.
     {
@@ -174,16 +187,15 @@ std::vector<FormatCase> FormatCases()
     }
     // RLE4: runs alternate the two nibbles; absolute runs are padded to 16 bits.
     cases.push_back({"RunLength4",
-                     RunLength(4, 5, 2, Palette({W, R, G, B}),
-                               {5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}),
-                     32, {{B, R, G, W, W}, {R, G, R, G, R}}});
+                     RunLength(4, 5, 2, Palette({W, R, G, B}), {5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 1}),
+                     32,
+                     {{B, R, G, W, W}, {R, G, R, G, R}}});
     return cases;
 }
 
 class FormatTest : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatTest, ReadsEveryPixelAsDisplayed)
-{
+TEST_P(FormatTest, ReadsEveryPixelAsDisplayed) {
     const FormatCase& c = GetParam();
     TBitmap bitmap;
     bitmap.LoadFromMemory(c.file.data(), c.file.size());
@@ -215,13 +227,11 @@ struct FailureCase {
     std::string reason;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os)
-{
+void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-Bytes Header(std::function<void(Bmp&)> change)
-{
+Bytes Header(std::function<void(Bmp&)> change) {
     Bmp bmp;
     bmp.width = 2;
     bmp.height = 2;
@@ -232,14 +242,12 @@ Bytes Header(std::function<void(Bmp&)> change)
     return bmp.Build();
 }
 
-Bytes Truncated(Bytes bytes, std::size_t size)
-{
+Bytes Truncated(Bytes bytes, std::size_t size) {
     bytes.resize(size);
     return bytes;
 }
 
-std::vector<FailureCase> FailureCases()
-{
+std::vector<FailureCase> FailureCases() {
     const Bytes good = Header([](Bmp&) {});
     std::vector<FailureCase> cases = {
         {"OneByte", Truncated(good, 1), Kind::Read, "file header cut short: 1 of 14 bytes"},
@@ -249,27 +257,33 @@ std::vector<FailureCase> FailureCases()
         {"EndsInCoreHeader", Truncated(Header([](Bmp& b) { b.headerSize = 12; }), 20), Kind::Read,
          "core header cut short: 2 of 8 bytes"},
         {"EndsInMasks",
-         Truncated(Header([](Bmp& b) { b.bitCount = 16, b.compression = 3, b.masks = {0xF800, 0x07E0, 0x001F}; }),
+         Truncated(Header([](Bmp& b) {
+                       b.bitCount = 16, b.compression = 3, b.masks = {0xF800, 0x07E0, 0x001F};
+                   }),
                    60),
          Kind::Read, "colour masks cut short: 6 of 12 bytes"},
-        {"EndsInColorTable",
-         Truncated(Header([](Bmp& b) { b.bitCount = 8, b.palette.assign(256, 0); }), 54 + 1000), Kind::Read,
-         "colour table cut short: 1000 of 1024 bytes"},
+        {"EndsInColorTable", Truncated(Header([](Bmp& b) { b.bitCount = 8, b.palette.assign(256, 0); }), 54 + 1000),
+         Kind::Read, "colour table cut short: 1000 of 1024 bytes"},
         {"EndsInCoreColorTable",
          Truncated(Header([](Bmp& b) { b.headerSize = 12, b.bitCount = 8, b.palette.assign(256, 0); }), 26 + 700),
          Kind::Read, "colour table cut short: 700 of 768 bytes"},
         // A header longer than any known generation is read to its end before
         // it is refused, so a file that stops first is cut short.
         {"HeaderSize125EndsInColorTable",
-         Truncated(Header([](Bmp& b) { b.headerSize = 125, b.bitCount = 8, b.palette.assign(256, 0); }),
-                   14 + 125 + 12),
+         Truncated(Header([](Bmp& b) { b.headerSize = 125, b.bitCount = 8, b.palette.assign(256, 0); }), 14 + 125 + 12),
          Kind::Read, "colour table cut short: 12 of 1024 bytes"},
         {"HeaderSizeAboveFile", Truncated(Header([](Bmp& b) { b.headerSize = 0x10000; }), 14 + 4 + 48), Kind::Read,
          "information header cut short: 48 of 65532 bytes"},
-        {"NotBM", [] { Bytes b = Header([](Bmp&) {}); b[0] = 0x89; b[1] = 'P'; return b; }(), Kind::Invalid,
-         "file does not start with BM"},
-        {"TextFile", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '\n', '\n', '\n'},
+        {"NotBM",
+         [] {
+             Bytes b = Header([](Bmp&) {});
+             b[0] = 0x89;
+             b[1] = 'P';
+             return b;
+         }(),
          Kind::Invalid, "file does not start with BM"},
+        {"TextFile", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '\n', '\n', '\n'}, Kind::Invalid,
+         "file does not start with BM"},
         {"TwoPlanes", Header([](Bmp& b) { b.planes = 2; }), Kind::Invalid, "planes is 2, not 1"},
         {"CoreZeroPlanes", Header([](Bmp& b) { b.headerSize = 12, b.planes = 0; }), Kind::Invalid,
          "planes is 0, not 1"},
@@ -310,23 +324,22 @@ std::vector<FailureCase> FailureCases()
         {"ClrUsed257", Header([](Bmp& b) { b.bitCount = 8, b.clrUsed = 257; }), Kind::Invalid,
          "colour table of 257 entries, more than 256"},
         // Pixel storage above 1 GiB: refused before anything is allocated.
-        {"StorageAboveBound", Header([](Bmp& b) { b.bitCount = 8, b.width = 32768, b.height = 32769; }),
-         Kind::Memory, "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
+        {"StorageAboveBound", Header([](Bmp& b) { b.bitCount = 8, b.width = 32768, b.height = 32769; }), Kind::Memory,
+         "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
         {"TopDownStorageAboveBound", Header([](Bmp& b) { b.width = 0x7FFFFFFF, b.height = -0x7FFFFFFF - 1; }),
          Kind::Memory,
          "pixel storage of 13835058055282163712 bytes for 2147483647 x 2147483648 at 24 bits is above the bound"},
         // A run-length picture is bounded by its own storage, as any other.
         {"RunLengthStorageAboveBound",
-         Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.width = 32768, b.height = 32769; }),
-         Kind::Memory, "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
+         Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.width = 32768, b.height = 32769; }), Kind::Memory,
+         "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
     };
     return cases;
 }
 
 class FailureTest : public testing::TestWithParam<FailureCase> {};
 
-TEST_P(FailureTest, RaisesCatalogueMessageForItsReasonAndKeepsImage)
-{
+TEST_P(FailureTest, RaisesCatalogueMessageForItsReasonAndKeepsImage) {
     const FailureCase& c = GetParam();
     TBitmap bitmap;
     const Bytes before = test::Bmp24({{0x112233}});
@@ -355,8 +368,7 @@ TEST_P(FailureTest, RaisesCatalogueMessageForItsReasonAndKeepsImage)
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, testing::ValuesIn(FailureCases()),
                          [](const auto& row) { return row.param.name; });
 
-TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels)
-{
+TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels) {
     test::TempDir dir;
     test::WriteFile(dir / "empty.bmp", {});
     TBitmap bitmap;
@@ -371,8 +383,7 @@ TEST(BitmapReader, EmptyFileLoadsAsImageWithoutPixels)
     EXPECT_EQ(bitmap.TransparentColor(), kInvalidColor);
 }
 
-TEST(BitmapReader, IgnoresOffsetFileSizeSizeImageAndTrailingBytes)
-{
+TEST(BitmapReader, IgnoresOffsetFileSizeSizeImageAndTrailingBytes) {
     Bmp bmp;
     bmp.width = 2;
     bmp.height = 2;
@@ -391,8 +402,7 @@ TEST(BitmapReader, IgnoresOffsetFileSizeSizeImageAndTrailingBytes)
             EXPECT_EQ(a.Pixel(x, y), b.Pixel(x, y));
 }
 
-TEST(BitmapReader, FileEndingInsidePixelsLeavesMissingRowsZero)
-{
+TEST(BitmapReader, FileEndingInsidePixelsLeavesMissingRowsZero) {
     // Bottom row first: only the bottom row is in the file; the rows above
     // take index 0 (the table's first colour).
     Bytes file = Indexed(40, 8, Palette({G, R}), {{1, 1}, {1, 1}, {1, 1}}, 2);
@@ -412,8 +422,7 @@ TEST(BitmapReader, FileEndingInsidePixelsLeavesMissingRowsZero)
     }
 }
 
-TEST(BitmapReader, FileAndMemoryGiveTheSamePicture)
-{
+TEST(BitmapReader, FileAndMemoryGiveTheSamePicture) {
     const Bytes file = Direct(40, 32, 3, {0x3FF00000, 0x0000FF00, 0x3F}, {{0x3FF000FF, 0x200AB00}, {1, 2}});
     test::TempDir dir;
     test::WriteFile(dir / "a.bmp", file);
@@ -426,8 +435,7 @@ TEST(BitmapReader, FileAndMemoryGiveTheSamePicture)
             EXPECT_EQ(fromFile.Pixel(x, y), fromMemory.Pixel(x, y));
 }
 
-TEST(BitmapReader, RunLengthPictureIsBoundedByItsOwnStorage)
-{
+TEST(BitmapReader, RunLengthPictureIsBoundedByItsOwnStorage) {
     // 16385 x 16384 at 8 bits takes 256 MiB, under the bound, though the same
     // picture at 32 bits per pixel would not fit: it loads, run-length or not.
     const Bytes rle = RunLength(8, 16385, 16384, Palette({G, R}), {2, 1, 0, 1});  // two pixels of index 1
@@ -451,12 +459,11 @@ TEST(BitmapReader, RunLengthPictureIsBoundedByItsOwnStorage)
 
 struct OpenFailure {
     std::string name;
-    std::string path;     // relative to the test's folder
+    std::string path;  // relative to the test's folder
     std::string reason;
 };
 
-TEST(BitmapReader, RunLengthBytesAboveTheBoundAreNotRead)
-{
+TEST(BitmapReader, RunLengthBytesAboveTheBoundAreNotRead) {
     // A 1 x 1 picture whose header claims 4 GiB of run-length data in a
     // sparse file of 1.5 GiB: refused before a buffer for them is made.
     Bmp bmp;
@@ -482,8 +489,7 @@ TEST(BitmapReader, RunLengthBytesAboveTheBoundAreNotRead)
     EXPECT_TRUE(bitmap.Empty());
 }
 
-TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason)
-{
+TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "folder.bmp");
     std::filesystem::create_directory(dir / "sub");
@@ -511,8 +517,7 @@ TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason)
     std::filesystem::current_path(previous);
 }
 
-TEST(Bitmap, PixelOutsideImageIsInvalidColor)
-{
+TEST(Bitmap, PixelOutsideImageIsInvalidColor) {
     const Bytes file = test::Bmp24({{R, G}, {B, W}});
     TBitmap bitmap;
     bitmap.LoadFromMemory(file.data(), file.size());
@@ -520,8 +525,7 @@ TEST(Bitmap, PixelOutsideImageIsInvalidColor)
         EXPECT_EQ(bitmap.Pixel(x, y), kInvalidColor);
 }
 
-TEST(Bitmap, OneBitImageIsMonochromeWithWhiteTransparentColor)
-{
+TEST(Bitmap, OneBitImageIsMonochromeWithWhiteTransparentColor) {
     // Neither the bottom-left pixel nor the table holds white.
     const Bytes file = test::Bmp1({{0, 1}, {0, 1}}, R, G);
     TBitmap bitmap;
@@ -530,8 +534,7 @@ TEST(Bitmap, OneBitImageIsMonochromeWithWhiteTransparentColor)
     EXPECT_EQ(bitmap.TransparentColor(), 0x02FFFFFFu);
 }
 
-TEST(Bitmap, ExplicitTransparentColorIsResolvedAndFlagged)
-{
+TEST(Bitmap, ExplicitTransparentColorIsResolvedAndFlagged) {
     const Bytes file = test::Bmp24({{R}});
     TBitmap bitmap;
     bitmap.LoadFromMemory(file.data(), file.size());
@@ -543,8 +546,7 @@ TEST(Bitmap, ExplicitTransparentColorIsResolvedAndFlagged)
     EXPECT_EQ(bitmap.TransparentColor(), C(R) | kPaletteRelativeFlag);
 }
 
-TEST(Bitmap, CopiesSharePixelsUntilOneIsWritten)
-{
+TEST(Bitmap, CopiesSharePixelsUntilOneIsWritten) {
     const Bytes file = test::Bmp24({{R, G}});
     TBitmap original;
     original.LoadFromMemory(file.data(), file.size());
@@ -559,8 +561,7 @@ TEST(Bitmap, CopiesSharePixelsUntilOneIsWritten)
     EXPECT_EQ(copy.BitsPerPixel(), 24);
 }
 
-TEST(Bitmap, WidthThenHeightMakesWhite32BitImage)
-{
+TEST(Bitmap, WidthThenHeightMakesWhite32BitImage) {
     TBitmap bitmap;
     bitmap.SetWidth(3);
     EXPECT_TRUE(bitmap.Empty());
@@ -574,8 +575,7 @@ TEST(Bitmap, WidthThenHeightMakesWhite32BitImage)
     EXPECT_EQ(bitmap.Pixel(1, 1), clBlack);
 }
 
-TEST(Bitmap, WritesNearestColorIntoIndexedAnd16BitImages)
-{
+TEST(Bitmap, WritesNearestColorIntoIndexedAnd16BitImages) {
     const Bytes indexed = Indexed(40, 4, Palette({R, G, B}), {{0, 0}}, 3);
     TBitmap a;
     a.LoadFromMemory(indexed.data(), indexed.size());

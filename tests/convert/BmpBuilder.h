@@ -10,13 +10,11 @@ namespace korvanix::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void Put16(Bytes& out, std::uint32_t v)
-{
+inline void Put16(Bytes& out, std::uint32_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
 }
-inline void Put32(Bytes& out, std::uint32_t v)
-{
+inline void Put32(Bytes& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
@@ -24,8 +22,7 @@ inline void Put32(Bytes& out, std::uint32_t v)
 // Packs pixel values (indexes for 1/4/8 bits, the stored value for 16 and 32,
 // 0xRRGGBB for 24) given top row first into stored rows padded to 4 bytes,
 // bottom row first unless topDown.
-inline Bytes PackRows(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows, bool topDown = false)
-{
+inline Bytes PackRows(int bitCount, const std::vector<std::vector<std::uint32_t>>& rows, bool topDown = false) {
     Bytes out;
     const std::size_t count = rows.size();
     for (std::size_t r = 0; r < count; ++r) {
@@ -34,18 +31,27 @@ inline Bytes PackRows(int bitCount, const std::vector<std::vector<std::uint32_t>
         for (std::size_t x = 0; x < row.size(); ++x) {
             const std::uint32_t v = row[x];
             switch (bitCount) {
-            case 1: packed[x / 8] |= std::uint8_t((v & 1) << (7 - x % 8)); break;
-            case 4: packed[x / 2] |= std::uint8_t((v & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: packed[x] = std::uint8_t(v); break;
-            case 16: packed[2 * x] = std::uint8_t(v); packed[2 * x + 1] = std::uint8_t(v >> 8); break;
-            case 24:
-                packed[3 * x] = std::uint8_t(v);
-                packed[3 * x + 1] = std::uint8_t(v >> 8);
-                packed[3 * x + 2] = std::uint8_t(v >> 16);
-                break;
-            default:
-                for (int b = 0; b < 4; ++b)
-                    packed[4 * x + std::size_t(b)] = std::uint8_t(v >> (8 * b));
+                case 1:
+                    packed[x / 8] |= std::uint8_t((v & 1) << (7 - x % 8));
+                    break;
+                case 4:
+                    packed[x / 2] |= std::uint8_t((v & 15) << (x % 2 ? 0 : 4));
+                    break;
+                case 8:
+                    packed[x] = std::uint8_t(v);
+                    break;
+                case 16:
+                    packed[2 * x] = std::uint8_t(v);
+                    packed[2 * x + 1] = std::uint8_t(v >> 8);
+                    break;
+                case 24:
+                    packed[3 * x] = std::uint8_t(v);
+                    packed[3 * x + 1] = std::uint8_t(v >> 8);
+                    packed[3 * x + 2] = std::uint8_t(v >> 16);
+                    break;
+                default:
+                    for (int b = 0; b < 4; ++b)
+                        packed[4 * x + std::size_t(b)] = std::uint8_t(v >> (8 * b));
             }
         }
         out.insert(out.end(), packed.begin(), packed.end());
@@ -65,11 +71,10 @@ struct Bmp {
     std::vector<std::uint32_t> masks;    // after a 40-byte header, inside a longer one
     std::vector<std::uint32_t> palette;  // 0xRRGGBB; 3 bytes each after a core header
     Bytes pixels;
-    std::uint32_t offBits = 0;  // 0: where the pixels really start
-    std::uint32_t fileSize = 0; // 0: the real size
+    std::uint32_t offBits = 0;   // 0: where the pixels really start
+    std::uint32_t fileSize = 0;  // 0: the real size
 
-    Bytes Build() const
-    {
+    Bytes Build() const {
         Bytes info;
         Put32(info, headerSize);
         if (headerSize == 12) {
@@ -118,8 +123,7 @@ struct Bmp {
 };
 
 // A 24-bit bitmap of the given colours (0xRRGGBB), top row first.
-inline Bytes Bmp24(const std::vector<std::vector<std::uint32_t>>& rows)
-{
+inline Bytes Bmp24(const std::vector<std::vector<std::uint32_t>>& rows) {
     Bmp bmp;
     bmp.width = std::int32_t(rows[0].size());
     bmp.height = std::int32_t(rows.size());
@@ -129,8 +133,7 @@ inline Bytes Bmp24(const std::vector<std::vector<std::uint32_t>>& rows)
 
 // A 1-bit bitmap with the given two table colours (0xRRGGBB), top row first.
 inline Bytes Bmp1(const std::vector<std::vector<std::uint32_t>>& rows, std::uint32_t color0 = 0x000000,
-                  std::uint32_t color1 = 0xFFFFFF)
-{
+                  std::uint32_t color1 = 0xFFFFFF) {
     Bmp bmp;
     bmp.bitCount = 1;
     bmp.width = std::int32_t(rows[0].size());

@@ -15,21 +15,18 @@ namespace {
 using test::Bytes;
 using Grid = std::vector<std::vector<std::uint32_t>>;
 
-TColor C(std::uint32_t rgb)
-{
+TColor C(std::uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-TBitmap Load(const Bytes& file)
-{
+TBitmap Load(const Bytes& file) {
     TBitmap bitmap;
     bitmap.LoadFromMemory(file.data(), file.size());
     return bitmap;
 }
 
 // A grid of width x height filled by colourAt(x, y), y from the top.
-Grid Fill(int width, int height, const std::function<std::uint32_t(int, int)>& colorAt)
-{
+Grid Fill(int width, int height, const std::function<std::uint32_t(int, int)>& colorAt) {
     Grid rows(static_cast<std::size_t>(height), std::vector<std::uint32_t>(static_cast<std::size_t>(width)));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -48,8 +45,7 @@ struct ConversionCase {
     std::function<std::uint32_t(int, int)> expected;
 };
 
-void PrintTo(const ConversionCase& c, std::ostream* os)
-{
+void PrintTo(const ConversionCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -57,16 +53,15 @@ void PrintTo(const ConversionCase& c, std::ostream* os)
 // elsewhere: enlarged to 16 x 16 every source pixel becomes a 4 x 4 block.
 const Grid kFourByFour = {{G, B, K, W}, {R, G, B, K}, {W, R, G, B}, {R, K, W, G}};
 
-std::vector<ConversionCase> ConversionCases()
-{
+std::vector<ConversionCase> ConversionCases() {
     std::vector<ConversionCase> cases;
     cases.push_back({"KeyColourAlsoInsidePicture", test::Bmp24(kFourByFour), 16, [](int x, int y) {
                          const std::uint32_t c = kFourByFour[std::size_t(y / 4)][std::size_t(x / 4)];
                          return c == R ? kTransparent : c;
                      }});
     cases.push_back({"BlackKey", test::Bmp24({{R, K}, {K, W}}), 16, [](int x, int y) {
-                         const std::uint32_t c = std::vector<std::vector<std::uint32_t>>{{R, K}, {K, W}}
-                             [std::size_t(y / 8)][std::size_t(x / 8)];
+                         const std::uint32_t c = std::vector<std::vector<std::uint32_t>>{
+                             {R, K}, {K, W}}[std::size_t(y / 8)][std::size_t(x / 8)];
                          return c == K ? kTransparent : c;
                      }});
     cases.push_back({"SingleColour", test::Bmp24(Fill(5, 3, [](int, int) { return G; })), 32,
@@ -79,8 +74,8 @@ std::vector<ConversionCase> ConversionCases()
                      [](int, int) { return G; }});
     // Each column and row is sampled at (2i+1)*s div 2D.
     cases.push_back({"ShrinkSamplesWholePixels",
-                     test::Bmp24(Fill(64, 64, [](int x, int y) { return std::uint32_t(x << 16 | y << 8 | 0x80); })),
-                     16, [](int x, int y) {
+                     test::Bmp24(Fill(64, 64, [](int x, int y) { return std::uint32_t(x << 16 | y << 8 | 0x80); })), 16,
+                     [](int x, int y) {
                          const std::uint32_t sx = std::uint32_t(4 * x + 2), sy = std::uint32_t(4 * y + 2);
                          return sx == 0 && sy == 63 ? kTransparent : (sx << 16 | sy << 8 | 0x80);
                      }});
@@ -91,16 +86,15 @@ std::vector<ConversionCase> ConversionCases()
                          return x <= 4 ? R : x <= 10 ? G : B;
                      }});
     // Non-square: 8 x 2 to 16 x 16, the aspect ratio is lost.
-    cases.push_back({"NonSquareStretched", test::Bmp24(Fill(8, 2, [](int x, int y) { return y == 0 ? std::uint32_t(x) : W; })), 16,
+    cases.push_back({"NonSquareStretched",
+                     test::Bmp24(Fill(8, 2, [](int x, int y) { return y == 0 ? std::uint32_t(x) : W; })), 16,
                      [](int x, int y) { return y >= 8 ? kTransparent : std::uint32_t(x / 2); }});
     // One bit: white is the key whatever the bottom-left pixel is.
-    cases.push_back({"MonochromeWhiteIsKey", test::Bmp1({{1, 0}, {0, 1}}), 16, [](int x, int y) {
-                         return (x / 8 + y / 8) % 2 == 0 ? kTransparent : K;
-                     }});
+    cases.push_back({"MonochromeWhiteIsKey", test::Bmp1({{1, 0}, {0, 1}}), 16,
+                     [](int x, int y) { return (x / 8 + y / 8) % 2 == 0 ? kTransparent : K; }});
     // A one-bit table without pure white: nothing is transparent.
-    cases.push_back({"MonochromeWithoutWhite", test::Bmp1({{1, 0}, {0, 1}}, R, 0xFEFEFE), 16, [](int x, int y) {
-                         return (x / 8 + y / 8) % 2 == 0 ? 0xFEFEFE : R;
-                     }});
+    cases.push_back({"MonochromeWithoutWhite", test::Bmp1({{1, 0}, {0, 1}}, R, 0xFEFEFE), 16,
+                     [](int x, int y) { return (x / 8 + y / 8) % 2 == 0 ? 0xFEFEFE : R; }});
     // Shrinking a one-bit picture ANDs the pixels that meet: a single black
     // pixel at (0, 0), never sampled by (2i+1)*s div 2D, still wins.
     cases.push_back({"MonochromeShrinkKeepsBlack",
@@ -109,9 +103,8 @@ std::vector<ConversionCase> ConversionCases()
     // Uneven shrink 48 -> 32: destination column 0 covers source column 0,
     // column 1 covers columns 1 and 2, column 2 covers column 3: a black
     // source column 2 darkens destination column 1 only.
-    cases.push_back({"MonochromeUnevenShrink",
-                     test::Bmp1(Fill(48, 48, [](int x, int) { return x == 2 ? 0u : 1u; })), 32,
-                     [](int x, int) { return x == 1 ? K : kTransparent; }});
+    cases.push_back({"MonochromeUnevenShrink", test::Bmp1(Fill(48, 48, [](int x, int) { return x == 2 ? 0u : 1u; })),
+                     32, [](int x, int) { return x == 1 ? K : kTransparent; }});
     // A 16-bit source: the key read from the source and the scaled pixels
     // widen the same way, so they still match.
     {
@@ -120,8 +113,8 @@ std::vector<ConversionCase> ConversionCases()
         bmp.width = 2;
         bmp.height = 2;
         bmp.pixels = test::PackRows(16, {{0x7C00, 0x0421}, {0x0421, 0x0421}});
-        cases.push_back({"SixteenBitKey", bmp.Build(), 16,
-                         [](int x, int y) { return x < 8 && y < 8 ? R : kTransparent; }});
+        cases.push_back(
+            {"SixteenBitKey", bmp.Build(), 16, [](int x, int y) { return x < 8 && y < 8 ? R : kTransparent; }});
     }
     // A source without pixels: the picture stays white and the key is black.
     cases.push_back({"SourceWithoutPixels", {}, 32, [](int, int) { return W; }});
@@ -130,8 +123,7 @@ std::vector<ConversionCase> ConversionCases()
 
 class ConversionTest : public testing::TestWithParam<ConversionCase> {};
 
-TEST_P(ConversionTest, MakesIconPixelByPixel)
-{
+TEST_P(ConversionTest, MakesIconPixelByPixel) {
     const ConversionCase& c = GetParam();
     TBitmap source = Load(c.source);
     const TIcon icon = CreateIconFromBitmap(source, c.size, c.size);
@@ -155,8 +147,7 @@ TEST_P(ConversionTest, MakesIconPixelByPixel)
 INSTANTIATE_TEST_SUITE_P(Conversions, ConversionTest, testing::ValuesIn(ConversionCases()),
                          [](const auto& row) { return row.param.name; });
 
-TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt)
-{
+TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt) {
     TBitmap source = Load(test::Bmp24(kFourByFour));
     const ImageData* pixels = source.Data();
     const TIcon big = CreateIconFromBitmap(source, 64, 64);
@@ -176,8 +167,7 @@ TEST(IconConversion, LeavesSourceUnchangedAndConvertsAgainFromIt)
         }
 }
 
-TEST(IconConversion, ExplicitTransparentColorOfSourceIsTheKey)
-{
+TEST(IconConversion, ExplicitTransparentColorOfSourceIsTheKey) {
     TBitmap source = Load(test::Bmp24(kFourByFour));
     source.SetTransparentColor(C(B));
     const TIcon icon = CreateIconFromBitmap(source, 16, 16);
@@ -186,8 +176,7 @@ TEST(IconConversion, ExplicitTransparentColorOfSourceIsTheKey)
     EXPECT_EQ(icon.ColorPixel(0, 12), C(R));
 }
 
-TEST(IconConversion, RunLengthSourceConverts)
-{
+TEST(IconConversion, RunLengthSourceConverts) {
     test::Bmp bmp;
     bmp.bitCount = 8;
     bmp.compression = 1;

@@ -19,18 +19,15 @@ using test::Bytes;
 
 const std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF;
 
-std::uint32_t Get16(const Bytes& b, std::size_t at)
-{
+std::uint32_t Get16(const Bytes& b, std::size_t at) {
     return std::uint32_t(b[at] | (b[at + 1] << 8));
 }
-std::uint32_t Get32(const Bytes& b, std::size_t at)
-{
+std::uint32_t Get32(const Bytes& b, std::size_t at) {
     return Get16(b, at) | (Get16(b, at + 2) << 16);
 }
 
 // 2 x 2 source: red, green over blue, red. Blue (bottom left) is the key.
-TIcon MakeIcon(int size)
-{
+TIcon MakeIcon(int size) {
     const Bytes file = test::Bmp24({{R, G}, {B, R}});
     TBitmap source;
     source.LoadFromMemory(file.data(), file.size());
@@ -45,8 +42,7 @@ struct SizeCase {
 
 class IconFileSizeTest : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(IconFileSizeTest, HeaderFieldsAndSizes)
-{
+TEST_P(IconFileSizeTest, HeaderFieldsAndSizes) {
     const auto [size, fileSize, maskStride] = GetParam();
     const TIcon icon = MakeIcon(size);
     const Bytes bytes = EncodeIconFile(icon);
@@ -82,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, IconFileSizeTest,
                          testing::Values(SizeCase{16, 1150, 4}, SizeCase{32, 4286, 4}, SizeCase{48, 9662, 8},
                                          SizeCase{64, 16958, 8}));
 
-TEST(IconFile, First22BytesOf32x32)
-{
+TEST(IconFile, First22BytesOf32x32) {
     const TIcon icon = MakeIcon(32);
     const Bytes bytes = EncodeIconFile(icon);
     const Bytes expected = {0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x20, 0x20, 0x20, 0x00, 0x00,
@@ -91,8 +86,7 @@ TEST(IconFile, First22BytesOf32x32)
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 22), expected);
 }
 
-TEST(IconFile, PixelsAndMaskBottomRowFirst)
-{
+TEST(IconFile, PixelsAndMaskBottomRowFirst) {
     // 16 x 16: top half red | green, bottom half blue (transparent) | red.
     const TIcon icon = MakeIcon(16);
     const Bytes bytes = EncodeIconFile(icon);
@@ -115,8 +109,7 @@ TEST(IconFile, PixelsAndMaskBottomRowFirst)
     }
 }
 
-TEST(IconFile, MaskRowsOf48ArePaddedTo8Bytes)
-{
+TEST(IconFile, MaskRowsOf48ArePaddedTo8Bytes) {
     const TIcon icon = MakeIcon(48);
     const Bytes bytes = EncodeIconFile(icon);
     const std::size_t mask = 62 + 48 * 48 * 4;
@@ -125,8 +118,7 @@ TEST(IconFile, MaskRowsOf48ArePaddedTo8Bytes)
               (Bytes{0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0}));
 }
 
-TEST(IconFile, AnIconAndItsCopiesEncodeToTheSameBytes)
-{
+TEST(IconFile, AnIconAndItsCopiesEncodeToTheSameBytes) {
     const TIcon icon = MakeIcon(32);
     const TIcon copy = icon;
     const Bytes first = EncodeIconFile(icon);
@@ -134,8 +126,7 @@ TEST(IconFile, AnIconAndItsCopiesEncodeToTheSameBytes)
     EXPECT_EQ(EncodeIconFile(copy), first);
 }
 
-TEST(IconFile, EmptyIconIsNotValidAndTouchesNoFile)
-{
+TEST(IconFile, EmptyIconIsNotValidAndTouchesNoFile) {
     test::TempDir dir;
     test::WriteFile(dir / "old.ico", {1, 2, 3});
     const TIcon empty;
@@ -151,8 +142,7 @@ TEST(IconFile, EmptyIconIsNotValidAndTouchesNoFile)
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.ico"});
 }
 
-TEST(SaveIconFile, WritesTheEncodedBytesAndLeavesNothingElse)
-{
+TEST(SaveIconFile, WritesTheEncodedBytesAndLeavesNothingElse) {
     test::TempDir dir;
     const TIcon icon = MakeIcon(16);
     SaveIconFile(icon, dir / "a.ico");

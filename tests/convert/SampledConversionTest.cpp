@@ -23,15 +23,14 @@ using test::Bmp;
 using test::Bytes;
 
 // Pixel values that vary with position: every stretch picks a visible mix.
-std::uint32_t Pattern(int x, int y, int bitCount)
-{
+std::uint32_t Pattern(int x, int y, int bitCount) {
     const std::uint32_t v = std::uint32_t(x * 7 + y * 13 + ((x ^ y) & 5));
     return bitCount >= 24 ? v * 0x010305u : v & ((1u << std::min(bitCount, 16)) - 1);
 }
 
-Bytes Picture(int width, int height, int bitCount, bool topDown = false, std::uint32_t compression = 0)
-{
-    std::vector<std::vector<std::uint32_t>> rows(std::size_t(height), std::vector<std::uint32_t>(std::size_t(width), 0));
+Bytes Picture(int width, int height, int bitCount, bool topDown = false, std::uint32_t compression = 0) {
+    std::vector<std::vector<std::uint32_t>> rows(std::size_t(height),
+                                                 std::vector<std::uint32_t>(std::size_t(width), 0));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             rows[std::size_t(y)][std::size_t(x)] = Pattern(x, y, bitCount);
@@ -48,14 +47,12 @@ Bytes Picture(int width, int height, int bitCount, bool topDown = false, std::ui
     return bmp.Build();
 }
 
-Bytes Cut(Bytes file, std::size_t dropped)
-{
+Bytes Cut(Bytes file, std::size_t dropped) {
     file.resize(file.size() - std::min(dropped, file.size()));
     return file;
 }
 
-Bytes RunLength(int bitCount, Bytes codes, std::int32_t width = 40, std::int32_t height = 30)
-{
+Bytes RunLength(int bitCount, Bytes codes, std::int32_t width = 40, std::int32_t height = 30) {
     Bmp bmp;
     bmp.width = width;
     bmp.height = height;
@@ -70,8 +67,7 @@ Bytes RunLength(int bitCount, Bytes codes, std::int32_t width = 40, std::int32_t
 }
 
 // The icon file's bytes, or the failure's text.
-std::string Outcome(const std::function<TIcon()>& makeIcon)
-{
+std::string Outcome(const std::function<TIcon()>& makeIcon) {
     try {
         const TIcon icon = makeIcon();
         const std::vector<std::uint8_t>& bytes = EncodeIconFile(icon);
@@ -86,13 +82,11 @@ struct SampledCase {
     Bytes file;
 };
 
-void PrintTo(const SampledCase& c, std::ostream* os)
-{
+void PrintTo(const SampledCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::vector<SampledCase> SampledCases()
-{
+std::vector<SampledCase> SampledCases() {
     // Run-length codes: runs, an absolute run, an end of line, a delta, a
     // run reaching past the row, and a stream that stops inside a code.
     const Bytes rle8 = {5, 1, 0, 3, 2, 3, 4, 0, 0, 0, 9, 5, 0, 2, 3, 7, 60, 2, 0, 0, 4, 3, 0, 1};
@@ -123,8 +117,7 @@ std::vector<SampledCase> SampledCases()
 
 class SampledConversionTest : public testing::TestWithParam<SampledCase> {};
 
-TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure)
-{
+TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure) {
     const Bytes& file = GetParam().file;
     for (const int side : {16, 32, 48, 64}) {
         const std::string whole = Outcome([&] {
@@ -143,8 +136,7 @@ TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure)
 INSTANTIATE_TEST_SUITE_P(Files, SampledConversionTest, testing::ValuesIn(SampledCases()),
                          [](const auto& row) { return row.param.name; });
 
-TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened)
-{
+TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened) {
     test::TempDir dir;
     const Bytes file = Cut(Picture(300, 200, 24), 50000);
     test::WriteFile(dir / "a.bmp", file);

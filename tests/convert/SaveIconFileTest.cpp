@@ -36,8 +36,7 @@ using test::Bytes;
 constexpr uid_t kNobody = 65534;
 const Bytes kOld = {'o', 'l', 'd'};
 
-TIcon MakeIcon(int size)
-{
+TIcon MakeIcon(int size) {
     const Bytes file = test::Bmp24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFF0000}});
     TBitmap source;
     source.LoadFromMemory(file.data(), file.size());
@@ -45,8 +44,7 @@ TIcon MakeIcon(int size)
 }
 
 // What saving did, as text: "saved" or the failure's kind and message.
-std::string SaveOutcome(const TIcon& icon, const std::string& path)
-{
+std::string SaveOutcome(const TIcon& icon, const std::string& path) {
     try {
         SaveIconFile(icon, path);
         return "saved";
@@ -60,8 +58,7 @@ std::string SaveOutcome(const TIcon& icon, const std::string& path)
 }
 
 // Runs body in a child process and returns the text it produced.
-std::string InChild(const std::function<std::string()>& body)
-{
+std::string InChild(const std::function<std::string()>& body) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         return "no pipe";
@@ -83,8 +80,7 @@ std::string InChild(const std::function<std::string()>& body)
     return text;
 }
 
-std::string Joined(const std::vector<std::string>& names)
-{
+std::string Joined(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names)
         text += (text.empty() ? "" : " ") + name;
@@ -92,31 +88,28 @@ std::string Joined(const std::vector<std::string>& names)
 }
 
 // The names in folder, sorted and joined by spaces; empty for no folder.
-std::string EntriesText(const std::string& folder)
-{
+std::string EntriesText(const std::string& folder) {
     return std::filesystem::is_directory(folder) ? Joined(test::TempDir::EntriesOf(folder)) : std::string();
 }
 
 // The place a save runs in.
 enum class Place {
-    Here,            // this process, as it is
-    AsNobody,        // a child without root's rights
-    FileSizeLimit,   // a child that may not write files beyond 4096 bytes
-    SmallDisk,       // a child whose folder "disk" is a full 64 KiB file system
+    Here,           // this process, as it is
+    AsNobody,       // a child without root's rights
+    FileSizeLimit,  // a child that may not write files beyond 4096 bytes
+    SmallDisk,      // a child whose folder "disk" is a full 64 KiB file system
 };
 
 // A private, full file system of 64 KiB mounted on folder; false when the
 // system does not let this process mount one.
-bool MountFullDisk(const std::string& folder)
-{
+bool MountFullDisk(const std::string& folder) {
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
         return false;
     return true;
 }
 
-void FillDisk(const std::string& folder)
-{
+void FillDisk(const std::string& folder) {
     const int descriptor = ::open((folder + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
     const std::vector<char> block(4096, 'f');
     while (::write(descriptor, block.data(), block.size()) > 0) {
@@ -129,15 +122,14 @@ struct SaveCase {
     Place place;
     std::function<void(const std::string& dir)> prepare;  // run with root's rights
     std::string target;                                   // inside the test's folder
-    std::string outcome;       // "saved", or the failure with DIR for the folder
-    std::string createdEntry;  // a folder entry the save adds, if any
+    std::string outcome;                                  // "saved", or the failure with DIR for the folder
+    std::string createdEntry;                             // a folder entry the save adds, if any
     // Further facts of a successful save: empty when they hold.
     std::function<std::string(const std::string& dir)> check = nullptr;
     bool needsRoot = false;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* os)
-{
+void PrintTo(const SaveCase& c, std::ostream* os) {
     *os << c.name;
 }
 
@@ -145,8 +137,7 @@ void PrintTo(const SaveCase& c, std::ostream* os)
 // what the target held before ("old bytes" or "no file") and after (the new
 // bytes, the old ones, others or no file), the entries the target's folder
 // should then hold and those it holds, and the row's own check.
-std::string RunSave(const SaveCase& c, const std::string& dir)
-{
+std::string RunSave(const SaveCase& c, const std::string& dir) {
     std::string folderOfTarget = std::filesystem::path(dir + "/" + c.target).parent_path();
     if (c.place == Place::SmallDisk) {
         std::filesystem::create_directory(dir + "/disk");
@@ -156,8 +147,9 @@ std::string RunSave(const SaveCase& c, const std::string& dir)
     c.prepare(dir);
     if (c.place == Place::SmallDisk)
         FillDisk(dir + "/disk");
-    std::vector<std::string> expectedEntries =
-        std::filesystem::is_directory(folderOfTarget) ? test::TempDir::EntriesOf(folderOfTarget) : std::vector<std::string>{};
+    std::vector<std::string> expectedEntries = std::filesystem::is_directory(folderOfTarget)
+                                                   ? test::TempDir::EntriesOf(folderOfTarget)
+                                                   : std::vector<std::string>{};
     if (!c.createdEntry.empty()) {
         expectedEntries.push_back(c.createdEntry);
         std::sort(expectedEntries.begin(), expectedEntries.end());
@@ -189,8 +181,7 @@ std::string RunSave(const SaveCase& c, const std::string& dir)
 
 class SaveTest : public testing::TestWithParam<SaveCase> {};
 
-TEST_P(SaveTest, ReplacesOrFailsKeepingTheOldBytes)
-{
+TEST_P(SaveTest, ReplacesOrFailsKeepingTheOldBytes) {
     const SaveCase& c = GetParam();
     if (c.needsRoot && ::geteuid() != 0)
         GTEST_SKIP() << "needs root";
@@ -213,21 +204,18 @@ TEST_P(SaveTest, ReplacesOrFailsKeepingTheOldBytes)
     EXPECT_EQ(check, "");
 }
 
-void WriteOld(const std::string& path, mode_t mode = 0644)
-{
+void WriteOld(const std::string& path, mode_t mode = 0644) {
     test::WriteFile(path, kOld);
     ::chmod(path.c_str(), mode);
 }
 
-struct stat StatusOf(const std::string& path)
-{
+struct stat StatusOf(const std::string& path) {
     struct stat status {};
     ::stat(path.c_str(), &status);
     return status;
 }
 
-std::string Attribute(const std::string& path, const char* name)
-{
+std::string Attribute(const std::string& path, const char* name) {
     char value[256];
     const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
     return size < 0 ? std::string("none") : std::string(value, std::size_t(size));
@@ -235,8 +223,7 @@ std::string Attribute(const std::string& path, const char* name)
 
 // An access control list granting nobody read and write, as the system
 // stores it: version 2, then (tag, permissions, id) entries sorted by tag.
-std::string AccessListForNobody()
-{
+std::string AccessListForNobody() {
     std::string value;
     auto put = [&](std::uint32_t number, int bytes) {
         for (int i = 0; i < bytes; ++i)
@@ -246,7 +233,8 @@ std::string AccessListForNobody()
     const struct {
         std::uint16_t tag, permissions;
         std::uint32_t id;
-    } entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, kNobody}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
+    } entries[] = {
+        {0x01, 6, 0xFFFFFFFF}, {0x02, 6, kNobody}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 4, 0xFFFFFFFF}};
     for (const auto& entry : entries) {
         put(entry.tag, 2);
         put(entry.permissions, 2);
@@ -255,8 +243,7 @@ std::string AccessListForNobody()
     return value;
 }
 
-std::string Expect(bool holds, const std::string& what)
-{
+std::string Expect(bool holds, const std::string& what) {
     return holds ? std::string() : what + "; ";
 }
 
@@ -305,12 +292,11 @@ INSTANTIATE_TEST_SUITE_P(
                      const struct stat one = StatusOf(d + "/icon.ico"), other = StatusOf(d + "/other.ico");
                      return Expect(one.st_ino == other.st_ino && one.st_nlink == 2, "one file under two names");
                  }},
-        SaveCase{"DanglingLinkGetsItsFile", Place::Here,
-                 [](const std::string& d) { std::filesystem::create_symlink("made.ico", d + "/link.ico"); },
-                 "link.ico", "saved", "made.ico",
-                 [](const std::string& d) {
-                     return Expect(std::filesystem::is_symlink(d + "/link.ico"), "link kept");
-                 }},
+        SaveCase{
+            "DanglingLinkGetsItsFile", Place::Here,
+            [](const std::string& d) { std::filesystem::create_symlink("made.ico", d + "/link.ico"); }, "link.ico",
+            "saved", "made.ico",
+            [](const std::string& d) { return Expect(std::filesystem::is_symlink(d + "/link.ico"), "link kept"); }},
         SaveCase{"WritableFileInReadOnlyFolder", Place::AsNobody,
                  [](const std::string& d) {
                      ::chmod(d.c_str(), 0755);
@@ -319,9 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ::chmod((d + "/locked").c_str(), 0555);
                  },
                  "locked/icon.ico", "saved", "",
-                 [](const std::string& d) {
-                     return Expect(StatusOf(d + "/locked/icon.ico").st_uid == 0, "owner");
-                 },
+                 [](const std::string& d) { return Expect(StatusOf(d + "/locked/icon.ico").st_uid == 0, "owner"); },
                  true},
         SaveCase{"WritableFileOfAnotherUserInStickyFolder", Place::AsNobody,
                  [](const std::string& d) {
@@ -331,9 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteOld(d + "/shared/icon.ico", 0666);
                  },
                  "shared/icon.ico", "saved", "",
-                 [](const std::string& d) {
-                     return Expect(StatusOf(d + "/shared/icon.ico").st_uid == 0, "owner");
-                 },
+                 [](const std::string& d) { return Expect(StatusOf(d + "/shared/icon.ico").st_uid == 0, "owner"); },
                  true},
         SaveCase{"NewFileInReadOnlyFolder", Place::AsNobody,
                  [](const std::string& d) {
@@ -341,8 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::filesystem::create_directory(d + "/locked");
                      ::chmod((d + "/locked").c_str(), 0555);
                  },
-                 "locked/icon.ico",
-                 "EFCreateError: Cannot create file \"DIR/locked/icon.ico\". Permission denied", ""},
+                 "locked/icon.ico", "EFCreateError: Cannot create file \"DIR/locked/icon.ico\". Permission denied", ""},
         SaveCase{"ReadOnlyFileInReadOnlyFolder", Place::AsNobody,
                  [](const std::string& d) {
                      ::chmod(d.c_str(), 0755);
@@ -350,10 +331,9 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteOld(d + "/locked/icon.ico", 0644);
                      ::chmod((d + "/locked").c_str(), 0555);
                  },
-                 "locked/icon.ico",
-                 "EFCreateError: Cannot create file \"DIR/locked/icon.ico\". Permission denied", ""},
-        SaveCase{"ReadOnlyFile", Place::Here, [](const std::string& d) { WriteOld(d + "/icon.ico", 0444); },
-                 "icon.ico", "EFCreateError: Cannot create file \"DIR/icon.ico\". Permission denied", ""},
+                 "locked/icon.ico", "EFCreateError: Cannot create file \"DIR/locked/icon.ico\". Permission denied", ""},
+        SaveCase{"ReadOnlyFile", Place::Here, [](const std::string& d) { WriteOld(d + "/icon.ico", 0444); }, "icon.ico",
+                 "EFCreateError: Cannot create file \"DIR/icon.ico\". Permission denied", ""},
         SaveCase{"MissingFolder", Place::Here, [](const std::string&) {}, "missing/icon.ico",
                  "EFCreateError: Cannot create file \"DIR/missing/icon.ico\". No such file or directory", ""},
         SaveCase{"DanglingLinkIntoMissingFolder", Place::Here,
@@ -369,29 +349,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "icon.ico", "EWriteError: Stream write error", ""},
         SaveCase{"FullDisk", Place::SmallDisk, [](const std::string& d) { WriteOld(d + "/disk/icon.ico"); },
                  "disk/icon.ico", "EWriteError: Stream write error", ""},
-        SaveCase{"FullDiskWithHardLinks", Place::SmallDisk,
+        SaveCase{"FullDiskWithHardLinks",
+                 Place::SmallDisk,
                  [](const std::string& d) {
                      WriteOld(d + "/disk/icon.ico");
                      ::link((d + "/disk/icon.ico").c_str(), (d + "/disk/other.ico").c_str());
                  },
-                 "disk/icon.ico", "EWriteError: Stream write error", "", {}, true},
-        SaveCase{"FullDiskInReadOnlyFolder", Place::SmallDisk,
+                 "disk/icon.ico",
+                 "EWriteError: Stream write error",
+                 "",
+                 {},
+                 true},
+        SaveCase{"FullDiskInReadOnlyFolder",
+                 Place::SmallDisk,
                  [](const std::string& d) {
                      WriteOld(d + "/disk/icon.ico", 0666);
                      ::chmod((d + "/disk").c_str(), 0555);
                      ::chmod(d.c_str(), 0755);
                  },
-                 "disk/icon.ico", "EWriteError: Stream write error", "", {}, true},
-        SaveCase{"PipeOfThatName", Place::Here,
-                 [](const std::string& d) { ::mkfifo((d + "/icon.ico").c_str(), 0600); }, "icon.ico",
-                 "EFCreateError: Cannot create file \"DIR/icon.ico\". Not a regular file", ""},
+                 "disk/icon.ico",
+                 "EWriteError: Stream write error",
+                 "",
+                 {},
+                 true},
+        SaveCase{"PipeOfThatName", Place::Here, [](const std::string& d) { ::mkfifo((d + "/icon.ico").c_str(), 0600); },
+                 "icon.ico", "EFCreateError: Cannot create file \"DIR/icon.ico\". Not a regular file", ""},
         SaveCase{"FolderOfThatName", Place::Here,
                  [](const std::string& d) { std::filesystem::create_directory(d + "/icon.ico"); }, "icon.ico",
                  "EFCreateError: Cannot create file \"DIR/icon.ico\". Is a directory", ""}),
     [](const auto& row) { return row.param.name; });
 
-TEST(SaveIconFile, ReplacesTheFileALinkPointsTo)
-{
+TEST(SaveIconFile, ReplacesTheFileALinkPointsTo) {
     test::TempDir dir;
     test::WriteFile(dir / "real.ico", {1});
     std::filesystem::create_symlink("real.ico", dir / "link.ico");
@@ -401,21 +389,20 @@ TEST(SaveIconFile, ReplacesTheFileALinkPointsTo)
     EXPECT_EQ(test::ReadFile(dir / "real.ico"), EncodeIconFile(icon));
 }
 
-TEST(SaveIconFile, RelativePathIsMadeAbsoluteInTheMessage)
-{
+TEST(SaveIconFile, RelativePathIsMadeAbsoluteInTheMessage) {
     test::TempDir dir;
     const std::string previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     const std::string here = std::filesystem::current_path();
     const std::string outcome = SaveOutcome(MakeIcon(16), "missing/../missing/icon.ico");
     std::filesystem::current_path(previous);
-    EXPECT_EQ(outcome, "EFCreateError: Cannot create file \"" + here + "/missing/icon.ico\". No such file or directory");
+    EXPECT_EQ(outcome,
+              "EFCreateError: Cannot create file \"" + here + "/missing/icon.ico\". No such file or directory");
 }
 
 // A group of files is put in place together; one that cannot be renamed in
 // the end fails alone, keeps no temporary, and the others are in place.
-TEST(StagedFiles, AGroupIsPutInPlaceTogether)
-{
+TEST(StagedFiles, AGroupIsPutInPlaceTogether) {
     test::TempDir dir;
     std::filesystem::create_directory(dir / "a");
     std::filesystem::create_directory(dir / "b");
@@ -440,8 +427,7 @@ TEST(StagedFiles, AGroupIsPutInPlaceTogether)
     EXPECT_EQ(test::TempDir::EntriesOf(dir / "b"), (std::vector<std::string>{"four.ico", "three.ico"}));
 }
 
-TEST(StagedFiles, NeverCommittedLeavesTheOldBytesAndNoTemporary)
-{
+TEST(StagedFiles, NeverCommittedLeavesTheOldBytesAndNoTemporary) {
     test::TempDir dir;
     WriteOld(dir / "icon.ico");
     const Bytes data = {'n', 'e', 'w'};

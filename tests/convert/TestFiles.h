@@ -14,16 +14,14 @@ namespace korvanix::test {
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "korvanix-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
@@ -35,8 +33,7 @@ public:
     // Names of the entries in the folder, sorted.
     std::vector<std::string> Entries() const { return EntriesOf(path_); }
 
-    static std::vector<std::string> EntriesOf(const std::string& folder)
-    {
+    static std::vector<std::string> EntriesOf(const std::string& folder) {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.push_back(entry.path().filename().string());
@@ -48,14 +45,12 @@ private:
     std::string path_;
 };
 
-inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
+inline void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-inline std::vector<std::uint8_t> ReadFile(const std::string& path)
-{
+inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

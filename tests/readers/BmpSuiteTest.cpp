@@ -29,11 +29,12 @@ namespace msg = messages;
 const fs::path kSuite = KORVANIX_BMPSUITE_DIR;
 constexpr int kIconSides[] = {16, 32, 48, 64};
 
-bool SuitePresent() { return fs::is_directory(kSuite); }
+bool SuitePresent() {
+    return fs::is_directory(kSuite);
+}
 
 // "g/pal8.bmp", "q/...", "b/..." in a stable order.
-std::vector<std::string> SuiteFiles()
-{
+std::vector<std::string> SuiteFiles() {
     std::vector<std::string> files;
     if (!SuitePresent())
         return files;
@@ -55,8 +56,7 @@ struct Refusal {
 
 // Files our rules refuse, with the message and the reader's reason. Every
 // other file of the collection, in any folder, must load.
-const std::map<std::string, Refusal>& Refusals()
-{
+const std::map<std::string, Refusal>& Refusals() {
     static const std::map<std::string, Refusal> refusals = {
         {"b/badbitcount.bmp", {msg::kBitmapNotValid, "BI_RGB with 30000 bits per pixel"}},
         {"b/badpalettesize.bmp", {msg::kBitmapNotValid, "colour table of 305402420 entries, more than 256"}},
@@ -83,8 +83,7 @@ const std::map<std::string, Refusal>& Refusals()
 }
 
 // Picture sizes from the collection's README; every other file is 127 x 64.
-std::pair<int, int> PictureSize(const std::string& file)
-{
+std::pair<int, int> PictureSize(const std::string& file) {
     static const std::map<std::string, std::pair<int, int>> sizes = {
         {"g/pal8nonsquare.bmp", {127, 32}},
         {"g/pal8w124.bmp", {124, 61}},
@@ -95,16 +94,14 @@ std::pair<int, int> PictureSize(const std::string& file)
     return found == sizes.end() ? std::pair{127, 64} : found->second;
 }
 
-std::size_t IconFileSize(int side)
-{
+std::size_t IconFileSize(int side) {
     const std::size_t maskStride = ((static_cast<std::size_t>(side) + 31) / 32) * 4;
     return 22 + 40 + static_cast<std::size_t>(side) * side * 4 + maskStride * side;
 }
 
 // Reads the icon file's own pixels back (rows bottom first, BGRA, then the AND
 // mask) and compares them with the icon it was made from.
-void ExpectFileMatchesIcon(const std::vector<std::uint8_t>& bytes, const TIcon& icon)
-{
+void ExpectFileMatchesIcon(const std::vector<std::uint8_t>& bytes, const TIcon& icon) {
     const int side = icon.Width();
     ASSERT_EQ(bytes.size(), IconFileSize(side));
     const std::size_t colorStart = 22 + 40;
@@ -118,8 +115,8 @@ void ExpectFileMatchesIcon(const std::vector<std::uint8_t>& bytes, const TIcon& 
             const TColor color = bgra[2] | (bgra[1] << 8) | (bgra[0] << 16);
             const bool maskBit = (bytes[maskStart + row * maskStride + x / 8] >> (7 - x % 8)) & 1;
             const bool transparent = icon.IsTransparent(x, y);
-            if (color != icon.ColorPixel(x, y) || maskBit != transparent ||
-                bgra[3] != (transparent ? 0x00 : 0xFF) || (transparent && color != clBlack)) {
+            if (color != icon.ColorPixel(x, y) || maskBit != transparent || bgra[3] != (transparent ? 0x00 : 0xFF) ||
+                (transparent && color != clBlack)) {
                 ADD_FAILURE() << "icon file differs from the icon at (" << x << ", " << y << ")";
                 ++wrong;
             }
@@ -129,8 +126,7 @@ void ExpectFileMatchesIcon(const std::vector<std::uint8_t>& bytes, const TIcon& 
 
 class BmpSuiteFile : public testing::TestWithParam<std::string> {};
 
-TEST_P(BmpSuiteFile, LoadsOrFailsWithCatalogueMessageThenConvertsAtEverySize)
-{
+TEST_P(BmpSuiteFile, LoadsOrFailsWithCatalogueMessageThenConvertsAtEverySize) {
     const std::string file = GetParam();
     const auto refusal = Refusals().find(file);
     TBitmap source;
@@ -170,8 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Collection, BmpSuiteFile, testing::ValuesIn(SuiteFiles(
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BmpSuiteFile);
 
-TEST(BmpSuite, IsPresent)
-{
+TEST(BmpSuite, IsPresent) {
     if (!SuitePresent())
         GTEST_SKIP() << "no bitmap collection at " << kSuite << ": its tests are skipped";
     EXPECT_GE(SuiteFiles().size(), 90u);
@@ -186,8 +181,7 @@ struct SamePicture {
     std::vector<std::tuple<int, int, TColor>> anchors;
 };
 
-std::vector<SamePicture> SamePictures()
-{
+std::vector<SamePicture> SamePictures() {
     const TColor red = 0x000000FF;
     return {
         {"pal8",
@@ -195,8 +189,7 @@ std::vector<SamePicture> SamePictures()
           "g/pal8v5.bmp"},
          {{0, 0, red}, {0, 63, clBlack}, {10, 10, 0x006655FF}, {126, 0, 0x00CCAA99}}},
         {"rgb24",
-         {"g/rgb24.bmp", "g/rgb24pal.bmp", "g/rgb32.bmp", "g/rgb32bf.bmp", "g/rgb32bfdef.bmp",
-          "q/rgb32fakealpha.bmp"},
+         {"g/rgb24.bmp", "g/rgb24pal.bmp", "g/rgb32.bmp", "g/rgb32bf.bmp", "g/rgb32bfdef.bmp", "q/rgb32fakealpha.bmp"},
          {{0, 0, red}, {0, 63, clBlack}, {10, 10, 0x005252D7}, {126, 0, 0x00BD9F9F}}},
         {"pal4", {"g/pal4.bmp", "g/pal4rle.bmp"}, {{0, 0, red}, {0, 63, clBlack}, {10, 10, 0x00FF80FF}}},
         {"pal1", {"g/pal1.bmp", "g/pal1wb.bmp"}, {{0, 0, clWhite}, {0, 63, clBlack}}},
@@ -205,8 +198,7 @@ std::vector<SamePicture> SamePictures()
     };
 }
 
-std::vector<TColor> AllPixels(const TBitmap& image)
-{
+std::vector<TColor> AllPixels(const TBitmap& image) {
     std::vector<TColor> pixels;
     pixels.reserve(static_cast<std::size_t>(image.Width()) * image.Height());
     for (int y = 0; y < image.Height(); ++y) {
@@ -216,12 +208,13 @@ std::vector<TColor> AllPixels(const TBitmap& image)
     return pixels;
 }
 
-void PrintTo(const SamePicture& picture, std::ostream* out) { *out << picture.name; }
+void PrintTo(const SamePicture& picture, std::ostream* out) {
+    *out << picture.name;
+}
 
 class BmpSuitePicture : public testing::TestWithParam<SamePicture> {};
 
-TEST_P(BmpSuitePicture, EveryFormatGivesTheSamePixelsAndIcons)
-{
+TEST_P(BmpSuitePicture, EveryFormatGivesTheSamePixelsAndIcons) {
     if (!SuitePresent())
         GTEST_SKIP() << "no bitmap collection at " << kSuite;
     const SamePicture& picture = GetParam();
@@ -264,8 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, BmpSuitePicture, testing::ValuesIn(SamePicture
 
 // A one-bit picture's transparent colour is white whatever its corner holds:
 // white pixels become transparent, and a table without white gives none.
-TEST(BmpSuiteMonochrome, WhiteIsTheKeyOfOneBitPictures)
-{
+TEST(BmpSuiteMonochrome, WhiteIsTheKeyOfOneBitPictures) {
     if (!SuitePresent())
         GTEST_SKIP() << "no bitmap collection at " << kSuite;
     for (const char* file : {"g/pal1.bmp", "g/pal1bg.bmp"}) {

@@ -39,28 +39,30 @@ constexpr Rgb kWhite{255, 255, 255};
 // The test picture, y counted from the top: bands of the key colour, black,
 // a gradient, a colour next to the key and white; the bottom-left pixel, which
 // decides the key, has the key colour.
-Rgb PictureAt(int x, int y, int side)
-{
+Rgb PictureAt(int x, int y, int side) {
     if (x == 0 && y == side - 1)
         return kKey;
     switch ((x / 3 + y / 4) % 5) {
-    case 0: return kKey;
-    case 1: return kBlack;
-    case 2: return Rgb{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 200};
-    case 3: return kNearKey;
-    default: return kWhite;
+        case 0:
+            return kKey;
+        case 1:
+            return kBlack;
+        case 2:
+            return Rgb{static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 200};
+        case 3:
+            return kNearKey;
+        default:
+            return kWhite;
     }
 }
 
-void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
-{
+void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 // A 24-bit bitmap file of the test picture, rows bottom first.
-std::vector<std::uint8_t> PictureFile(int side)
-{
+std::vector<std::uint8_t> PictureFile(int side) {
     const std::uint32_t stride = (side * 3 + 3) / 4 * 4;
     const std::uint32_t pixelBytes = stride * side;
     std::vector<std::uint8_t> file = {'B', 'M'};
@@ -85,8 +87,7 @@ std::vector<std::uint8_t> PictureFile(int side)
 
 // What a reader must show: RGBA rows top first, the key transparent (and black
 // underneath, as the icon stores it), everything else opaque.
-std::vector<std::uint8_t> ExpectedIcon(int side)
-{
+std::vector<std::uint8_t> ExpectedIcon(int side) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
@@ -100,8 +101,7 @@ std::vector<std::uint8_t> ExpectedIcon(int side)
     return rgba;
 }
 
-void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
+void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << "cannot write " << path;
@@ -112,8 +112,7 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunCommand(const std::string& command)
-{
+RunResult RunCommand(const std::string& command) {
     RunResult result;
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr)
@@ -126,18 +125,18 @@ RunResult RunCommand(const std::string& command)
     return result;
 }
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "korvanix-readers-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr)
             path_ = pattern;
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         std::error_code ignored;
         if (!path_.empty())
             fs::remove_all(path_, ignored);
@@ -153,12 +152,13 @@ struct ReaderCase {
     int side;
 };
 
-void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.reader << " at " << c.side; }
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.reader << " at " << c.side;
+}
 
 class IndependentReader : public testing::TestWithParam<ReaderCase> {};
 
-TEST_P(IndependentReader, ShowsEveryPixelAndTheMaskTransparency)
-{
+TEST_P(IndependentReader, ShowsEveryPixelAndTheMaskTransparency) {
     const auto [reader, side] = GetParam();
     TempFolder folder;
     ASSERT_FALSE(folder.Path().empty());
@@ -172,15 +172,14 @@ TEST_P(IndependentReader, ShowsEveryPixelAndTheMaskTransparency)
     source.LoadFromFile(bitmapPath.string());
     SaveIconFile(CreateIconFromBitmap(source, side, side), iconPath.string());
 
-    const RunResult read = RunCommand(Quoted(KORVANIX_PYTHON) + " " + Quoted(KORVANIX_READ_ICON_SCRIPT) + " " + reader +
-                               " " + Quoted(iconPath.string()) + " " + Quoted(expectedPath.string()) + " " +
-                               std::to_string(side));
+    const RunResult read =
+        RunCommand(Quoted(KORVANIX_PYTHON) + " " + Quoted(KORVANIX_READ_ICON_SCRIPT) + " " + reader + " " +
+                   Quoted(iconPath.string()) + " " + Quoted(expectedPath.string()) + " " + std::to_string(side));
     ASSERT_NE(read.status, 3) << read.output << "install Debian's python3-pil, python3-gi and gir1.2-gdkpixbuf-2.0";
     EXPECT_EQ(read.status, 0) << read.output;
 }
 
-std::vector<ReaderCase> ReaderCases()
-{
+std::vector<ReaderCase> ReaderCases() {
     std::vector<ReaderCase> cases;
     for (const char* reader : {"pillow", "gdk-pixbuf"}) {
         for (int side : {16, 32, 48, 64})

@@ -20,11 +20,10 @@ TEST_P(ExtensionRule, TakesTheTextFromTheLastFullStop) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ExtensionRule,
                          ::testing::Values(ExtensionCase{"photo.bmp", ".bmp"}, ExtensionCase{"a.b.c", ".c"},
-                                           ExtensionCase{"bmp", ""}, ExtensionCase{"", ""},
-                                           ExtensionCase{"name.", "."}, ExtensionCase{".bmp", ".bmp"},
-                                           ExtensionCase{"dir.x\\file", ""}, ExtensionCase{"c:file", ""},
-                                           ExtensionCase{"x:y.bmp", ".bmp"}, ExtensionCase{"*.bmp", ".bmp"},
-                                           ExtensionCase{"*.*", ".*"}));
+                                           ExtensionCase{"bmp", ""}, ExtensionCase{"", ""}, ExtensionCase{"name.", "."},
+                                           ExtensionCase{".bmp", ".bmp"}, ExtensionCase{"dir.x\\file", ""},
+                                           ExtensionCase{"c:file", ""}, ExtensionCase{"x:y.bmp", ".bmp"},
+                                           ExtensionCase{"*.bmp", ".bmp"}, ExtensionCase{"*.*", ".*"}));
 
 struct FilterCase {
     const char* displayName;
@@ -43,14 +42,14 @@ TEST_P(BitmapFilter, KeepsFoldersAndBitmapNamesInAnyAsciiCase) {
     EXPECT_EQ(canAdd, c.listed) << c.displayName;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BitmapFilter,
-    ::testing::Values(FilterCase{"photo.bmp", false, true}, FilterCase{"PHOTO.BMP", false, true},
-                      FilterCase{"photo.Bmp", false, true}, FilterCase{"photo.bmp.txt", false, false},
-                      FilterCase{"photo.bmpx", false, false}, FilterCase{"bmp", false, false},
-                      FilterCase{"photo", false, false}, FilterCase{"photobmp", false, false},
-                      FilterCase{"pictures.bmp", true, true},
-                      FilterCase{"plain folder", true, true}));
+INSTANTIATE_TEST_SUITE_P(Names, BitmapFilter,
+                         ::testing::Values(FilterCase{"photo.bmp", false, true}, FilterCase{"PHOTO.BMP", false, true},
+                                           FilterCase{"photo.Bmp", false, true},
+                                           FilterCase{"photo.bmp.txt", false, false},
+                                           FilterCase{"photo.bmpx", false, false}, FilterCase{"bmp", false, false},
+                                           FilterCase{"photo", false, false}, FilterCase{"photobmp", false, false},
+                                           FilterCase{"pictures.bmp", true, true},
+                                           FilterCase{"plain folder", true, true}));
 
 TEST(FilterPattern, AllFilesPatternOfThreeCharactersNeverMatchesTheRule) {
     // The rule takes ".*" from "*.*", so only folders and "*" extensions pass.

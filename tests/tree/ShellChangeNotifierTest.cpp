@@ -26,8 +26,12 @@ namespace {
 int CountEntries(const char* folder) {
     return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
 }
-int OpenDescriptors() { return CountEntries("/proc/self/fd"); }
-int Threads() { return CountEntries("/proc/self/task"); }
+int OpenDescriptors() {
+    return CountEntries("/proc/self/fd");
+}
+int Threads() {
+    return CountEntries("/proc/self/task");
+}
 
 // Waits without handling any event, so a handed-over report stays queued.
 bool WaitWithoutEvents(const std::function<bool()>& condition) {
@@ -90,9 +94,13 @@ TEST_F(Notifier, ReportsEntriesCreatedDeletedAndRenamedButNotWritesOrAttributes)
     ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("newdir"))));
 
     const QStringList expected{"new.txt", "gone.txt", "old.txt", "renamed.txt", "newdir"};
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return std::all_of(expected.begin(), expected.end(), [&](const QString& n) { return reported.contains(n); });
-    }, 5000)) << reported.join(u',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(expected.begin(), expected.end(),
+                               [&](const QString& n) { return reported.contains(n); });
+        },
+        5000))
+        << reported.join(u',').toStdString();
     EXPECT_FALSE(reported.contains(QStringLiteral("kept.txt")));
     EXPECT_FALSE(reported.contains(QStringLiteral("inner.txt")));
     EXPECT_FALSE(reported.contains(QStringLiteral("sub")));

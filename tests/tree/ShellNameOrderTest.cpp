@@ -19,13 +19,15 @@ TEST_P(NaturalOrder, FirstComesBeforeSecond) {
     EXPECT_GT(CompareNamesNaturally(b, a), 0) << GetParam().second << " > " << GetParam().first;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, NaturalOrder,
-    ::testing::Values(OrderCase{"img2.bmp", "img10.bmp"}, OrderCase{"a.bmp", "B.bmp"}, OrderCase{"B.bmp", "c.bmp"},
-                      OrderCase{"img9", "img10"}, OrderCase{"x1y2", "x1y10"}, OrderCase{"a", "a1"},
-                      OrderCase{"a1", "ab"}, OrderCase{"007", "8"}, OrderCase{"99999999999999999999", "100000000000000000000"},
-                      // Equal but for case or leading zeros: a fixed order still.
-                      OrderCase{"PHOTO.BMP", "photo.bmp"}, OrderCase{"img01", "img1"}, OrderCase{"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89z"}));
+INSTANTIATE_TEST_SUITE_P(Pairs, NaturalOrder,
+                         ::testing::Values(OrderCase{"img2.bmp", "img10.bmp"}, OrderCase{"a.bmp", "B.bmp"},
+                                           OrderCase{"B.bmp", "c.bmp"}, OrderCase{"img9", "img10"},
+                                           OrderCase{"x1y2", "x1y10"}, OrderCase{"a", "a1"}, OrderCase{"a1", "ab"},
+                                           OrderCase{"007", "8"},
+                                           OrderCase{"99999999999999999999", "100000000000000000000"},
+                                           // Equal but for case or leading zeros: a fixed order still.
+                                           OrderCase{"PHOTO.BMP", "photo.bmp"}, OrderCase{"img01", "img1"},
+                                           OrderCase{"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89z"}));
 
 TEST(NaturalOrder, OnlyEqualNamesCompareEqual) {
     EXPECT_EQ(CompareNamesNaturally(QStringLiteral("img10.bmp"), QStringLiteral("img10.bmp")), 0);

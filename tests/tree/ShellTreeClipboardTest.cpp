@@ -83,7 +83,9 @@ struct CopyNameCase {
     const char* expected;
 };
 
-void PrintTo(const CopyNameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CopyNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FreeName : public TreeTest, public ::testing::WithParamInterface<CopyNameCase> {};
 

@@ -52,9 +52,9 @@ protected:
 };
 
 TEST_F(NameBytes, FileNamesKeepTheirBytesThroughText) {
-    for (const QByteArray& bytes : {QByteArray("plain.bmp"), kLatin1Name, kReplacementName,
-                                    QByteArray("\xed\xa0\x80 surrogate"), QByteArray("\xc0\xaf overlong"),
-                                    QByteArray("cut \xe2\x82"), QByteArray("\xf0\x9f\x98\x80 emoji")})
+    for (const QByteArray& bytes :
+         {QByteArray("plain.bmp"), kLatin1Name, kReplacementName, QByteArray("\xed\xa0\x80 surrogate"),
+          QByteArray("\xc0\xaf overlong"), QByteArray("cut \xe2\x82"), QByteArray("\xf0\x9f\x98\x80 emoji")})
         EXPECT_EQ(FileNameBytes(FileNameFromBytes(bytes)), bytes) << bytes.toHex().toStdString();
     EXPECT_NE(FileNameFromBytes(kLatin1Name), FileNameFromBytes(kReplacementName));
     EXPECT_EQ(FileNameForDisplay(FileNameFromBytes(kLatin1Name)), QString::fromUtf8(kReplacementName));

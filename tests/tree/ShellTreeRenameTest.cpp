@@ -115,7 +115,8 @@ TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     const QString& typed = GetParam().typed;
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
     tree.RenameNode(node, typed);
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed")}) << GetParam().what;
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed")})
+        << GetParam().what;
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp")) << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("a.bmp"))), "original a") << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken") << GetParam().what;
@@ -123,14 +124,14 @@ TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("../a.bmp"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TypedNames, RenameRefusal,
-    ::testing::Values(Refusal{"empty", QString()}, Refusal{"dot", QStringLiteral(".")},
-                      Refusal{"dot dot", QStringLiteral("..")}, Refusal{"into a folder", QStringLiteral("dir/moved.bmp")},
-                      Refusal{"out of the folder", QStringLiteral("../a.bmp")},
-                      Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp")},
-                      Refusal{"an existing file", QStringLiteral("taken.bmp")},
-                      Refusal{"an existing folder", QStringLiteral("dir")}));
+INSTANTIATE_TEST_SUITE_P(TypedNames, RenameRefusal,
+                         ::testing::Values(Refusal{"empty", QString()}, Refusal{"dot", QStringLiteral(".")},
+                                           Refusal{"dot dot", QStringLiteral("..")},
+                                           Refusal{"into a folder", QStringLiteral("dir/moved.bmp")},
+                                           Refusal{"out of the folder", QStringLiteral("../a.bmp")},
+                                           Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp")},
+                                           Refusal{"an existing file", QStringLiteral("taken.bmp")},
+                                           Refusal{"an existing folder", QStringLiteral("dir")}));
 
 TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));

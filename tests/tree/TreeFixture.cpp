@@ -35,7 +35,9 @@ void TreeTest::MakeFile(const QString& relative, const QByteArray& content) {
     file.write(content);
 }
 
-void TreeTest::MakeFolder(const QString& relative) { ASSERT_TRUE(QDir().mkpath(PathOf(relative))); }
+void TreeTest::MakeFolder(const QString& relative) {
+    ASSERT_TRUE(QDir().mkpath(PathOf(relative)));
+}
 
 void TreeTest::ShowTree() {
     tree.resize(260, 180);
@@ -46,7 +48,9 @@ void TreeTest::ShowTree() {
     changes = 0;
 }
 
-QTreeWidgetItem* TreeTest::Node(const QString& relative) const { return tree.FindNode(PathOf(relative)); }
+QTreeWidgetItem* TreeTest::Node(const QString& relative) const {
+    return tree.FindNode(PathOf(relative));
+}
 
 QTreeWidgetItem* TreeTest::ExpandedNode(const QString& relative) {
     QTreeWidgetItem* node = Node(relative);
@@ -84,6 +88,8 @@ bool TreeTest::PasteFinishes(const std::function<void()>& start) {
     return finished.count() > 0 || finished.wait(5000);
 }
 
-bool TreeTest::WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+bool TreeTest::WaitFor(const std::function<bool()>& condition) {
+    return QTest::qWaitFor(condition, 5000);
+}
 
 }  // namespace korvanix::test

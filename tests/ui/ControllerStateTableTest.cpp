@@ -15,45 +15,82 @@
 namespace korvanix::test {
 namespace {
 
-
 enum class Start { Empty, Loaded, Ready, Converted, Converted48 };
 enum class Event {
-    CommandLine, CommandLineEmpty, CommandLineBroken, Tree, TreeBroken, Convert, ConvertFails,
-    Pick16, Pick64, Pick32ConvertFails, TypeText, ClearAll, Save, SaveCancelled, SaveEmptyName,
-    SaveWriteFails, Exit, About
+    CommandLine,
+    CommandLineEmpty,
+    CommandLineBroken,
+    Tree,
+    TreeBroken,
+    Convert,
+    ConvertFails,
+    Pick16,
+    Pick64,
+    Pick32ConvertFails,
+    TypeText,
+    ClearAll,
+    Save,
+    SaveCancelled,
+    SaveEmptyName,
+    SaveWriteFails,
+    Exit,
+    About
 };
 
 const char* Name(Start s) {
     switch (s) {
-    case Start::Empty: return "Empty";
-    case Start::Loaded: return "Loaded";
-    case Start::Ready: return "Ready";
-    case Start::Converted: return "Converted";
-    case Start::Converted48: return "Converted48";
+        case Start::Empty:
+            return "Empty";
+        case Start::Loaded:
+            return "Loaded";
+        case Start::Ready:
+            return "Ready";
+        case Start::Converted:
+            return "Converted";
+        case Start::Converted48:
+            return "Converted48";
     }
     return "?";
 }
 
 const char* Name(Event e) {
     switch (e) {
-    case Event::CommandLine: return "CommandLine";
-    case Event::CommandLineEmpty: return "CommandLineEmpty";
-    case Event::CommandLineBroken: return "CommandLineBroken";
-    case Event::Tree: return "Tree";
-    case Event::TreeBroken: return "TreeBroken";
-    case Event::Convert: return "Convert";
-    case Event::ConvertFails: return "ConvertFails";
-    case Event::Pick16: return "Pick16";
-    case Event::Pick64: return "Pick64";
-    case Event::Pick32ConvertFails: return "Pick32ConvertFails";
-    case Event::TypeText: return "TypeText";
-    case Event::ClearAll: return "ClearAll";
-    case Event::Save: return "Save";
-    case Event::SaveCancelled: return "SaveCancelled";
-    case Event::SaveEmptyName: return "SaveEmptyName";
-    case Event::SaveWriteFails: return "SaveWriteFails";
-    case Event::Exit: return "Exit";
-    case Event::About: return "About";
+        case Event::CommandLine:
+            return "CommandLine";
+        case Event::CommandLineEmpty:
+            return "CommandLineEmpty";
+        case Event::CommandLineBroken:
+            return "CommandLineBroken";
+        case Event::Tree:
+            return "Tree";
+        case Event::TreeBroken:
+            return "TreeBroken";
+        case Event::Convert:
+            return "Convert";
+        case Event::ConvertFails:
+            return "ConvertFails";
+        case Event::Pick16:
+            return "Pick16";
+        case Event::Pick64:
+            return "Pick64";
+        case Event::Pick32ConvertFails:
+            return "Pick32ConvertFails";
+        case Event::TypeText:
+            return "TypeText";
+        case Event::ClearAll:
+            return "ClearAll";
+        case Event::Save:
+            return "Save";
+        case Event::SaveCancelled:
+            return "SaveCancelled";
+        case Event::SaveEmptyName:
+            return "SaveEmptyName";
+        case Event::SaveWriteFails:
+            return "SaveWriteFails";
+        case Event::Exit:
+            return "Exit";
+        case Event::About:
+            return "About";
     }
     return "?";
 }
@@ -82,12 +119,12 @@ struct Snapshot {
 };
 
 void PrintTo(const Snapshot& s, std::ostream* os) {
-    *os << "{loaded " << s.bitmapLoaded << ", ready " << s.iconReady << ", size " << s.iconWidth << "x"
-        << s.iconHeight << ", path '" << s.sourcePath.toStdString() << "', source '" << s.sourceView.toStdString()
-        << "', target " << s.targetIcon << ", view " << s.viewSize << ", frame " << s.frameSize << ", glyphs "
-        << s.glyph1 << "/" << s.glyph3 << ", index " << s.sizeIndex << ", status '" << s.status.toStdString()
-        << "', boxes [" << s.errorBoxes.join("|").toStdString() << "], written '" << s.writtenFile.toStdString()
-        << "', closed " << s.closed << ", about " << s.aboutShown << "}";
+    *os << "{loaded " << s.bitmapLoaded << ", ready " << s.iconReady << ", size " << s.iconWidth << "x" << s.iconHeight
+        << ", path '" << s.sourcePath.toStdString() << "', source '" << s.sourceView.toStdString() << "', target "
+        << s.targetIcon << ", view " << s.viewSize << ", frame " << s.frameSize << ", glyphs " << s.glyph1 << "/"
+        << s.glyph3 << ", index " << s.sizeIndex << ", status '" << s.status.toStdString() << "', boxes ["
+        << s.errorBoxes.join("|").toStdString() << "], written '" << s.writtenFile.toStdString() << "', closed "
+        << s.closed << ", about " << s.aboutShown << "}";
 }
 
 // The fields an event changes; the others must keep their values.
@@ -101,18 +138,30 @@ struct Changes {
 };
 
 Snapshot Applied(Snapshot s, const Changes& c) {
-    if (c.loaded) s.bitmapLoaded = *c.loaded;
-    if (c.ready) s.iconReady = *c.ready;
-    if (c.size) s.iconWidth = s.iconHeight = *c.size;
-    if (c.target) s.targetIcon = *c.target;
-    if (c.view) s.viewSize = *c.view;
-    if (c.frame) s.frameSize = *c.frame;
-    if (c.glyph1) s.glyph1 = *c.glyph1;
-    if (c.glyph3) s.glyph3 = *c.glyph3;
-    if (c.index) s.sizeIndex = *c.index;
-    if (c.path) s.sourcePath = *c.path;
-    if (c.source) s.sourceView = *c.source;
-    if (c.status) s.status = *c.status;
+    if (c.loaded)
+        s.bitmapLoaded = *c.loaded;
+    if (c.ready)
+        s.iconReady = *c.ready;
+    if (c.size)
+        s.iconWidth = s.iconHeight = *c.size;
+    if (c.target)
+        s.targetIcon = *c.target;
+    if (c.view)
+        s.viewSize = *c.view;
+    if (c.frame)
+        s.frameSize = *c.frame;
+    if (c.glyph1)
+        s.glyph1 = *c.glyph1;
+    if (c.glyph3)
+        s.glyph3 = *c.glyph3;
+    if (c.index)
+        s.sizeIndex = *c.index;
+    if (c.path)
+        s.sourcePath = *c.path;
+    if (c.source)
+        s.sourceView = *c.source;
+    if (c.status)
+        s.status = *c.status;
     s.errorBoxes = c.boxes;
     s.writtenFile = c.written;
     s.closed = c.closed;
@@ -141,10 +190,19 @@ Changes Resized(int n, int index, std::optional<int> target = std::nullopt) {
     return c;
 }
 
-const Changes kClearAll{.loaded = 0, .ready = 0, .size = 32, .target = 0, .view = 32, .frame = 32,
-                        .glyph1 = 2, .glyph3 = 3, .index = 1, .source = "", .status = kCleared};
-const Changes kTreeLoad{.loaded = 1, .ready = 1, .glyph1 = 0, .path = "b.bmp", .source = "b.bmp",
-                        .status = "Image: b.bmp Loaded"};
+const Changes kClearAll{.loaded = 0,
+                        .ready = 0,
+                        .size = 32,
+                        .target = 0,
+                        .view = 32,
+                        .frame = 32,
+                        .glyph1 = 2,
+                        .glyph3 = 3,
+                        .index = 1,
+                        .source = "",
+                        .status = kCleared};
+const Changes kTreeLoad{
+    .loaded = 1, .ready = 1, .glyph1 = 0, .path = "b.bmp", .source = "b.bmp", .status = "Image: b.bmp Loaded"};
 const Changes kTreeBroken{.path = "bad.bmp", .source = ""};
 const Changes kConvertRefused{.status = "No bitmap image to convert !", .boxes = {"No bitmap image to convert !"}};
 const Changes kSaveRefused{.boxes = {"Convert a bitmap to icon first !"}};
@@ -154,7 +212,8 @@ std::vector<Row> Rows() {
     std::vector<Row> rows;
     const std::vector<Start> all = {Start::Empty, Start::Loaded, Start::Ready, Start::Converted, Start::Converted48};
     auto add = [&rows](std::vector<Start> starts, Event event, Changes changes, bool raises = false) {
-        for (Start start : starts) rows.push_back({start, event, changes, raises});
+        for (Start start : starts)
+            rows.push_back({start, event, changes, raises});
     };
 
     add({Start::Empty}, Event::CommandLine, {.loaded = 1, .glyph1 = 0, .source = "c.bmp"});
@@ -202,9 +261,12 @@ class ControllerStateTable : public ::testing::TestWithParam<Row> {
 protected:
     void Reach(Start start) {
         controller_.FormCreate();
-        if (start == Start::Loaded) controller_.FormShow("start.bmp");
-        if (start >= Start::Ready) controller_.ShellTreeView1Change("a.bmp");
-        if (start >= Start::Converted) controller_.BitBtn1Click();
+        if (start == Start::Loaded)
+            controller_.FormShow("start.bmp");
+        if (start >= Start::Ready)
+            controller_.ShellTreeView1Change("a.bmp");
+        if (start >= Start::Converted)
+            controller_.BitBtn1Click();
         if (start == Start::Converted48) {
             view_.sizeIndex = 2;
             controller_.ComboBox1Change();
@@ -214,33 +276,63 @@ protected:
 
     void Perform(Event event) {
         switch (event) {
-        case Event::CommandLine: controller_.FormShow("c.bmp"); break;
-        case Event::CommandLineEmpty: controller_.FormShow(""); break;
-        case Event::CommandLineBroken: controller_.FormShow("bad.bmp"); break;
-        case Event::Tree: controller_.ShellTreeView1Change("b.bmp"); break;
-        case Event::TreeBroken: controller_.ShellTreeView1Change("bad.bmp"); break;
-        case Event::Convert: controller_.BitBtn1Click(); break;
-        case Event::ConvertFails:
-            view_.convertFails = true;
-            controller_.BitBtn1Click();
-            break;
-        case Event::Pick16: PickSize(0); break;
-        case Event::Pick64: PickSize(3); break;
-        case Event::Pick32ConvertFails:
-            view_.convertFails = true;
-            PickSize(1);
-            break;
-        case Event::TypeText: PickSize(-1); break;
-        case Event::ClearAll: controller_.BitBtn2Click(); break;
-        case Event::Save: Save({true, kOut}); break;
-        case Event::SaveCancelled: Save({false, kOut}); break;
-        case Event::SaveEmptyName: Save({true, ""}); break;
-        case Event::SaveWriteFails:
-            view_.writeFails = true;
-            Save({true, kOut});
-            break;
-        case Event::Exit: controller_.Exit1Click(); break;
-        case Event::About: controller_.About1Click(); break;
+            case Event::CommandLine:
+                controller_.FormShow("c.bmp");
+                break;
+            case Event::CommandLineEmpty:
+                controller_.FormShow("");
+                break;
+            case Event::CommandLineBroken:
+                controller_.FormShow("bad.bmp");
+                break;
+            case Event::Tree:
+                controller_.ShellTreeView1Change("b.bmp");
+                break;
+            case Event::TreeBroken:
+                controller_.ShellTreeView1Change("bad.bmp");
+                break;
+            case Event::Convert:
+                controller_.BitBtn1Click();
+                break;
+            case Event::ConvertFails:
+                view_.convertFails = true;
+                controller_.BitBtn1Click();
+                break;
+            case Event::Pick16:
+                PickSize(0);
+                break;
+            case Event::Pick64:
+                PickSize(3);
+                break;
+            case Event::Pick32ConvertFails:
+                view_.convertFails = true;
+                PickSize(1);
+                break;
+            case Event::TypeText:
+                PickSize(-1);
+                break;
+            case Event::ClearAll:
+                controller_.BitBtn2Click();
+                break;
+            case Event::Save:
+                Save({true, kOut});
+                break;
+            case Event::SaveCancelled:
+                Save({false, kOut});
+                break;
+            case Event::SaveEmptyName:
+                Save({true, ""});
+                break;
+            case Event::SaveWriteFails:
+                view_.writeFails = true;
+                Save({true, kOut});
+                break;
+            case Event::Exit:
+                controller_.Exit1Click();
+                break;
+            case Event::About:
+                controller_.About1Click();
+                break;
         }
     }
 
@@ -256,9 +348,9 @@ protected:
 
     Snapshot Observe() const {
         return {state_.BitmapLoaded, state_.IconReady, state_.IconWidth, state_.IconHeight, state_.SourcePath,
-                view_.sourceView, view_.targetIcon, view_.viewSize, view_.frameSize, view_.glyph1,
-                view_.glyph3, view_.sizeIndex, view_.status, view_.errorBoxes, view_.writtenFile,
-                view_.closed, view_.aboutShown};
+                view_.sourceView,    view_.targetIcon, view_.viewSize,   view_.frameSize,   view_.glyph1,
+                view_.glyph3,        view_.sizeIndex,  view_.status,     view_.errorBoxes,  view_.writtenFile,
+                view_.closed,        view_.aboutShown};
     }
 
     FakeMainView view_;

@@ -15,10 +15,10 @@ namespace korvanix::test {
 class FakeMainView : public MainView {
 public:
     // What the window shows.
-    QString sourceView;      // path of the bitmap shown; empty: nothing
-    int targetIcon = 0;      // size of the icon shown; 0: none
-    int viewSize = 32;       // Image2
-    int frameSize = 33;      // Bevel2
+    QString sourceView;  // path of the bitmap shown; empty: nothing
+    int targetIcon = 0;  // size of the icon shown; 0: none
+    int viewSize = 32;   // Image2
+    int frameSize = 33;  // Bevel2
     int glyph1 = -1;
     int glyph3 = -1;
     int sizeIndex = -1;
@@ -46,18 +46,22 @@ public:
     }
     void LoadSourceView(const QString& path) override {
         sourceView.clear();
-        if (brokenPaths.contains(path)) throw EInvalidGraphic(messages::kBitmapNotValid);
+        if (brokenPaths.contains(path))
+            throw EInvalidGraphic(messages::kBitmapNotValid);
         sourceView = path;
     }
     TIcon ConvertSourceView(int width, int height) override {
-        if (convertFails) throw EOutOfResources(messages::kOutOfResources);
+        if (convertFails)
+            throw EOutOfResources(messages::kOutOfResources);
         convertedSize_ = width == height ? width : -1;
         return TIcon();
     }
     void PutIconIntoTargetView(const TIcon&) override { targetIcon = convertedSize_; }
     void WriteTargetIcon(const QString& fileName) override {
-        if (targetIcon == 0) throw EInvalidGraphic(messages::kIconNotValid);
-        if (writeFails) throw EWriteError(messages::kStreamWrite);
+        if (targetIcon == 0)
+            throw EInvalidGraphic(messages::kIconNotValid);
+        if (writeFails)
+            throw EWriteError(messages::kStreamWrite);
         writtenFile = fileName;
         writtenIcon = targetIcon;
     }

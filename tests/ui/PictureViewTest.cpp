@@ -30,13 +30,12 @@ TEST_P(ViewRectInSourceView, FitsKeepingProportionsFromTopLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ViewRectInSourceView,
-                         ::testing::Values(RectCase{16, 16, 186, 186},     // enlarged to fill
-                                           RectCase{400, 300, 186, 139},   // reduced, along the top
-                                           RectCase{1, 1000, 0, 186},      // too thin to draw
-                                           RectCase{100, 50, 186, 93},     // wide
-                                           RectCase{50, 100, 93, 186},     // tall
-                                           RectCase{1000, 1, 186, 0},
-                                           RectCase{0, 0, 186, 186}));     // empty picture
+                         ::testing::Values(RectCase{16, 16, 186, 186},    // enlarged to fill
+                                           RectCase{400, 300, 186, 139},  // reduced, along the top
+                                           RectCase{1, 1000, 0, 186},     // too thin to draw
+                                           RectCase{100, 50, 186, 93},    // wide
+                                           RectCase{50, 100, 93, 186},    // tall
+                                           RectCase{1000, 1, 186, 0}, RectCase{0, 0, 186, 186}));  // empty picture
 
 TEST(ViewRect, NonSquareViewLimitsTheOtherSide) {
     // Wide picture in a flat view: the height limits, the width follows.
@@ -62,7 +61,8 @@ TEST(BitmapSampling, RepeatsWholePixelsWithoutBlending) {
     const QRgb r = qRgb(255, 0, 0), g = qRgb(0, 255, 0), b = qRgb(0, 0, 255), w = qRgb(255, 255, 255);
     const QRgb expected[3][5] = {{r, r, g, g, g}, {b, b, w, w, w}, {b, b, w, w, w}};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(image.pixel(x, y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(image.pixel(x, y), expected[y][x]) << x << "," << y;
     EXPECT_TRUE(SampleBitmap(TBitmap(), QSize(5, 5)).isNull());
     EXPECT_TRUE(SampleBitmap(bitmap, QSize(0, 5)).isNull());
 }
@@ -133,7 +133,8 @@ TEST_F(PictureViewTest, IconShowsAtItsOwnSizeWithTransparency) {
 
 // Run by its own test entry with a scale factor of 2.
 TEST(HighDensity, SourceViewSamplesTheBitmapAtDevicePixels) {
-    if (qApp->devicePixelRatio() != 2.0) GTEST_SKIP() << "needs a screen of device pixel ratio 2";
+    if (qApp->devicePixelRatio() != 2.0)
+        GTEST_SKIP() << "needs a screen of device pixel ratio 2";
     QTemporaryDir dir;
     const QString path = dir.filePath("stripes.bmp");
     // Columns alternate black and white: one stripe per device pixel of the view.
@@ -149,7 +150,9 @@ TEST(HighDensity, SourceViewSamplesTheBitmapAtDevicePixels) {
     EXPECT_EQ(shown.pixel(1, 10), qRgb(255, 255, 255)) << "sampled at logical pixels and doubled";
 }
 
-TEST(IconToImage, EmptyIconGivesNullImage) { EXPECT_TRUE(IconToImage(TIcon()).isNull()); }
+TEST(IconToImage, EmptyIconGivesNullImage) {
+    EXPECT_TRUE(IconToImage(TIcon()).isNull());
+}
 
 }  // namespace
 }  // namespace korvanix::test

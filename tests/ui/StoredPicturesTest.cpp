@@ -17,7 +17,8 @@ void ExpectGlyph(const QImage& glyph) {
     EXPECT_EQ(qAlpha(glyph.pixel(0, pixels - 1)), 0) << "bottom-left colour is transparent";
     int opaque = 0;
     for (int y = 0; y < pixels; ++y)
-        for (int x = 0; x < pixels; ++x) opaque += qAlpha(glyph.pixel(x, y)) == 255 ? 1 : 0;
+        for (int x = 0; x < pixels; ++x)
+            opaque += qAlpha(glyph.pixel(x, y)) == 255 ? 1 : 0;
     EXPECT_GT(opaque, pixels * pixels / 10) << "the figure shows";
     EXPECT_LT(opaque, pixels * pixels) << "the background does not";
 }
@@ -25,12 +26,15 @@ void ExpectGlyph(const QImage& glyph) {
 TEST(StoredPictures, ImageListHasFiveMaskedGlyphs) {
     const QVector<QImage> images = LoadImageList1();
     ASSERT_EQ(images.size(), 5);
-    for (const QImage& image : images) ExpectGlyph(image);
+    for (const QImage& image : images)
+        ExpectGlyph(image);
     EXPECT_NE(images[0], images[2]) << "active and idle Convert glyphs differ";
     EXPECT_NE(images[3], images[4]) << "idle and active Save glyphs differ";
 }
 
-TEST(StoredPictures, ClearAllGlyphIsMasked) { ExpectGlyph(LoadClearAllGlyph()); }
+TEST(StoredPictures, ClearAllGlyphIsMasked) {
+    ExpectGlyph(LoadClearAllGlyph());
+}
 
 TEST(StoredPictures, WindowIconHasEachSizeAndItsDoubleWithAlpha) {
     const QIcon icon = LoadWindowIcon();

@@ -13,12 +13,14 @@ void Put16(QByteArray& bytes, int value) {
 }
 
 void Put32(QByteArray& bytes, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((value >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.append(static_cast<char>((value >> shift) & 0xFF));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
     file.write(bytes);
 }
 
@@ -57,6 +59,8 @@ void WriteBmp24(const QString& path, int width, int height, const std::function<
     WriteFile(path, bytes);
 }
 
-void WriteNotABitmap(const QString& path) { WriteFile(path, QByteArray("this is no bitmap at all")); }
+void WriteNotABitmap(const QString& path) {
+    WriteFile(path, QByteArray("this is no bitmap at all"));
+}
 
 }  // namespace korvanix::test

@@ -53,7 +53,9 @@ struct CommandCase {
     bool closes = false;
 };
 
-void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CommandsReachHandlers : public ::testing::TestWithParam<CommandCase>, public WindowFixture {};
 
@@ -76,11 +78,13 @@ const QString kCleared = "All fields are clear, no image selected ";
 INSTANTIATE_TEST_SUITE_P(
     ButtonsAndMenu, CommandsReachHandlers,
     ::testing::Values(
-        CommandCase{"ConvertButton", [](TForm1& f) { QTest::mouseClick(f.BitBtn1, Qt::LeftButton); },
-                    {kRefusedConvert}, kRefusedConvert},
+        CommandCase{"ConvertButton",
+                    [](TForm1& f) { QTest::mouseClick(f.BitBtn1, Qt::LeftButton); },
+                    {kRefusedConvert},
+                    kRefusedConvert},
         CommandCase{"ConvertMenu", [](TForm1& f) { f.Convert1->trigger(); }, {kRefusedConvert}, kRefusedConvert},
-        CommandCase{"SaveButton", [](TForm1& f) { QTest::mouseClick(f.BitBtn3, Qt::LeftButton); },
-                    {kRefusedSave}, kStart},
+        CommandCase{
+            "SaveButton", [](TForm1& f) { QTest::mouseClick(f.BitBtn3, Qt::LeftButton); }, {kRefusedSave}, kStart},
         CommandCase{"SaveMenu", [](TForm1& f) { f.SaveIcon1->trigger(); }, {kRefusedSave}, kStart},
         CommandCase{"ClearButton", [](TForm1& f) { QTest::mouseClick(f.BitBtn2, Qt::LeftButton); }, {}, kCleared},
         CommandCase{"ClearMenu", [](TForm1& f) { f.ClearAll1->trigger(); }, {}, kCleared},
@@ -89,25 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
                         f.BitBtn1->setFocus();
                         QTest::keyClick(f.BitBtn1, Qt::Key_Space);
                     },
-                    {kRefusedConvert}, kRefusedConvert},
+                    {kRefusedConvert},
+                    kRefusedConvert},
         CommandCase{"EnterOnFocusedConvert",
                     [](TForm1& f) {
                         f.BitBtn1->setFocus();
                         QTest::keyClick(f.BitBtn1, Qt::Key_Return);
                     },
-                    {kRefusedConvert}, kRefusedConvert},
+                    {kRefusedConvert},
+                    kRefusedConvert},
         CommandCase{"KeypadEnterOnFocusedSave",
                     [](TForm1& f) {
                         f.BitBtn3->setFocus();
                         QTest::keyClick(f.BitBtn3, Qt::Key_Enter, Qt::KeypadModifier);
                     },
-                    {kRefusedSave}, kStart},
+                    {kRefusedSave},
+                    kStart},
         CommandCase{"EnterOnFocusedClear",
                     [](TForm1& f) {
                         f.BitBtn2->setFocus();
                         QTest::keyClick(f.BitBtn2, Qt::Key_Return);
                     },
-                    {}, kCleared},
+                    {},
+                    kCleared},
         CommandCase{"AboutMenu", [](TForm1& f) { f.About1->trigger(); }, {}, kStart, 1},
         CommandCase{"ExitMenu", [](TForm1& f) { f.Exit1->trigger(); }, {}, kStart, 0, true}),
     [](const ::testing::TestParamInfo<CommandCase>& tested) { return std::string(tested.param.name); });
@@ -130,7 +138,8 @@ protected:
     }
 
     void PressDownInSizeList(int times) {
-        for (int i = 0; i < times; ++i) QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(form.ComboBox1, Qt::Key_Down);
     }
 
     // Runs Save; while the dialog is open, answer(dialog) decides how it closes.

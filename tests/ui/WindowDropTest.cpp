@@ -86,14 +86,16 @@ TEST_F(WindowDrop, AnythingElseIsRefused) {
         std::function<QMimeData*()> data;
     };
     const Refused cases[] = {
-        {"plain text", [] {
+        {"plain text",
+         [] {
              auto* data = new QMimeData;
              data->setText("/tmp/red.bmp");
              return data;
          }},
         {"another kind of file", [this] { return Urls({QUrl::fromLocalFile(Path("notes.txt"))}); }},
         {"a folder named like a bitmap", [this] { return Urls({QUrl::fromLocalFile(Path("pictures.bmp"))}); }},
-        {"two bitmaps", [this] {
+        {"two bitmaps",
+         [this] {
              return Urls({QUrl::fromLocalFile(Path("red.BMP")), QUrl::fromLocalFile(Path("broken.bmp"))});
          }},
         {"a web address", [] { return Urls({QUrl("https://example.org/red.bmp")}); }},

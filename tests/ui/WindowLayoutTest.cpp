@@ -52,14 +52,15 @@ TEST_F(WindowLayout, KeyControlsSitWhereLaidOut) {
         QRect geometry;
     };
     const Place places[] = {
-        {form_.Panel1, {0, 0, 169, 219}},        {form_.Panel2, {1, 1, 167, 24}},
-        {form_.TreeHost(), {1, 25, 167, 193}},   {form_.Panel3, {169, 0, 396, 219}},
-        {form_.Bevel1, {14, 24, 186, 186}},      {form_.Image1, {14, 24, 186, 186}},
-        {form_.BitBtn1, {208, 24, 105, 113}},    {form_.BitBtn2, {208, 145, 75, 65}},
-        {form_.BitBtn3, {310, 145, 75, 65}},     {form_.ComboBox1, {320, 25, 65, 21}},
-        {form_.Bevel2, {320, 68, 33, 33}},       {form_.Image2, {320, 69, 32, 32}},
+        {form_.Panel1, {0, 0, 169, 219}},      {form_.Panel2, {1, 1, 167, 24}},
+        {form_.TreeHost(), {1, 25, 167, 193}}, {form_.Panel3, {169, 0, 396, 219}},
+        {form_.Bevel1, {14, 24, 186, 186}},    {form_.Image1, {14, 24, 186, 186}},
+        {form_.BitBtn1, {208, 24, 105, 113}},  {form_.BitBtn2, {208, 145, 75, 65}},
+        {form_.BitBtn3, {310, 145, 75, 65}},   {form_.ComboBox1, {320, 25, 65, 21}},
+        {form_.Bevel2, {320, 68, 33, 33}},     {form_.Image2, {320, 69, 32, 32}},
     };
-    for (const Place& place : places) EXPECT_EQ(place.widget->geometry(), place.geometry) << place.widget->objectName().toStdString();
+    for (const Place& place : places)
+        EXPECT_EQ(place.widget->geometry(), place.geometry) << place.widget->objectName().toStdString();
 
     EXPECT_EQ(form_.Label3->pos(), QPoint(3, 5));
     EXPECT_EQ(form_.Label1->pos(), QPoint(14, 6));
@@ -156,7 +157,8 @@ TEST_F(WindowLayout, FocusMovesThroughButtonsThenSizeList) {
     QList<QWidget*> order;
     QWidget* w = form_.BitBtn1;
     do {
-        if (wanted.contains(w) && !order.contains(w)) order.append(w);
+        if (wanted.contains(w) && !order.contains(w))
+            order.append(w);
         w = w->nextInFocusChain();
     } while (w != form_.BitBtn1);
     EXPECT_EQ(order, wanted);

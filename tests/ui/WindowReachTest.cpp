@@ -29,7 +29,8 @@ protected:
 TEST_F(WindowReach, F10OpensTheMenuBarAtItsFirstMenu) {
     QTest::keyClick(&form_, Qt::Key_F10);
     EXPECT_EQ(form_.MainMenu1->activeAction(), form_.File1->menuAction());
-    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 TEST_F(WindowReach, SizeListOpensWithTheShownSizeHighlighted) {

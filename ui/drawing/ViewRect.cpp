@@ -7,7 +7,8 @@ QRect StretchProportionalRect(QSize picture, QSize view) {
     const int h = picture.height();
     const int cw = view.width();
     const int ch = view.height();
-    if (w <= 0 || h <= 0) return QRect(0, 0, cw, ch);
+    if (w <= 0 || h <= 0)
+        return QRect(0, 0, cw, ch);
 
     const double aspect = static_cast<double>(w) / h;
     int width = 0;

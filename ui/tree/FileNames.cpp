@@ -10,7 +10,9 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;  // + a byte of 0x80 to 0xFF
 
-bool IsEscape(char32_t code) { return code >= 0xDC80 && code <= 0xDCFF; }
+bool IsEscape(char32_t code) {
+    return code >= 0xDC80 && code <= 0xDCFF;
+}
 
 // The code point of a valid UTF-8 sequence of two to four bytes starting at
 // `at`, and its length; length 0 when the bytes there are no such sequence

@@ -36,8 +36,7 @@ int AddFolder(int changes, const QString& folder) {
 // What the worker shares with the notifier and with the report it hands over.
 struct TShellChangeNotifier::TWatch {
     TWatch(QString watchedFolder, int changes, int watched, int stop)
-        : folder(std::move(watchedFolder)), changeDescriptor(changes), stopDescriptor(stop),
-          watchDescriptor(watched) {}
+        : folder(std::move(watchedFolder)), changeDescriptor(changes), stopDescriptor(stop), watchDescriptor(watched) {}
 
     const QString folder;
     const int changeDescriptor;  // inotify
@@ -145,7 +144,9 @@ void CloseDescriptors(int a, int b) {
 TShellChangeNotifier::TShellChangeNotifier(QObject* uiContext, TChangeHandler onChange)
     : context_(uiContext), onChange_(std::move(onChange)) {}
 
-TShellChangeNotifier::~TShellChangeNotifier() { Stop(); }
+TShellChangeNotifier::~TShellChangeNotifier() {
+    Stop();
+}
 
 bool TShellChangeNotifier::Watch(const QString& folder) {
     if (KeepWatching(folder))
@@ -209,8 +210,12 @@ void TShellChangeNotifier::Stop() {
     watch_.reset();
 }
 
-QString TShellChangeNotifier::Folder() const { return watch_ ? watch_->folder : QString(); }
+QString TShellChangeNotifier::Folder() const {
+    return watch_ ? watch_->folder : QString();
+}
 
-int TShellChangeNotifier::ReportsHandedOver() const { return watch_ ? watch_->reports.load() : 0; }
+int TShellChangeNotifier::ReportsHandedOver() const {
+    return watch_ ? watch_->reports.load() : 0;
+}
 
 }  // namespace korvanix

@@ -33,7 +33,9 @@ private:
     DIR* dir_;
 };
 
-bool StartsWithDot(const char* name) { return name[0] == '.'; }
+bool StartsWithDot(const char* name) {
+    return name[0] == '.';
+}
 
 // Links and file systems that do not report the type are asked once more,
 // following links, so a link to a folder counts as a folder.

@@ -39,6 +39,8 @@ QString EntryNameOf(const QString& path) {
     return name.isEmpty() ? trimmed : name;
 }
 
-bool IsPathBelow(const QString& path, const QString& folder) { return path.startsWith(JoinPath(folder, QString())); }
+bool IsPathBelow(const QString& path, const QString& folder) {
+    return path.startsWith(JoinPath(folder, QString()));
+}
 
 }  // namespace korvanix

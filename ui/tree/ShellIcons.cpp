@@ -31,22 +31,23 @@ QIcon MakeIcon(TShellIconKind kind) {
     const QIcon file = provider.icon(QFileIconProvider::File);
     const QIcon open = ThemeIcon("folder-open", folder);
     switch (kind) {
-    case TShellIconKind::Desktop:
-        return WithOpenStateWhenSelected(ThemeIcon("user-desktop", provider.icon(QFileIconProvider::Desktop)), open);
-    case TShellIconKind::Home:
-        return WithOpenStateWhenSelected(ThemeIcon("user-home", folder), open);
-    case TShellIconKind::DesktopFolder:
-        return WithOpenStateWhenSelected(ThemeIcon("user-desktop", folder), open);
-    case TShellIconKind::FileSystemTop:
-        return ThemeIcon("drive-harddisk", provider.icon(QFileIconProvider::Drive));
-    case TShellIconKind::Volume:
-        return ThemeIcon("drive-removable-media", provider.icon(QFileIconProvider::Drive));
-    case TShellIconKind::Folder:
-        return WithOpenStateWhenSelected(folder, open);
-    case TShellIconKind::Bitmap:
-        return ThemeIcon("image-x-generic", file);
-    case TShellIconKind::File:
-        return file;
+        case TShellIconKind::Desktop:
+            return WithOpenStateWhenSelected(ThemeIcon("user-desktop", provider.icon(QFileIconProvider::Desktop)),
+                                             open);
+        case TShellIconKind::Home:
+            return WithOpenStateWhenSelected(ThemeIcon("user-home", folder), open);
+        case TShellIconKind::DesktopFolder:
+            return WithOpenStateWhenSelected(ThemeIcon("user-desktop", folder), open);
+        case TShellIconKind::FileSystemTop:
+            return ThemeIcon("drive-harddisk", provider.icon(QFileIconProvider::Drive));
+        case TShellIconKind::Volume:
+            return ThemeIcon("drive-removable-media", provider.icon(QFileIconProvider::Drive));
+        case TShellIconKind::Folder:
+            return WithOpenStateWhenSelected(folder, open);
+        case TShellIconKind::Bitmap:
+            return ThemeIcon("image-x-generic", file);
+        case TShellIconKind::File:
+            return file;
     }
     return file;
 }

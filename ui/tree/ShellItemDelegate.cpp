@@ -8,8 +8,7 @@ namespace korvanix {
 
 TShellItemDelegate::TShellItemDelegate(TShellTreeView* tree) : QStyledItemDelegate(tree), tree_(tree) {}
 
-void TShellItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
+void TShellItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem shown(option);
     if (tree_->IsMenuTarget(index))
         shown.state |= QStyle::State_Selected | QStyle::State_Active;

@@ -3,7 +3,9 @@
 namespace korvanix {
 namespace {
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The run of digits starting at i, without its leading zeros; i moves past it.
 QStringView DigitRun(const QString& s, qsizetype& i) {

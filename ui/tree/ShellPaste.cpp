@@ -40,7 +40,8 @@ QString CanonicalPath(const QString& path) {
 bool IsInside(const QString& path, const QString& folder) {
     const QString canonicalPath = CanonicalPath(path);
     const QString canonicalFolder = CanonicalPath(folder);
-    return !canonicalPath.isEmpty() && (canonicalPath == canonicalFolder || IsPathBelow(canonicalPath, canonicalFolder));
+    return !canonicalPath.isEmpty() &&
+           (canonicalPath == canonicalFolder || IsPathBelow(canonicalPath, canonicalFolder));
 }
 
 bool WriteAll(int descriptor, const char* data, ssize_t size) {

@@ -35,8 +35,8 @@ QString RenameFailedText(const QString& typedName) {
 }
 
 bool IsPlainEntryName(const QString& name) {
-    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-           !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/') &&
+           !name.contains(QChar(0));
 }
 
 bool RenameEntry(const QString& folder, const QString& oldName, const QString& newName) {

@@ -32,7 +32,8 @@ int CreateTrashInfo(const QByteArray& infoFolder, const QByteArray& name, QByteA
 
 // The home trash move of the desktop's trash layout, by the entry's bytes.
 bool MoveToHomeTrash(const QString& path) {
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
     if (!QDir().mkpath(trash + QStringLiteral("/files")) || !QDir().mkpath(trash + QStringLiteral("/info")))
         return false;
     const QByteArray trashBytes = QFile::encodeName(trash);
@@ -41,8 +42,7 @@ bool MoveToHomeTrash(const QString& path) {
     if (info < 0)
         return false;
     const QByteArray content = "[Trash Info]\nPath=" + FileNameBytes(path).toPercentEncoding("/") +
-                               "\nDeletionDate=" +
-                               QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + "\n";
+                               "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + "\n";
     const bool written = ::write(info, content.constData(), static_cast<size_t>(content.size())) == content.size();
     ::close(info);
     const QByteArray infoPath = trashBytes + "/info/" + claimed + ".trashinfo";

@@ -172,7 +172,8 @@ void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
     QString reason;
     if (!MoveToTrash(path, &reason)) {
         // As the load failures do: what failed, then why on a second line.
-        QString text = QStringLiteral("Move of ") + FileNameForDisplay(folder->DisplayName()) + QStringLiteral(" to Trash failed");
+        QString text =
+            QStringLiteral("Move of ") + FileNameForDisplay(folder->DisplayName()) + QStringLiteral(" to Trash failed");
         if (!reason.isEmpty())
             text += u'\n' + reason;
         Fail(text);
@@ -252,7 +253,8 @@ void TShellTreeView::Fail(const QString& message) {
 }
 
 void TShellTreeView::FailLater(const QString& message) {
-    QMetaObject::invokeMethod(this, [this, message] { Fail(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { Fail(message); }, Qt::QueuedConnection);
 }
 
 }  // namespace korvanix

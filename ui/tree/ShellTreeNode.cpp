@@ -25,16 +25,18 @@ QVariant TShellTreeNode::data(int column, int role) const {
 
 bool TShellTreeNode::HasChildrenMark() const {
     switch (childIndicatorPolicy()) {
-    case ShowIndicator:
-        return true;
-    case DontShowIndicatorWhenChildless:
-        return childCount() > 0;
-    default:
-        return false;
+        case ShowIndicator:
+            return true;
+        case DontShowIndicatorWhenChildless:
+            return childCount() > 0;
+        default:
+            return false;
     }
 }
 
-void TShellTreeNode::ChildrenListed() { setChildIndicatorPolicy(DontShowIndicatorWhenChildless); }
+void TShellTreeNode::ChildrenListed() {
+    setChildIndicatorPolicy(DontShowIndicatorWhenChildless);
+}
 
 bool TShellTreeNode::NeedsListing() const {
     return folder_->HasFolderObject() && childIndicatorPolicy() == ShowIndicator && childCount() == 0;

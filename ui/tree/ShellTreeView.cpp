@@ -46,14 +46,14 @@ private:
 
 TShellIconKind IconKindOf(TDesktopEntryKind kind) {
     switch (kind) {
-    case TDesktopEntryKind::Home:
-        return TShellIconKind::Home;
-    case TDesktopEntryKind::DesktopFolder:
-        return TShellIconKind::DesktopFolder;
-    case TDesktopEntryKind::FileSystemTop:
-        return TShellIconKind::FileSystemTop;
-    case TDesktopEntryKind::Volume:
-        return TShellIconKind::Volume;
+        case TDesktopEntryKind::Home:
+            return TShellIconKind::Home;
+        case TDesktopEntryKind::DesktopFolder:
+            return TShellIconKind::DesktopFolder;
+        case TDesktopEntryKind::FileSystemTop:
+            return TShellIconKind::FileSystemTop;
+        case TDesktopEntryKind::Volume:
+            return TShellIconKind::Volume;
     }
     return TShellIconKind::Folder;
 }
@@ -102,7 +102,8 @@ TShellTreeView::TShellTreeView(QWidget* parent)
     setPalette(colours);
     connect(this, &QTreeWidget::itemExpanded, this, &TShellTreeView::NodeExpanded);
     connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
-        if (TShellTreeNode* node = AsShellNode(item)) node->Closed();
+        if (TShellTreeNode* node = AsShellNode(item))
+            node->Closed();
     });
 }
 
@@ -154,9 +155,13 @@ QTreeWidgetItem* TShellTreeView::SelectedNode() const {
     return currentItem();
 }
 
-TShellFolder* TShellTreeView::SelectedFolder() const { return FolderOf(SelectedNode()); }
+TShellFolder* TShellTreeView::SelectedFolder() const {
+    return FolderOf(SelectedNode());
+}
 
-QString TShellTreeView::Path() const { return PathOf(SelectedNode()); }
+QString TShellTreeView::Path() const {
+    return PathOf(SelectedNode());
+}
 
 QTreeWidgetItem* TShellTreeView::FindNode(const QString& path) const {
     for (int i = 0; i < topLevelItemCount(); ++i)
@@ -181,7 +186,8 @@ bool TShellTreeView::Admits(TShellFolder* candidate) {
 std::vector<TShellTreeNode*> TShellTreeView::DesktopChildren(TShellFolder* desktop) {
     std::vector<TShellTreeNode*> nodes;
     for (const TDesktopEntry& entry : DesktopEntries()) {
-        auto folder = std::make_unique<TShellFolder>(desktop, entry.path, entry.displayName, TShellFolder::TKind::Folder);
+        auto folder =
+            std::make_unique<TShellFolder>(desktop, entry.path, entry.displayName, TShellFolder::TKind::Folder);
         if (Admits(folder.get()))
             nodes.push_back(MakeChildNode(std::move(folder), IconKindOf(entry.kind)));
     }
@@ -269,8 +275,7 @@ void TShellTreeView::Rebuild(QTreeWidgetItem* item) {
             const bool selectionInBranch = IsInBranch(currentItem(), old);
             TSelectionReport::Held held(report_);
             const std::optional<TOpenEdit> openEdit = SuspendEdit(old);
-            replacement =
-                new TShellTreeNode(std::make_unique<TShellFolder>(*old->Folder()), old->IconKind(), true);
+            replacement = new TShellTreeNode(std::make_unique<TShellFolder>(*old->Folder()), old->IconKind(), true);
             ReplaceNode(old, replacement);
             ListChildren(replacement);
             ExpandAgain(replacement, expandedPaths, selectedPath.value_or(QString()));

@@ -42,18 +42,22 @@ int LetteredCount(const QVector<int>& chosen) {
 QVector<int> LeftOutFirst(const QVector<int>& order, const QVector<int>& chosen) {
     QVector<int> next;
     for (int item : order)
-        if (chosen[item] < 0) next.append(item);
+        if (chosen[item] < 0)
+            next.append(item);
     for (int item : order)
-        if (chosen[item] >= 0) next.append(item);
+        if (chosen[item] >= 0)
+            next.append(item);
     return next;
 }
 
 QString WithMarkAt(const QString& caption, int position) {
     QString marked;
     for (int i = 0; i < caption.size(); ++i) {
-        if (i == position) marked += u'&';
+        if (i == position)
+            marked += u'&';
         marked += caption[i];
-        if (caption[i] == u'&') marked += u'&';
+        if (caption[i] == u'&')
+            marked += u'&';
     }
     return marked;
 }
@@ -74,12 +78,14 @@ QStringList WithAccessLetters(const QStringList& captions) {
             best = chosen;
             bestCount = lettered;
         }
-        if (lettered == count) break;
+        if (lettered == count)
+            break;
         order = LeftOutFirst(order, chosen);
     }
 
     QStringList result;
-    for (int item = 0; item < count; ++item) result.append(WithMarkAt(captions[item], best[item]));
+    for (int item = 0; item < count; ++item)
+        result.append(WithMarkAt(captions[item], best[item]));
     return result;
 }
 

@@ -34,16 +34,21 @@ int BitmapButton::ContentTop() const {
     return (height() - fontMetrics().height() - glyphPart) / 2;
 }
 
-QRect BitmapButton::CaptionRect() const { return QRect(0, ContentTop(), width(), fontMetrics().height()); }
+QRect BitmapButton::CaptionRect() const {
+    return QRect(0, ContentTop(), width(), fontMetrics().height());
+}
 
 QRect BitmapButton::GlyphRect() const {
-    if (glyph_.isNull()) return {};
+    if (glyph_.isNull())
+        return {};
     const int top = ContentTop() + fontMetrics().height() + kGlyphGap;
     const QSize size = GlyphSize();
     return QRect((width() - size.width()) / 2, top, size.width(), size.height());
 }
 
-QSize BitmapButton::GlyphSize() const { return glyph_.deviceIndependentSize().toSize(); }
+QSize BitmapButton::GlyphSize() const {
+    return glyph_.deviceIndependentSize().toSize();
+}
 
 void BitmapButton::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
@@ -55,9 +60,11 @@ void BitmapButton::paintEvent(QPaintEvent*) {
 
     // A pressed button shows its face one pixel down and to the right.
     const QPoint shift = isDown() ? QPoint(1, 1) : QPoint(0, 0);
-    style()->drawItemText(&painter, CaptionRect().translated(shift), Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic,
-                          palette(), isEnabled(), text(), QPalette::ButtonText);
-    if (!glyph_.isNull()) painter.drawImage(GlyphRect().topLeft() + shift, glyph_);
+    style()->drawItemText(&painter, CaptionRect().translated(shift),
+                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                          QPalette::ButtonText);
+    if (!glyph_.isNull())
+        painter.drawImage(GlyphRect().topLeft() + shift, glyph_);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;

@@ -21,7 +21,8 @@ std::vector<int> SampleCoordinates(int sourceLength, int targetLength) {
 }  // namespace
 
 QImage SampleBitmap(const TBitmap& bitmap, QSize size) {
-    if (bitmap.Empty() || bitmap.Width() <= 0 || bitmap.Height() <= 0 || size.isEmpty()) return {};
+    if (bitmap.Empty() || bitmap.Width() <= 0 || bitmap.Height() <= 0 || size.isEmpty())
+        return {};
 
     const std::vector<int> columns = SampleCoordinates(bitmap.Width(), size.width());
     const std::vector<int> rows = SampleCoordinates(bitmap.Height(), size.height());

@@ -6,7 +6,9 @@
 namespace korvanix {
 namespace {
 
-char16_t AsciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; }
+char16_t AsciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
 
 bool EqualIgnoringAsciiCase(const QString& a, const QString& b) {
     if (a.size() != b.size())

@@ -8,6 +8,8 @@
 namespace korvanix {
 
 // QRgb keeps the channels in the display pixel's byte order, alpha on top.
-inline QRgb ColorToRgb(TColor color) { return 0xFF000000u | ColorToPixel32(color); }
+inline QRgb ColorToRgb(TColor color) {
+    return 0xFF000000u | ColorToPixel32(color);
+}
 
 }  // namespace korvanix

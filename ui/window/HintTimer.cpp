@@ -22,32 +22,36 @@ bool HintTimer::InWindow(QObject* object) const {
 
 QWidget* HintTimer::HintedWidgetFor(QWidget* widget) const {
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (!w->toolTip().isEmpty()) return w;
-        if (w == window_) break;
+        if (!w->toolTip().isEmpty())
+            return w;
+        if (w == window_)
+            break;
     }
     return nullptr;
 }
 
 bool HintTimer::eventFilter(QObject* watched, QEvent* event) {
-    if (!InWindow(watched)) return false;
+    if (!InWindow(watched))
+        return false;
     switch (event->type()) {
-    case QEvent::ToolTip:
-        return true;  // hints of this window are shown here, with their own timing
-    case QEvent::Enter:
-    case QEvent::MouseMove:
-        PointerOver(static_cast<QWidget*>(watched));
-        break;
-    case QEvent::Leave:
-        if (watched == window_) Cancel();
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::KeyPress:
-    case QEvent::WindowDeactivate:
-        pause_.stop();
-        QToolTip::hideText();
-        break;
-    default:
-        break;
+        case QEvent::ToolTip:
+            return true;  // hints of this window are shown here, with their own timing
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            PointerOver(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::Leave:
+            if (watched == window_)
+                Cancel();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::WindowDeactivate:
+            pause_.stop();
+            QToolTip::hideText();
+            break;
+        default:
+            break;
     }
     return false;
 }
@@ -55,11 +59,13 @@ bool HintTimer::eventFilter(QObject* watched, QEvent* event) {
 // Over a list or tree, the hint of the item under the pointer where it has
 // one, else the control's own.
 QString HintTimer::HintAt(QWidget* hinted, const QPoint& global) const {
-    if (hinted == nullptr) return QString();
+    if (hinted == nullptr)
+        return QString();
     if (auto* view = qobject_cast<QAbstractItemView*>(hinted)) {
         const QModelIndex index = view->indexAt(view->viewport()->mapFromGlobal(global));
         const QString itemHint = index.data(Qt::ToolTipRole).toString();
-        if (!itemHint.isEmpty()) return itemHint;
+        if (!itemHint.isEmpty())
+            return itemHint;
     }
     return hinted->toolTip();
 }
@@ -67,7 +73,8 @@ QString HintTimer::HintAt(QWidget* hinted, const QPoint& global) const {
 void HintTimer::PointerOver(QWidget* widget) {
     QWidget* hinted = HintedWidgetFor(widget);
     const QString text = HintAt(hinted, QCursor::pos());
-    if (hinted == current_ && text == currentText_) return;
+    if (hinted == current_ && text == currentText_)
+        return;
     const bool hintShowing = QToolTip::isVisible();
     current_ = hinted;
     currentText_ = text;
@@ -89,7 +96,8 @@ void HintTimer::Cancel() {
 }
 
 void HintTimer::ShowHint() {
-    if (current_ == nullptr) return;
+    if (current_ == nullptr)
+        return;
     currentText_ = HintAt(current_, QCursor::pos());
     QToolTip::showText(QCursor::pos(), currentText_, current_, QRect(), kHintHidePauseMs);
 }

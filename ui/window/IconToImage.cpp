@@ -5,7 +5,8 @@
 namespace korvanix {
 
 QImage IconToImage(const TIcon& icon) {
-    if (icon.Empty() || icon.Width() <= 0 || icon.Height() <= 0) return {};
+    if (icon.Empty() || icon.Width() <= 0 || icon.Height() <= 0)
+        return {};
 
     QImage image(icon.Width(), icon.Height(), QImage::Format_ARGB32);
     for (int y = 0; y < icon.Height(); ++y) {

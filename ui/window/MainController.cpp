@@ -11,7 +11,8 @@ constexpr int kDefaultSizeIndex = 1;
 }  // namespace
 
 int IconSizeForIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(std::size(kSizes))) return 0;
+    if (index < 0 || index >= static_cast<int>(std::size(kSizes)))
+        return 0;
     return kSizes[index];
 }
 
@@ -28,7 +29,8 @@ void MainController::FormCreate() {
 }
 
 void MainController::FormShow(const QString& firstArgument) {
-    if (firstArgument.isEmpty()) return;
+    if (firstArgument.isEmpty())
+        return;
     view_.LoadSourceView(firstArgument);
     view_.SetGlyph(GlyphButton::BitBtn1, kGlyphConvertActive);
     state_.BitmapLoaded = 1;
@@ -67,7 +69,8 @@ void MainController::ComboBox1Change() {
         view_.ResizeIconFrame(size);
         state_.IconHeight = size;
         state_.IconWidth = size;
-        if (state_.IconReady == 1) ConvertIntoTargetView();
+        if (state_.IconReady == 1)
+            ConvertIntoTargetView();
     }
     view_.SetStatusText("Selected icon size: " + QString::number(state_.IconHeight) + "x" +
                         QString::number(state_.IconWidth));
@@ -94,13 +97,18 @@ void MainController::SaveIcon1Click() {
         return;
     }
     const SaveAnswer answer = view_.AskSaveFileName();
-    if (!answer.confirmed || answer.fileName.isEmpty()) return;
+    if (!answer.confirmed || answer.fileName.isEmpty())
+        return;
     view_.WriteTargetIcon(answer.fileName);
     view_.SetStatusText("Icon: " + answer.fileName + " Saved");
 }
 
-void MainController::Exit1Click() { view_.CloseMainWindow(); }
+void MainController::Exit1Click() {
+    view_.CloseMainWindow();
+}
 
-void MainController::About1Click() { view_.ShowAboutModal(); }
+void MainController::About1Click() {
+    view_.ShowAboutModal();
+}
 
 }  // namespace korvanix

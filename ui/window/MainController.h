@@ -27,10 +27,10 @@ public:
     void FormCreate();
     void FormShow(const QString& firstArgument);
     void ShellTreeView1Change(const QString& path);  // a non-folder item's path
-    void BitBtn1Click();     // Convert
-    void ComboBox1Change();  // size list
-    void BitBtn2Click();     // Clear All
-    void SaveIcon1Click();   // Save
+    void BitBtn1Click();                             // Convert
+    void ComboBox1Change();                          // size list
+    void BitBtn2Click();                             // Clear All
+    void SaveIcon1Click();                           // Save
     void Exit1Click();
     void About1Click();
 

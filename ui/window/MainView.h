@@ -37,7 +37,7 @@ public:
     virtual void SetGlyph(GlyphButton button, int imageIndex) = 0;
     // Bevel2 first, then Image2; top-left corners stay.
     virtual void ResizeIconFrame(int size) = 0;
-    virtual int SelectedSizeIndex() const = 0;  // -1 when no item is selected
+    virtual int SelectedSizeIndex() const = 0;           // -1 when no item is selected
     virtual void SelectSizeItemSilently(int index) = 0;  // raises no change event
     virtual void SetStatusText(const QString& text) = 0;
     virtual void ShowErrorBox(const QString& text) = 0;  // modal; returns when closed

@@ -58,20 +58,30 @@ void PictureView::SetIcon(const TIcon& icon) {
     Render();
 }
 
-TIcon PictureView::Icon() const { return kind_ == Kind::Icon ? icon_ : TIcon(); }
+TIcon PictureView::Icon() const {
+    return kind_ == Kind::Icon ? icon_ : TIcon();
+}
 
 QRect PictureView::PictureRect() const {
     QSize picture;
-    if (kind_ == Kind::Bitmap) picture = QSize(bitmap_.Width(), bitmap_.Height());
-    if (kind_ == Kind::Icon) picture = QSize(icon_.Width(), icon_.Height());
+    if (kind_ == Kind::Bitmap)
+        picture = QSize(bitmap_.Width(), bitmap_.Height());
+    if (kind_ == Kind::Icon)
+        picture = QSize(icon_.Width(), icon_.Height());
     return StretchProportionalRect(picture, size());
 }
 
 void PictureView::Render() {
     switch (kind_) {
-    case Kind::None: rendered_ = QImage(); break;
-    case Kind::Bitmap: rendered_ = SampledAtDevicePixels(); break;
-    case Kind::Icon: rendered_ = IconToImage(icon_); break;
+        case Kind::None:
+            rendered_ = QImage();
+            break;
+        case Kind::Bitmap:
+            rendered_ = SampledAtDevicePixels();
+            break;
+        case Kind::Icon:
+            rendered_ = IconToImage(icon_);
+            break;
     }
     update();
 }
@@ -89,13 +99,15 @@ QImage PictureView::SampledAtDevicePixels() const {
 void PictureView::paintEvent(QPaintEvent*) {
     if (kind_ == Kind::Bitmap && rendered_.devicePixelRatio() != devicePixelRatioF())
         rendered_ = SampledAtDevicePixels();  // the view went to a screen of another density
-    if (rendered_.isNull()) return;
+    if (rendered_.isNull())
+        return;
     QPainter painter(this);
     painter.drawImage(PictureRect().topLeft(), rendered_);
 }
 
 void PictureView::resizeEvent(QResizeEvent*) {
-    if (kind_ == Kind::Bitmap) Render();
+    if (kind_ == Kind::Bitmap)
+        Render();
 }
 
 }  // namespace korvanix

@@ -4,8 +4,7 @@
 
 namespace korvanix {
 
-SaveIconDialog::SaveIconDialog(QWidget* parent)
-    : QFileDialog(parent), proposedName_(QStringLiteral("korvanix.ico")) {
+SaveIconDialog::SaveIconDialog(QWidget* parent) : QFileDialog(parent), proposedName_(QStringLiteral("korvanix.ico")) {
     setObjectName(QStringLiteral("SaveDialog1"));
     setWindowTitle(QStringLiteral("Save Icon"));
     setAcceptMode(QFileDialog::AcceptSave);
@@ -22,10 +21,12 @@ SaveAnswer SaveIconDialog::Execute() {
     selectFile(proposedName_);
     SaveAnswer answer;
     answer.confirmed = exec() == QDialog::Accepted;
-    if (!answer.confirmed) return answer;
+    if (!answer.confirmed)
+        return answer;
     const QStringList files = selectedFiles();
     answer.fileName = files.isEmpty() ? QString() : files.first();
-    if (!answer.fileName.isEmpty()) proposedName_ = answer.fileName;
+    if (!answer.fileName.isEmpty())
+        proposedName_ = answer.fileName;
     return answer;
 }
 

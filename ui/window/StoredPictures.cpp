@@ -19,7 +19,8 @@ constexpr int kWindowIconSizes[] = {256, 128, 96, 64, 48, 32, 24, 16};
 // where a screen has more than one device pixel per logical pixel.
 QImage GlyphForScreens(const QString& name) {
     const bool dense = qApp != nullptr && qApp->devicePixelRatio() > 1.0;
-    if (!dense) return GlyphFromBitmapResource(QStringLiteral(":/assets/%1.bmp").arg(name));
+    if (!dense)
+        return GlyphFromBitmapResource(QStringLiteral(":/assets/%1.bmp").arg(name));
     QImage glyph = GlyphFromBitmapResource(QStringLiteral(":/assets/%1@2x.bmp").arg(name), 2 * kGlyphSize);
     glyph.setDevicePixelRatio(2.0);
     return glyph;
@@ -30,7 +31,8 @@ QImage GlyphForScreens(const QString& name) {
 QImage GlyphFromBitmapResource(const QString& resourcePath, int size) {
     QFile file(resourcePath);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
     TBitmap bitmap;
     bitmap.LoadFromMemory(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                           static_cast<std::size_t>(bytes.size()));
@@ -44,7 +46,9 @@ QVector<QImage> LoadImageList1() {
     return images;
 }
 
-QImage LoadClearAllGlyph() { return GlyphForScreens(QStringLiteral("glyphs/clear")); }
+QImage LoadClearAllGlyph() {
+    return GlyphForScreens(QStringLiteral("glyphs/clear"));
+}
 
 QIcon LoadWindowIcon() {
     QIcon icon;

@@ -188,9 +188,9 @@ void TForm1::BuildRightPane(QWidget* parent) {
     BitBtn2->SetGlyph(LoadClearAllGlyph());
     BitBtn3->SetGlyph(ImageList1.value(kGlyphSaveActive));
 
-    ComboBox1 = new SizeComboBox({QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"),
-                                  QStringLiteral("64x64")},
-                                 QStringLiteral("32x32"), 13, Panel3);
+    ComboBox1 = new SizeComboBox(
+        {QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"), QStringLiteral("64x64")},
+        QStringLiteral("32x32"), 13, Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(320, 25, 65, 21);
     ComboBox1->setToolTip(QStringLiteral("Select the icon size"));
@@ -223,8 +223,8 @@ void TForm1::BuildMenu() {
     const QStringList bar = WithAccessLetters({QStringLiteral("File"), QStringLiteral("Edit"), QStringLiteral("Help")});
     File1 = MainMenu1->addMenu(bar[0]);
     File1->setObjectName(QStringLiteral("File1"));
-    const QStringList file = WithAccessLetters(
-        {QStringLiteral("Save Icon..."), QStringLiteral("Clear All"), QStringLiteral("Exit")});
+    const QStringList file =
+        WithAccessLetters({QStringLiteral("Save Icon..."), QStringLiteral("Clear All"), QStringLiteral("Exit")});
     SaveIcon1 = NewAction(File1, "SaveIcon1", file[0]);
     ClearAll1 = NewAction(File1, "ClearAll1", file[1]);
     Exit1 = NewAction(File1, "Exit1", file[2]);
@@ -250,9 +250,8 @@ void TForm1::DescribeForScreenReaders() {
         QWidget* control;
         const char* name;
     } names[] = {
-        {ShellTreeView1, "Bitmap files"}, {Image1, "Bitmap"},     {BitBtn1, "Convert"},
-        {BitBtn2, "Clear All"},           {BitBtn3, "Save Icon"}, {ComboBox1, "Icon Size"},
-        {Image2, "Icon"},                 {statusText_, "Status"},
+        {ShellTreeView1, "Bitmap files"}, {Image1, "Bitmap"},       {BitBtn1, "Convert"}, {BitBtn2, "Clear All"},
+        {BitBtn3, "Save Icon"},           {ComboBox1, "Icon Size"}, {Image2, "Icon"},     {statusText_, "Status"},
     };
     for (const auto& entry : names) {
         entry.control->setAccessibleName(QString::fromLatin1(entry.name));
@@ -293,7 +292,9 @@ void TForm1::ReportFailure(const QString& message) {
         qWarning("%s", qUtf8Printable(message));
 }
 
-void TForm1::SetCommandLineArgument(const QString& argument) { commandLineArgument_ = argument; }
+void TForm1::SetCommandLineArgument(const QString& argument) {
+    commandLineArgument_ = argument;
+}
 
 void TForm1::PutTree(QWidget* tree) {
     treeHost_->layout()->addWidget(tree);
@@ -310,13 +311,18 @@ void TForm1::ShellTreeView1Change(TShellTreeView* Sender, QTreeWidgetItem*) {
         ShellTreeView1Change(*path);
 }
 
-void TForm1::ShellTreeView1Change(const QString& path) { controller_.ShellTreeView1Change(path); }
+void TForm1::ShellTreeView1Change(const QString& path) {
+    controller_.ShellTreeView1Change(path);
+}
 
-QString TForm1::StatusText() const { return statusText_->text(); }
+QString TForm1::StatusText() const {
+    return statusText_->text();
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shownOnce_) return;
+    if (shownOnce_)
+        return;
     shownOnce_ = true;
     // Placed first so that a failing load below still leaves the window centred;
     // both happen before the window is drawn.
@@ -324,21 +330,25 @@ void TForm1::showEvent(QShowEvent* event) {
     // A failure box run from FormShow runs before the window is mapped; the
     // window system's window must already have the window's own geometry, or
     // it hands its default size back to the window meanwhile.
-    if (QWindow* handle = windowHandle()) handle->setGeometry(geometry());
+    if (QWindow* handle = windowHandle())
+        handle->setGeometry(geometry());
     RunHandler([this] { controller_.FormShow(commandLineArgument_); });
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (DroppedBitmapPath(*event->mimeData())) event->acceptProposedAction();
+    if (DroppedBitmapPath(*event->mimeData()))
+        event->acceptProposedAction();
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (DroppedBitmapPath(*event->mimeData())) event->acceptProposedAction();
+    if (DroppedBitmapPath(*event->mimeData()))
+        event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
     const std::optional<QString> path = DroppedBitmapPath(*event->mimeData());
-    if (!path) return;
+    if (!path)
+        return;
     event->acceptProposedAction();
     // Loaded once the drop is over, so that the file manager is not kept
     // waiting while a failure box shows.
@@ -353,9 +363,13 @@ void TForm1::CentreOnDesktop() {
     });
 }
 
-void TForm1::ClearSourceView() { Image1->Clear(); }
+void TForm1::ClearSourceView() {
+    Image1->Clear();
+}
 
-void TForm1::ClearTargetView() { Image2->Clear(); }
+void TForm1::ClearTargetView() {
+    Image2->Clear();
+}
 
 void TForm1::RepaintViewsNow() {
     Image1->repaint();
@@ -372,7 +386,9 @@ TIcon TForm1::ConvertSourceView(int width, int height) {
     return CreateIconFromBitmap(Image1->Bitmap(), width, height);
 }
 
-void TForm1::PutIconIntoTargetView(const TIcon& icon) { Image2->SetIcon(icon); }
+void TForm1::PutIconIntoTargetView(const TIcon& icon) {
+    Image2->SetIcon(icon);
+}
 
 void TForm1::WriteTargetIcon(const QString& fileName) {
     SaveIconFile(Image2->Icon(), FileNameBytes(fileName).toStdString());
@@ -389,15 +405,22 @@ void TForm1::ResizeIconFrame(int size) {
     Image2->resize(size, size);
 }
 
-int TForm1::SelectedSizeIndex() const { return ComboBox1->currentIndex(); }
+int TForm1::SelectedSizeIndex() const {
+    return ComboBox1->currentIndex();
+}
 
-void TForm1::SelectSizeItemSilently(int index) { ComboBox1->setCurrentIndex(index); }
+void TForm1::SelectSizeItemSilently(int index) {
+    ComboBox1->setCurrentIndex(index);
+}
 
 // Paths in the text may hold bytes that are not UTF-8; they show as U+FFFD.
-void TForm1::SetStatusText(const QString& text) { statusText_->setText(FileNameForDisplay(text)); }
+void TForm1::SetStatusText(const QString& text) {
+    statusText_->setText(FileNameForDisplay(text));
+}
 
 void TForm1::ShowErrorBox(const QString& text) {
-    if (ShowErrorBoxHandler) ShowErrorBoxHandler(text);
+    if (ShowErrorBoxHandler)
+        ShowErrorBoxHandler(text);
 }
 
 // The dialog is made on the first Save: building it reads a folder, which
@@ -409,9 +432,12 @@ SaveAnswer TForm1::AskSaveFileName() {
 }
 
 void TForm1::ShowAboutModal() {
-    if (ShowAboutHandler) ShowAboutHandler();
+    if (ShowAboutHandler)
+        ShowAboutHandler();
 }
 
-void TForm1::CloseMainWindow() { close(); }
+void TForm1::CloseMainWindow() {
+    close();
+}
 
 }  // namespace korvanix

@@ -10,12 +10,15 @@ namespace korvanix {
 
 namespace {
 
-bool Framed(const QWidget& window) { return window.frameGeometry().size() != window.size(); }
+bool Framed(const QWidget& window) {
+    return window.frameGeometry().size() != window.size();
+}
 
 // The window's size with its frame. Before the window system has framed it,
 // the frame of another framed window of the program stands in for its own.
 QSize OuterSize(const QWidget& window) {
-    if (Framed(window)) return window.frameGeometry().size();
+    if (Framed(window))
+        return window.frameGeometry().size();
     for (const QWidget* other : QApplication::topLevelWidgets())
         if (other != &window && other->isVisible() && Framed(*other))
             return window.size() + other->frameGeometry().size() - other->size();
@@ -34,20 +37,21 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::KeyPress:
-            deleteLater();  // the user may move the window from now on
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Expose:
-        case QEvent::WindowActivate:
-            if (window_.frameGeometry().size() != placedSize_) Centre();
-            break;
-        default:
-            break;
+            case QEvent::MouseButtonPress:
+            case QEvent::NonClientAreaMouseButtonPress:
+            case QEvent::KeyPress:
+                deleteLater();  // the user may move the window from now on
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Expose:
+            case QEvent::WindowActivate:
+                if (window_.frameGeometry().size() != placedSize_)
+                    Centre();
+                break;
+            default:
+                break;
         }
         return false;
     }
