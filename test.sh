@@ -7,10 +7,13 @@ cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages $KORVANIX_BUILD_PACKAGES $KORVANIX_TEST_PACKAGES
 jobs="$(nproc)"
-# ccache lets the later builds of the same sources (the README's install
-# check) reuse the first.
+# Warnings are errors here; ccache lets the later builds of the same sources
+# (the README's install check) reuse the first.
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$PWD"
-werror=
+werror=-DKORVANIX_WERROR=ON
+
+echo "== formatting"
+scripts/check-format.sh
 
 echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKORVANIX_TESTS=ON -DKORVANIX_BENCH=ON $werror
