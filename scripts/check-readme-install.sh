@@ -17,6 +17,8 @@ mapfile -t lines < <(awk '/^## Installing/{f=1; next} f && /^```sh/{b=1; next} b
 [ "${#lines[@]}" -ge 3 ] || { echo "README: no install lines found" >&2; exit 1; }
 
 cd "$work"
+# Where the caller builds through ccache, the copy reuses the caller's objects.
+export CCACHE_BASEDIR="$work"
 for line in "${lines[@]}"; do
     line="${line//--prefix \/usr\/local/--prefix \"$prefix\"}"
     line="${line//-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON}"
