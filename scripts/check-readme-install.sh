@@ -17,11 +17,12 @@ mapfile -t lines < <(awk '/^## Installing/{f=1; next} f && /^```sh/{b=1; next} b
 [ "${#lines[@]}" -ge 3 ] || { echo "README: no install lines found" >&2; exit 1; }
 
 cd "$work"
-# Where the caller builds through ccache, the copy reuses the caller's objects.
-export CCACHE_BASEDIR="$work"
+# Where the caller builds through ccache with warnings as errors, the copy
+# is built the same way and reuses the caller's objects.
+export CCACHE_BASEDIR="$work" CMAKE_BUILD_PARALLEL_LEVEL="$(nproc)"
 for line in "${lines[@]}"; do
     line="${line//--prefix \/usr\/local/--prefix \"$prefix\"}"
-    line="${line//-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON}"
+    line="${line//-DCMAKE_BUILD_TYPE=Release/-DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DKORVANIX_WERROR=ON}"
     echo "+ $line"
     eval "$line" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; exit 1; }
 done
