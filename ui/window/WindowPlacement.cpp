@@ -1,10 +1,13 @@
 #include "WindowPlacement.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace korvanix {
 
@@ -25,13 +28,41 @@ QSize OuterSize(const QWidget& window) {
     return window.size();
 }
 
+QSize Grown(QSize size, const QMargins& margins) {
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+// The frame the window system has put around a shown window, when the
+// widget's own copy is stale: a manager may frame a window where it stands,
+// growing the frame outwards, and that sends the window no event.
+std::optional<QMargins> UntoldFrame(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (handle == nullptr || !handle->isVisible())
+        return std::nullopt;
+    const QMargins margins = handle->frameMargins();
+    if (Grown(window.size(), margins) == window.frameGeometry().size())
+        return std::nullopt;
+    return margins;
+}
+
+// For how long after showing, and how often, the frame is looked at.
+constexpr int kFrameWatchTicks = 400;
+constexpr int kFrameWatchIntervalMs = 50;
+
 // Lives as a child of the window; goes once the user takes over.
 class FrameCentring : public QObject {
 public:
     FrameCentring(QWidget& window, std::function<QRect()> area)
         : QObject(&window), window_(window), area_(std::move(area)) {
         window_.installEventFilter(this);
+        watch_.setInterval(kFrameWatchIntervalMs);
+        connect(&watch_, &QTimer::timeout, this, [this] {
+            if (++ticks_ >= kFrameWatchTicks)
+                watch_.stop();
+            CentreIfFrameChanged();
+        });
         Centre();
+        Watch();
     }
 
 protected:
@@ -42,13 +73,14 @@ protected:
             case QEvent::KeyPress:
                 deleteLater();  // the user may move the window from now on
                 break;
+            case QEvent::Show:
+                Watch();
+                [[fallthrough]];
             case QEvent::Move:
             case QEvent::Resize:
-            case QEvent::Show:
             case QEvent::Expose:
             case QEvent::WindowActivate:
-                if (window_.frameGeometry().size() != placedSize_)
-                    Centre();
+                CentreIfFrameChanged();
                 break;
             default:
                 break;
@@ -57,14 +89,39 @@ protected:
     }
 
 private:
+    void Watch() {
+        ticks_ = 0;
+        watch_.start();
+    }
+
+    void CentreIfFrameChanged() {
+        if (const std::optional<QMargins> untold = UntoldFrame(window_)) {
+            if (Grown(window_.size(), *untold) != placedSize_)
+                CentreInUntoldFrame(*untold);
+        } else if (window_.frameGeometry().size() != placedSize_) {
+            Centre();
+        }
+    }
+
     void Centre() {
         window_.move(CentredPosition(area_(), OuterSize(window_)));
         placedSize_ = window_.frameGeometry().size();
     }
 
+    // The widget moves its client area by the frame it knows, so the client
+    // area is placed where the frame the window system has calls for.
+    void CentreInUntoldFrame(const QMargins& frame) {
+        const QPoint outer = CentredPosition(area_(), Grown(window_.size(), frame));
+        const QPoint client = outer + QPoint(frame.left(), frame.top());
+        window_.move(client - (window_.geometry().topLeft() - window_.pos()));
+        placedSize_ = Grown(window_.size(), frame);
+    }
+
     QWidget& window_;
     std::function<QRect()> area_;
     QSize placedSize_;
+    QTimer watch_;
+    int ticks_ = 0;
 };
 
 }  // namespace
