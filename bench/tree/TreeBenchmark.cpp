@@ -8,6 +8,8 @@
 // Qt's offscreen platform, with the folder in the page cache.
 #include <benchmark/benchmark.h>
 
+#include <thread>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -73,10 +75,20 @@ void RebuildFolder(benchmark::State& state, const char* name) {
     state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
 }
 
+// Whether the node has a direct child of this name; cheaper than a search of
+// the whole tree, so the waiting loop adds little to the window thread's time.
+bool HasChildNamed(const QTreeWidgetItem* node, const QString& name) {
+    for (int i = node->childCount() - 1; i >= 0; --i)
+        if (node->child(i)->text(0) == name)
+            return true;
+    return false;
+}
+
 // Changes in the watched (selected) folder while a branch of 20,000 files
-// below it is expanded: from the first change until the tree shows the last
-// one. The CPU column is the window thread's time; the watch's worker runs
-// on its own thread.
+// below it is expanded: from the first change until the tree has drawn the
+// last one. The files are made on a thread of their own, as another program
+// would make them, so the CPU column is the window thread's time alone: what
+// its event handlers spend on the reports, the listing's result and drawing.
 void ChangesInWatchedFolder(benchmark::State& state) {
     const int changes = static_cast<int>(state.range(0));
     korvanix::TShellTreeView tree;
@@ -84,16 +96,20 @@ void ChangesInWatchedFolder(benchmark::State& state) {
     tree.SetRootFolder(gRoot->path());
     tree.ExpandNode(tree.FindNode(FolderPath("bitmaps")));
     tree.setCurrentItem(tree.TopNode());
+    tree.repaint();
     int round = 0;
     for (auto _ : state) {
         ++round;
-        QString last;
-        for (int i = 0; i < changes; ++i) {
-            last = gRoot->path() + QStringLiteral("/new%1-%2.bmp").arg(round).arg(i);
-            QFile(last).open(QIODevice::WriteOnly);
-        }
-        while (tree.FindNode(last) == nullptr)
+        const QString prefix = gRoot->path() + QStringLiteral("/new%1-").arg(round);
+        std::thread maker([&] {
+            for (int i = 0; i < changes; ++i)
+                QFile(prefix + QStringLiteral("%1.bmp").arg(i)).open(QIODevice::WriteOnly);
+        });
+        const QString last = QStringLiteral("new%1-%2.bmp").arg(round).arg(changes - 1);
+        while (!HasChildNamed(tree.TopNode(), last))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        tree.repaint();
+        maker.join();
     }
     state.counters["changes"] = changes;
 }
