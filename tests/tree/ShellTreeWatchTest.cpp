@@ -1,11 +1,13 @@
-// The watch of the selected folder as the tree shows it: rebuilds on entries
-// created, deleted or renamed in the selected folder, nothing otherwise.
+// The watch of the selected folder as the tree shows it: entries created,
+// deleted or renamed in the selected folder show, nothing else is read.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 #include "BitmapTreeFilter.h"
@@ -68,6 +70,75 @@ TEST_F(Watch, ChangesInTheSelectedFolderRebuildItKeepingExpansionSelectionAndScr
     ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("big/b30.bmp")) == nullptr; }));
     expectViewKept("after a rename");
     EXPECT_TRUE(loads.isEmpty());
+}
+
+TEST_F(Watch, AChangeUpdatesTheSelectedFolderInPlaceWithoutListingWhatIsBelowIt) {
+    ExpandedNode(QStringLiteral("big"));
+    ExpandedNode(QStringLiteral("big/sub"));
+    Click(Node(QStringLiteral("big")));
+    QTreeWidgetItem* staying = Node(QStringLiteral("big/b05.bmp"));
+    QTreeWidgetItem* sub = Node(QStringLiteral("big/sub"));
+    const int subListings = Offered(QStringLiteral("s.bmp"));
+    tree.setFocus();
+    tree.RunMenuCommand(QStringLiteral("rename"), staying);
+    auto editor = [&] { return qobject_cast<QLineEdit*>(tree.indexWidget(tree.indexFromItem(staying))); };
+    ASSERT_NE(editor(), nullptr);
+    editor()->setText(QStringLiteral("half typed"));
+
+    MakeFile(QStringLiteral("big/b15a.bmp"));
+    ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("big/b10.bmp"))));
+    ASSERT_TRUE(WaitFor([&] {
+        return Node(QStringLiteral("big/b15a.bmp")) != nullptr && Node(QStringLiteral("big/b10.bmp")) == nullptr;
+    }));
+    EXPECT_EQ(Node(QStringLiteral("big/b05.bmp")), staying) << "nodes of entries that stay are kept";
+    EXPECT_EQ(Node(QStringLiteral("big/sub")), sub);
+    EXPECT_TRUE(sub->isExpanded());
+    EXPECT_EQ(Offered(QStringLiteral("s.bmp")), subListings) << "only the changed folder is read";
+    ASSERT_NE(editor(), nullptr) << "the edit stays open";
+    EXPECT_EQ(editor()->text(), QStringLiteral("half typed"));
+    EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("big")));
+    EXPECT_TRUE(loads.isEmpty());
+}
+
+TEST_F(Watch, ANodeRenamedInPlaceMovesToItsSortedPlaceWhenItsFolderChanges) {
+    QTreeWidgetItem* big = ExpandedNode(QStringLiteral("big"));
+    Click(big);
+    QTreeWidgetItem* renamed = Node(QStringLiteral("big/b01.bmp"));
+    tree.RenameNode(renamed, QStringLiteral("b99.bmp"));
+    ASSERT_TRUE(WaitFor([&] { return big->child(big->childCount() - 1) == renamed; }));
+    EXPECT_EQ(Node(QStringLiteral("big/b99.bmp")), renamed);
+    EXPECT_EQ(ChildNames(big).count(QStringLiteral("b99.bmp")), 1);
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(Watch, ABurstOfChangesIsReadAtMostTwice) {
+    ExpandedNode(QStringLiteral("big"));
+    Click(Node(QStringLiteral("big")));
+    const int rebuildsBefore = BigRebuilds();
+    // All made before the window thread looks at any report.
+    for (int i = 0; i < 200; ++i)
+        MakeFile(QStringLiteral("big/burst%1.bmp").arg(i));
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("big/burst199.bmp")) != nullptr; }));
+    EXPECT_LE(BigRebuilds(), rebuildsBefore + 2);
+    EXPECT_EQ(ChildNames(Node(QStringLiteral("big"))).filter(QStringLiteral("burst")).size(), 200);
+}
+
+TEST_F(Watch, AFolderOpenedAgainWithoutTheSubFolderHoldingTheSelectionSelectsTheFolder) {
+    MakeFolder(QStringLiteral("A/S"));
+    MakeFile(QStringLiteral("A/S/x.bmp"));
+    ExpandedNode(QStringLiteral("A"));
+    ExpandedNode(QStringLiteral("A/S"));
+    Click(Node(QStringLiteral("A/S/x.bmp")));
+    Node(QStringLiteral("A"))->setExpanded(false);
+    ASSERT_TRUE(QDir(PathOf(QStringLiteral("A/S"))).removeRecursively());
+    changes = 0;
+
+    Node(QStringLiteral("A"))->setExpanded(true);
+    ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("A/S")) == nullptr; }));
+    EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A")));
+    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("A")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(ChildNames(Node(QStringLiteral("A"))), QStringList{QStringLiteral("a.bmp")});
 }
 
 TEST_F(Watch, WritingToAFileOfTheSelectedFolderRebuildsNothing) {
@@ -140,11 +211,11 @@ TEST_F(Watch, ARebuildReselectsABitmapInsideACollapsedSubFolder) {
     EXPECT_FALSE(Node(QStringLiteral("A/S"))->isExpanded()) << "the collapsed folder stays collapsed";
 }
 
-// A change made while the selected folder is being rebuilt, after its
-// entries have been read, is reported once the rebuild is over. The filter
-// runs after the read, so an entry it creates is missing from that listing.
-// The rebuild comes from a change report or from a direct call, as a paste
-// makes it.
+// A change made while the selected folder is being brought up to date,
+// after its entries have been read, is reported once that is over. The
+// filter runs after the read, so an entry it creates is missing from that
+// listing. The update comes from a change report or from a direct rebuild,
+// as a paste makes it.
 enum class RebuildCause { ChangeReport, RebuildCall };
 
 class ChangeDuringRebuild : public Watch, public ::testing::WithParamInterface<RebuildCause> {};
@@ -160,8 +231,8 @@ TEST_P(ChangeDuringRebuild, IsShownByAnotherRebuild) {
     bool created = false;
     const auto filter = tree.OnAddFolder;
     tree.OnAddFolder = [&](TShellTreeView* sender, TShellFolder* folder, bool& canAdd) {
-        // While the expanded sub-folder is listed again: its parent is read.
-        if (!created && folder->DisplayName() == QStringLiteral("s.bmp")) {
+        // While the folder's entries are offered to the filter: it is read.
+        if (!created && folder->DisplayName() == QStringLiteral("sub")) {
             created = true;
             MakeFile(QStringLiteral("A/late.bmp"));
         }

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include "FileNames.h"
+#include "ShellFolder.h"
 
 namespace korvanix {
 namespace {
@@ -113,6 +114,15 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder
             continue;
         entries.push_back({std::move(name), IsFolderEntry(stream.Descriptor(), entry)});
     }
+    return entries;
+}
+
+std::optional<std::vector<TShellEntry>> ReadVisibleEntriesProbed(const QString& folder) {
+    std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(folder);
+    if (entries)
+        for (TShellEntry& entry : *entries)
+            if (entry.isFolder)
+                entry.hasEntries = HasVisibleEntry(JoinPath(folder, entry.name));
     return entries;
 }
 

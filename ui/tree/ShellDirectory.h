@@ -14,12 +14,17 @@ namespace korvanix {
 
 struct TShellEntry {
     QString name;
-    bool isFolder = false;  // a directory, or a link to one
+    bool isFolder = false;    // a directory, or a link to one
+    bool hasEntries = false;  // a folder holding a visible entry; set by ReadVisibleEntriesProbed only
 };
 
 // The folder's visible entries in the order the system returns them; none
 // when the folder cannot be opened.
 std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder);
+
+// As ReadVisibleEntries, and each folder among them probed with
+// HasVisibleEntry: all a node needs to show its children, read in one go.
+std::optional<std::vector<TShellEntry>> ReadVisibleEntriesProbed(const QString& folder);
 
 // Whether the folder holds at least one visible entry of any kind. Stops at
 // the first one; false when the folder cannot be opened.

@@ -76,4 +76,8 @@ TShellIconKind FileIconKind(const QString& name) {
     return name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive) ? TShellIconKind::Bitmap : TShellIconKind::File;
 }
 
+TShellIconKind EntryIconKind(bool isFolder, const QString& name) {
+    return isFolder ? TShellIconKind::Folder : FileIconKind(name);
+}
+
 }  // namespace korvanix

@@ -14,5 +14,7 @@ const QIcon& ShellIcon(TShellIconKind kind);
 
 // The kind for a file by its name: a picture for bitmaps, else a plain file.
 TShellIconKind FileIconKind(const QString& name);
+// The kind for an entry of a folder: a folder, else by FileIconKind.
+TShellIconKind EntryIconKind(bool isFolder, const QString& name);
 
 }  // namespace korvanix

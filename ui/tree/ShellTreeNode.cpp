@@ -2,8 +2,6 @@
 
 #include "FileNames.h"
 
-#include "FileNames.h"
-
 namespace korvanix {
 
 TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark)
@@ -42,6 +40,11 @@ bool TShellTreeNode::NeedsListing() const {
     return folder_->HasFolderObject() && childIndicatorPolicy() == ShowIndicator && childCount() == 0;
 }
 
+void TShellTreeNode::RenewChildrenMark(bool mark) {
+    if (childIndicatorPolicy() != DontShowIndicatorWhenChildless && childCount() == 0)
+        setChildIndicatorPolicy(mark ? ShowIndicator : DontShowIndicator);
+}
+
 TShellFolder* FolderOf(const QTreeWidgetItem* item) {
     if (item == nullptr || item->type() != TShellTreeNode::kType)
         return nullptr;
@@ -58,8 +61,13 @@ QString PathOf(const QTreeWidgetItem* node) {
 }
 
 QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path) {
-    if (PathOf(node) == path)
+    const QString own = PathOf(node);
+    if (own == path)
         return node;
+    // Only a folder whose path leads to the one sought is searched; the
+    // desktop, with no path, holds every other.
+    if (!own.isEmpty() && !IsPathBelow(path, own))
+        return nullptr;
     for (int i = 0; i < node->childCount(); ++i)
         if (QTreeWidgetItem* found = FindIn(node->child(i), path))
             return found;

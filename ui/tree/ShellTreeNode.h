@@ -33,6 +33,9 @@ public:
     // After listing: the button stays only while there are children.
     void ChildrenListed();
     bool NeedsListing() const;
+    // Before listing, the mark follows a fresh look at the folder; once
+    // listed, the children decide.
+    void RenewChildrenMark(bool mark);
     // Whether the node was closed since its children were listed: opening it
     // again lists them afresh.
     void Closed() { closedSinceListing_ = true; }

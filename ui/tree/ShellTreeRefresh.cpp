@@ -1,8 +1,14 @@
-// Listing a folder again at the user's wish: F5 re-lists the selected folder
-// (or the folder of the selected file), and a folder opened again is
-// re-listed, so that entries made since it was first listed show.
+// Listing a folder again: when its watch reports a change, at the user's
+// wish (F5 re-lists the selected folder, or the folder of the selected file)
+// and when a folder is opened again, so that entries made since it was first
+// listed show. The folder is read away from the window thread; the window
+// thread only brings the node's children up to date with what was read.
+#include <algorithm>
+
 #include <QKeyEvent>
 
+#include "ShellIcons.h"
+#include "ShellNameOrder.h"
 #include "ShellTreeNode.h"
 #include "ShellTreeView.h"
 
@@ -21,7 +27,17 @@ void TShellTreeView::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
 }
 
-// After the expansion has been handled: the rebuild replaces the node.
+void TShellTreeView::Relist(QTreeWidgetItem* node) {
+    const TShellFolder* folder = FolderOf(node);
+    if (folder == nullptr || !folder->HasFolderObject())
+        return;
+    if (folder->Kind() == TShellFolder::TKind::Desktop)
+        RelistLater(node);
+    else
+        listing_.Request(folder->PathName());
+}
+
+// After the event at hand has been handled: the rebuild replaces the node.
 void TShellTreeView::RelistLater(QTreeWidgetItem* node) {
     const QPersistentModelIndex opened(indexFromItem(node));
     QMetaObject::invokeMethod(
@@ -32,6 +48,136 @@ void TShellTreeView::RelistLater(QTreeWidgetItem* node) {
                     Rebuild(again);
         },
         Qt::QueuedConnection);
+}
+
+// A folder that cannot be read any more holds nothing, as a fresh listing
+// of it would show.
+void TShellTreeView::Listed(const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
+    TShellTreeNode* node = AsShellNode(FindNode(folder));
+    if (node == nullptr || !node->Folder()->HasFolderObject())
+        return;
+    UpdateChildren(node, entries ? std::move(*entries) : std::vector<TShellEntry>());
+}
+
+// The entries the filter keeps, in the order of the folder's nodes.
+std::vector<TShellEntry> TShellTreeView::AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries) {
+    std::vector<TShellEntry> kept;
+    kept.reserve(entries.size());
+    for (TShellEntry& entry : entries) {
+        TShellFolder candidate(parent, entry.name, entry.name,
+                               entry.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File);
+        if (Admits(&candidate))
+            kept.push_back(std::move(entry));
+    }
+    std::sort(kept.begin(), kept.end(), [](const TShellEntry& a, const TShellEntry& b) {
+        return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
+    });
+    return kept;
+}
+
+// Nodes that stay keep their place, their children and their expansion; a
+// node renamed in place since the folder was last listed, and so out of
+// order, is taken out and put back where it belongs. Only what changed
+// touches the view: new nodes go in by runs, vanished ones leave by runs.
+void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> listed) {
+    const std::vector<TShellEntry> entries = AdmittedInOrder(node->Folder(), std::move(listed));
+    QHash<QString, int> rankOf;
+    rankOf.reserve(static_cast<qsizetype>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+        rankOf.insert(entries[i].name, static_cast<int>(i));
+
+    std::vector<QTreeWidgetItem*> present(entries.size(), nullptr);  // by rank: the node staying in place
+    std::vector<QTreeWidgetItem*> moved(entries.size(), nullptr);    // by rank: a node taken out to move
+    QSet<QTreeWidgetItem*> gone;
+    std::vector<std::pair<QTreeWidgetItem*, bool>> outOfOrder;  // with whether it was expanded
+    int highestRank = -1;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem* child = node->child(i);
+        const TShellFolder* folder = FolderOf(child);
+        const auto rank = folder ? rankOf.constFind(folder->RelativeID()) : rankOf.constEnd();
+        if (rank == rankOf.constEnd() || entries[size_t(*rank)].isFolder != folder->IsFolder()) {
+            gone.insert(child);
+        } else if (*rank < highestRank) {
+            moved[size_t(*rank)] = child;
+            outOfOrder.emplace_back(child, child->isExpanded());
+        } else {
+            present[size_t(*rank)] = child;
+            highestRank = *rank;
+        }
+    }
+
+    const std::optional<QString> selectedPath =
+        currentItem() != nullptr ? std::optional<QString>(PathOf(currentItem())) : std::nullopt;
+    const QPersistentModelIndex topmost(indexAt(QPoint(0, 0)));
+    {
+        TSelectionReport::Nested nested(report_);
+        bool selectionLost = false;
+        {
+            // The selection may pass through other nodes while nodes leave;
+            // it is put back below rather than reported on the way.
+            TSelectionReport::Held held(report_);
+            for (const auto& [child, expanded] : outOfOrder) {
+                selectionLost = selectionLost || IsInBranch(currentItem(), child);
+                node->takeChild(node->indexOfChild(child));
+            }
+            if (!gone.isEmpty()) {
+                selectionLost = selectionLost || std::any_of(gone.begin(), gone.end(), [this](QTreeWidgetItem* child) {
+                                    return IsInBranch(currentItem(), child);
+                                });
+                RemoveChildren(node, gone);
+            }
+            int position = 0;
+            QList<QTreeWidgetItem*> run;
+            auto insertRun = [&] {
+                if (run.isEmpty())
+                    return;
+                node->insertChildren(position, run);
+                position += static_cast<int>(run.size());
+                run.clear();
+            };
+            for (size_t rank = 0; rank < entries.size(); ++rank) {
+                const TShellEntry& entry = entries[rank];
+                if (QTreeWidgetItem* staying = present[rank]) {
+                    insertRun();
+                    ++position;
+                    static_cast<TShellTreeNode*>(staying)->RenewChildrenMark(entry.hasEntries);
+                } else if (moved[rank] != nullptr) {
+                    run << moved[rank];
+                } else {
+                    const auto kind = entry.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File;
+                    run << new TShellTreeNode(std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name, kind),
+                                              EntryIconKind(entry.isFolder, entry.name), entry.hasEntries);
+                }
+            }
+            insertRun();
+            for (const auto& [child, expanded] : outOfOrder)
+                if (expanded)
+                    child->setExpanded(true);
+            node->ChildrenListed();
+            if (node->childCount() == 0)
+                node->setExpanded(false);
+            selectionLost = selectionLost || report_.MovedWhileHeld();
+        }
+        if (selectionLost)
+            SelectAfterRebuild(node, selectedPath ? &*selectedPath : nullptr);
+        if (topmost.isValid() && indexAt(QPoint(0, 0)) != topmost)
+            scrollTo(topmost, QAbstractItemView::PositionAtTop);
+    }
+    FlushChange();
+}
+
+// Contiguous runs leave the model in one step each, from the last one up.
+void TShellTreeView::RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone) {
+    const QModelIndex parent = indexFromItem(node);
+    for (int last = node->childCount() - 1; last >= 0; --last) {
+        if (!gone.contains(node->child(last)))
+            continue;
+        int first = last;
+        while (first > 0 && gone.contains(node->child(first - 1)))
+            --first;
+        model()->removeRows(first, last - first + 1, parent);
+        last = first;
+    }
 }
 
 }  // namespace korvanix

@@ -59,7 +59,7 @@ TShellIconKind IconKindOf(TDesktopEntryKind kind) {
 }
 
 TShellIconKind IconKindOf(const TShellFolder& folder) {
-    return folder.IsFolder() ? TShellIconKind::Folder : FileIconKind(folder.DisplayName());
+    return EntryIconKind(folder.IsFolder(), folder.DisplayName());
 }
 
 // A folder's children mark is whether it holds anything visible at all.
@@ -75,14 +75,18 @@ bool AnyPathBelow(const QSet<QString>& paths, const QString& folder) {
 }  // namespace
 
 TShellTreeView::TShellTreeView(QWidget* parent)
-    : QTreeWidget(parent), notifier_(this, [this](const QStringList&) { ChangeReported(); }) {
+    : QTreeWidget(parent),
+      notifier_(this, [this](const QStringList&) { ChangeReported(); }),
+      listing_(this, [this](const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
+          Listed(folder, std::move(entries));
+      }) {
     // A burst of changes (a copy of many files, a lock file touched again and
-    // again) costs one rebuild per pause, not one per change.
+    // again) costs one reading of the folder per pause, not one per change.
     changePause_.setSingleShot(true);
     changePause_.setInterval(kChangePauseMs);
     connect(&changePause_, &QTimer::timeout, this, [this] {
         if (notifier_.Folder() == changedFolder_)
-            RebuildSelected();
+            listing_.Request(changedFolder_);
     });
     setColumnCount(1);
     setHeaderHidden(true);
@@ -243,7 +247,7 @@ void TShellTreeView::NodeExpanded(QTreeWidgetItem* item) {
     if (node->NeedsListing())
         ListChildren(node);
     else if (node->TakeClosed() && rebuilding_ == 0)
-        RelistLater(node);  // opened again: what it holds may have changed meanwhile
+        Relist(node);  // opened again: what it holds may have changed meanwhile
     // A node keeps its expand button only while it has children.
     if (node->childCount() == 0)
         node->setExpanded(false);
@@ -348,11 +352,6 @@ void TShellTreeView::ChangeReported() {
         return;  // the rebuild to come shows this change too
     changedFolder_ = notifier_.Folder();
     changePause_.start();
-}
-
-void TShellTreeView::RebuildSelected() {
-    if (QTreeWidgetItem* selected = currentItem())
-        Rebuild(selected);
 }
 
 // ---- selection ----

@@ -3,8 +3,9 @@
 // (home, the desktop folder, "/" and mounted removable volumes). A node's
 // children are listed on its first expansion, each first offered to
 // OnAddFolder, then sorted folders first in natural order. The selected
-// folder is watched, and its branch rebuilt when an entry in it is created,
-// deleted or renamed. A right-click opens the item's menu (Open, Copy,
+// folder is watched: when an entry in it is created, deleted or renamed, the
+// folder is read again away from the window thread and its children brought
+// up to date. A right-click opens the item's menu (Open, Copy,
 // Paste, Rename, Move to Trash) without selecting anything; a node's text
 // can be edited in place to rename its item.
 #pragma once
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "ShellBackgroundListing.h"
 #include "ShellChangeNotifier.h"
 #include "ShellSelectionReport.h"
 
@@ -27,7 +29,7 @@ class TShellFolder;
 class TShellTreeNode;
 
 // How long a change in the watched folder waits for more before the folder
-// is rebuilt.
+// is read again.
 inline constexpr int kChangePauseMs = 100;
 
 // Why "Open" failed when the desktop offers no program for the entry.
@@ -85,6 +87,12 @@ public:
     // listed again; expanded nodes, the selection and the topmost visible
     // node are kept. A node without a folder object is left alone.
     void Rebuild(QTreeWidgetItem* node);
+    // Reads the node's folder again away from the window thread, then brings
+    // its children up to date: entries made since are added in their sorted
+    // place, vanished ones removed; every other node stays as it is, with its
+    // expansion, the selection and an edit in progress. The desktop node,
+    // which has no folder to read, is rebuilt after the event at hand.
+    void Relist(QTreeWidgetItem* node);
 
     // Context menu commands, by verb: "open", "copy", "paste", "rename",
     // "delete" (moves to the trash). Unknown verbs do nothing.
@@ -149,6 +157,10 @@ private:
         int& count_;
     };
     void RelistLater(QTreeWidgetItem* node);
+    void Listed(const QString& folder, std::optional<std::vector<TShellEntry>> entries);
+    void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
+    std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
+    void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
     void ChangeReported();
     void SizeColumnToContents();
     // A label edit taken off its node while the node is replaced.
@@ -173,7 +185,6 @@ private:
     void SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString* selectedPath);
     void SelectionMoved();
     void FlushChange();
-    void RebuildSelected();
     std::optional<TOpenEdit> SuspendEdit(QTreeWidgetItem* branch);
     void ResumeEdit(const TOpenEdit& edit, QTreeWidgetItem* branch);
     void Fail(const QString& message);
@@ -190,6 +201,7 @@ private:
     QTimer changePause_;
     QString changedFolder_;  // the watched folder a pending rebuild is for
     TShellChangeNotifier notifier_;
+    TBackgroundListing listing_;
 };
 
 }  // namespace korvanix

@@ -1,0 +1,53 @@
+// Reads folders of the file tree away from the window thread. Each reading
+// runs on a worker thread of its own and hands the entries back to the thread
+// of the context object. A folder asked for again while it is being read is
+// read once more after that reading, however often it was asked for, so a
+// burst of changes costs at most two readings. A reading that hangs (a
+// stalled network file system) holds up only its own worker: the owner never
+// waits for one, and a result that arrives after the owner has gone is
+// dropped.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QHash>
+#include <QString>
+
+#include "ShellDirectory.h"
+
+class QObject;
+
+namespace korvanix {
+
+class TBackgroundListing {
+public:
+    // entries: the folder's visible entries, probed (ReadVisibleEntriesProbed);
+    // none when it cannot be read.
+    using TListed = std::function<void(const QString& folder, std::optional<std::vector<TShellEntry>> entries)>;
+
+    // listed runs on the thread of context, which must own the listing.
+    TBackgroundListing(QObject* context, TListed listed);
+    ~TBackgroundListing();
+    TBackgroundListing(const TBackgroundListing&) = delete;
+    TBackgroundListing& operator=(const TBackgroundListing&) = delete;
+
+    // Reads the folder, or once more after the reading under way.
+    void Request(const QString& folder);
+    // Whether a reading of the folder is under way or due.
+    bool IsReading(const QString& folder) const { return readings_.contains(folder); }
+
+    struct TShared;
+
+private:
+    void Start(const QString& folder);
+    void Finished(const QString& folder, std::optional<std::vector<TShellEntry>> entries);
+
+    std::shared_ptr<TShared> shared_;
+    TListed listed_;
+    QHash<QString, bool> readings_;  // folder under way -> read it again afterwards
+};
+
+}  // namespace korvanix
