@@ -106,8 +106,9 @@ void ChangesInWatchedFolder(benchmark::State& state) {
                 QFile(prefix + QStringLiteral("%1.bmp").arg(i)).open(QIODevice::WriteOnly);
         });
         const QString last = QStringLiteral("new%1-%2.bmp").arg(round).arg(changes - 1);
+        // Sleeps until an event comes: the wait itself costs the thread nothing.
         while (!HasChildNamed(tree.TopNode(), last))
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
         maker.join();
     }
