@@ -17,7 +17,8 @@ protected:
     };
     QObject context_;
     std::vector<Reading> readings_;
-    TBackgroundListing listing_{&context_, [this](const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
+    TBackgroundListing listing_{&context_,
+                                [this](const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
                                     readings_.push_back({folder, std::move(entries)});
                                 }};
 };

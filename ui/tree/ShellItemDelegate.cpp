@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "ShellTreeNode.h"
 #include "ShellTreeView.h"
 
 namespace korvanix {
@@ -18,6 +19,21 @@ void TShellItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 void TShellItemDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
     if (const auto* line = qobject_cast<const QLineEdit*>(editor))
         tree_->CommitEditedName(index, line->text());
+}
+
+QSize TShellItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const TShellTreeNode* node = tree_->NodeAt(index);
+    if (node == nullptr)
+        return QStyledItemDelegate::sizeHint(option, index);
+    if (!(option.font == measuredFont_)) {
+        measuredFont_ = option.font;
+        ++round_;
+    }
+    if (const std::optional<QSize> measured = node->MeasuredSize(round_))
+        return *measured;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    node->RememberSize(size, round_);
+    return size;
 }
 
 }  // namespace korvanix

@@ -1,9 +1,11 @@
 // How the file tree draws and edits a node's name: the node a context menu
 // is open on shows highlighted; when an edited name is confirmed the
 // delegate asks the tree to rename the item instead of writing the text into
-// the node.
+// the node. A node's size is measured once and remembered with the node
+// until its text, icon or the font changes.
 #pragma once
 
+#include <QFont>
 #include <QStyledItemDelegate>
 
 namespace korvanix {
@@ -17,9 +19,13 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     TShellTreeView* tree_;
+    // Sizes are remembered per round; a new font starts a new round.
+    mutable QFont measuredFont_;
+    mutable int round_ = 0;
 };
 
 }  // namespace korvanix

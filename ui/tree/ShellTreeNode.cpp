@@ -21,6 +21,23 @@ QVariant TShellTreeNode::data(int column, int role) const {
     return QTreeWidgetItem::data(column, role);
 }
 
+void TShellTreeNode::setData(int column, int role, const QVariant& value) {
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::DecorationRole || role == Qt::FontRole)
+        measuredRound_ = -1;
+    QTreeWidgetItem::setData(column, role, value);
+}
+
+std::optional<QSize> TShellTreeNode::MeasuredSize(int round) const {
+    if (round != measuredRound_)
+        return std::nullopt;
+    return measuredSize_;
+}
+
+void TShellTreeNode::RememberSize(QSize size, int round) const {
+    measuredSize_ = size;
+    measuredRound_ = round;
+}
+
 bool TShellTreeNode::HasChildrenMark() const {
     switch (childIndicatorPolicy()) {
         case ShowIndicator:

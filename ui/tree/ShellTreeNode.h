@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QTreeWidgetItem>
 
@@ -26,6 +28,14 @@ public:
     // The node's hint is its item's full path, as shown.
     QVariant data(int column, int role) const override;
     TShellIconKind IconKind() const { return icon_; }
+    // A new text or icon drops the remembered size of the node's row.
+    void setData(int column, int role, const QVariant& value) override;
+
+    // The size of the node's row as last measured for a given measuring
+    // round; measuring thousands of names again on every change of the tree
+    // would cost far more than drawing it.
+    std::optional<QSize> MeasuredSize(int round) const;
+    void RememberSize(QSize size, int round) const;
 
     // Whether an expand button is drawn: before listing, the children mark;
     // after it, whether any child is left.
@@ -45,6 +55,8 @@ private:
     std::unique_ptr<TShellFolder> folder_;
     TShellIconKind icon_;
     bool closedSinceListing_ = false;
+    mutable QSize measuredSize_;
+    mutable int measuredRound_ = -1;
 };
 
 // Walking the nodes of the file tree. Nodes are found by their item's path.

@@ -145,8 +145,9 @@ void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntr
                     run << moved[rank];
                 } else {
                     const auto kind = entry.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File;
-                    run << new TShellTreeNode(std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name, kind),
-                                              EntryIconKind(entry.isFolder, entry.name), entry.hasEntries);
+                    run << new TShellTreeNode(
+                        std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name, kind),
+                        EntryIconKind(entry.isFolder, entry.name), entry.hasEntries);
                 }
             }
             insertRun();

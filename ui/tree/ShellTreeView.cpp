@@ -159,6 +159,10 @@ QTreeWidgetItem* TShellTreeView::SelectedNode() const {
     return currentItem();
 }
 
+TShellTreeNode* TShellTreeView::NodeAt(const QModelIndex& index) const {
+    return AsShellNode(itemFromIndex(index));
+}
+
 TShellFolder* TShellTreeView::SelectedFolder() const {
     return FolderOf(SelectedNode());
 }

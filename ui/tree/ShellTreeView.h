@@ -75,6 +75,8 @@ public:
     QString Path() const;
 
     QTreeWidgetItem* TopNode() const { return topLevelItem(0); }
+    // The file tree node of a model index; null for anything else.
+    TShellTreeNode* NodeAt(const QModelIndex& index) const;
     // The built node whose item has this path, or null.
     QTreeWidgetItem* FindNode(const QString& path) const;
     // Whether the node shows an expand button.
