@@ -1,6 +1,7 @@
 // Open, Copy, Paste and Move to Trash.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <ostream>
 #include <gtest/gtest.h>
 
@@ -57,8 +58,15 @@ TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/target/a (copy).bmp"))), "kept too");
     ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
-    EXPECT_EQ(failures, QStringList{"Paste of target failed"});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of target failed\n") + kCopyIntoItself});
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
+}
+
+TEST_F(Clipboard, APasteThatFailsSaysTheSystemsReasonOnASecondLine) {
+    tree.CopyNode(Node(QStringLiteral("a.bmp")));
+    ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("a.bmp"))));  // gone before the paste
+    ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of a.bmp failed\n") + qt_error_string(ENOENT)});
 }
 
 // Opening a pipe for reading waits for a writer: a paste that tried would
@@ -72,7 +80,7 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
 
     CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
-    EXPECT_EQ(failures, QStringList{"Paste of y.bmp, with pipe failed"});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of y.bmp, with pipe failed\n") + kNotCopiedKind});
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/y.bmp"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/with pipe/plain.bmp"))), "plain") << "the rest is copied";
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/with pipe/inner.bmp"))));

@@ -44,6 +44,20 @@ bool IsInside(const QString& path, const QString& folder) {
            (canonicalPath == canonicalFolder || IsPathBelow(canonicalPath, canonicalFolder));
 }
 
+// Records the first failure's reason and fails.
+bool Refuse(QString* reason, const QString& text) {
+    if (reason != nullptr && reason->isEmpty())
+        *reason = text;
+    return false;
+}
+
+// The system's text for the error just met; errno is read before anything
+// else can change it.
+bool SystemFailure(QString* reason) {
+    const int error = errno;
+    return Refuse(reason, error != 0 ? qt_error_string(error) : qt_error_string(EIO));
+}
+
 bool WriteAll(int descriptor, const char* data, ssize_t size) {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, data, static_cast<size_t>(size));
@@ -72,53 +86,62 @@ bool CopyBytes(int from, int to) {
 
 // Only a regular file is read: opened without blocking, so a pipe or device
 // that took the file's place since it was looked at cannot stall the copy.
-bool CopyRegularFile(const QString& source, const QString& target) {
+bool CopyRegularFile(const QString& source, const QString& target, QString* reason) {
     const int from = ::open(FileNameBytes(source).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (from < 0)
-        return false;
+        return SystemFailure(reason);
     struct stat status {};
     if (fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool failed =
+            S_ISREG(status.st_mode) ? SystemFailure(reason) : Refuse(reason, QString::fromLatin1(kNotCopiedKind));
         ::close(from);
-        return false;
+        return failed;
     }
     const QByteArray targetBytes = FileNameBytes(target);
     const int to = ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
     if (to < 0) {
+        SystemFailure(reason);
         ::close(from);
         return false;
     }
-    const bool copied = CopyBytes(from, to);
+    errno = 0;
+    const bool copied = CopyBytes(from, to) || SystemFailure(reason);
     ::close(from);
     if (::close(to) != 0 || !copied) {
+        if (copied)
+            SystemFailure(reason);
         ::unlink(targetBytes.constData());
         return false;
     }
     return true;
 }
 
-bool CopyLink(const QString& source, const QString& target) {
+bool CopyLink(const QString& source, const QString& target, QString* reason) {
     char destination[PATH_MAX];
     const ssize_t length = readlink(FileNameBytes(source).constData(), destination, sizeof destination);
-    if (length < 0 || length == static_cast<ssize_t>(sizeof destination))
-        return false;
-    return symlink(QByteArray(destination, length).constData(), FileNameBytes(target).constData()) == 0;
+    if (length < 0)
+        return SystemFailure(reason);
+    if (length == static_cast<ssize_t>(sizeof destination))
+        return Refuse(reason, qt_error_string(ENAMETOOLONG));
+    return symlink(QByteArray(destination, length).constData(), FileNameBytes(target).constData()) == 0 ||
+           SystemFailure(reason);
 }
 
-bool CopyEntry(const QString& source, const QString& target);
+bool CopyEntry(const QString& source, const QString& target, QString* reason);
 
-bool CopyFolder(const QString& source, const QString& target, mode_t mode) {
+bool CopyFolder(const QString& source, const QString& target, mode_t mode, QString* reason) {
     if (::mkdir(FileNameBytes(target).constData(), (mode & 07777) | S_IRWXU) != 0)
-        return false;
+        return SystemFailure(reason);
     DIR* folder = opendir(FileNameBytes(source).constData());
     if (folder == nullptr)
-        return false;
+        return SystemFailure(reason);
     bool allCopied = true;
     while (const dirent* entry = readdir(folder)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
         const QString entryName = FileNameFromBytes(name);
-        allCopied = CopyEntry(JoinPath(source, entryName), JoinPath(target, entryName)) && allCopied;
+        allCopied = CopyEntry(JoinPath(source, entryName), JoinPath(target, entryName), reason) && allCopied;
     }
     closedir(folder);
     return allCopied;
@@ -126,17 +149,17 @@ bool CopyFolder(const QString& source, const QString& target, mode_t mode) {
 
 // Regular files, folders (whole) and links (as links); pipes, devices and
 // sockets are refused.
-bool CopyEntry(const QString& source, const QString& target) {
+bool CopyEntry(const QString& source, const QString& target, QString* reason) {
     struct stat status {};
     if (lstat(FileNameBytes(source).constData(), &status) != 0)
-        return false;
+        return SystemFailure(reason);
     if (S_ISLNK(status.st_mode))
-        return CopyLink(source, target);
+        return CopyLink(source, target, reason);
     if (S_ISDIR(status.st_mode))
-        return CopyFolder(source, target, status.st_mode);
+        return CopyFolder(source, target, status.st_mode, reason);
     if (S_ISREG(status.st_mode))
-        return CopyRegularFile(source, target);
-    return false;
+        return CopyRegularFile(source, target, reason);
+    return Refuse(reason, QString::fromLatin1(kNotCopiedKind));
 }
 
 }  // namespace
@@ -180,14 +203,14 @@ QString FreeCopyName(const QString& folder, const QString& name) {
     return candidate;
 }
 
-bool CopyInto(const QString& source, const QString& folder) {
+bool CopyInto(const QString& source, const QString& folder, QString* reason) {
     struct stat status {};
     if (lstat(FileNameBytes(source).constData(), &status) != 0)
-        return false;
+        return SystemFailure(reason);
     if (S_ISDIR(status.st_mode) && IsInside(folder, source))
-        return false;
+        return Refuse(reason, QString::fromLatin1(kCopyIntoItself));
     const QString name = EntryNameOf(source);
-    return CopyEntry(source, JoinPath(folder, FreeCopyName(folder, name)));
+    return CopyEntry(source, JoinPath(folder, FreeCopyName(folder, name)), reason);
 }
 
 }  // namespace korvanix

@@ -20,7 +20,14 @@ QString FreeCopyName(const QString& folder, const QString& name);
 
 // Copies a file or a whole folder into the folder under a free name. False
 // when the source is missing, when a folder would be copied into itself, or
-// when a copy fails; what was copied of a folder until then stays.
-bool CopyInto(const QString& source, const QString& folder);
+// when a copy fails; what was copied of a folder until then stays. On
+// failure `reason` (when given) says why: the system's text for the first
+// error, or one of the refusals below.
+bool CopyInto(const QString& source, const QString& folder, QString* reason = nullptr);
+
+// Why pipes, devices and sockets are not copied, and why a folder is not
+// copied into itself.
+inline constexpr const char* kNotCopiedKind = "Only files, folders and links can be copied";
+inline constexpr const char* kCopyIntoItself = "A folder cannot be copied into itself";
 
 }  // namespace korvanix

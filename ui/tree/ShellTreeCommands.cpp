@@ -142,17 +142,32 @@ void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
         return;
     const QString target = folder->PathName();
     const QStringList sources = PathsOnClipboard();
-    auto failed = std::make_shared<QStringList>();
+    struct Failures {
+        QStringList names;
+        QStringList reasons;  // each once
+    };
+    auto failed = std::make_shared<Failures>();
     QThread* copying = QThread::create([sources, target, failed] {
-        for (const QString& source : sources)
-            if (!CopyInto(source, target))
-                *failed << FileNameForDisplay(EntryNameOf(source));
+        for (const QString& source : sources) {
+            QString reason;
+            if (CopyInto(source, target, &reason))
+                continue;
+            failed->names << FileNameForDisplay(EntryNameOf(source));
+            if (!reason.isEmpty() && !failed->reasons.contains(reason))
+                failed->reasons << reason;
+        }
     });
     connect(copying, &QThread::finished, this, [this, target, failed] {
         if (QTreeWidgetItem* pastedInto = FindNode(target))
             Rebuild(pastedInto);
-        if (!failed->isEmpty())
-            Fail(QStringLiteral("Paste of ") + failed->join(QStringLiteral(", ")) + QStringLiteral(" failed"));
+        // As the load failures do: what failed, then why on a second line.
+        if (!failed->names.isEmpty()) {
+            QString text =
+                QStringLiteral("Paste of ") + failed->names.join(QStringLiteral(", ")) + QStringLiteral(" failed");
+            if (!failed->reasons.isEmpty())
+                text += u'\n' + failed->reasons.join(QStringLiteral("; "));
+            Fail(text);
+        }
         emit PasteFinished();
     });
     connect(copying, &QThread::finished, copying, &QObject::deleteLater);
