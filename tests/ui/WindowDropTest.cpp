@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "FileNames.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "TestBitmaps.h"
@@ -68,6 +72,22 @@ TEST_F(WindowDrop, OneBitmapFileLoadsAsATreePick) {
     EXPECT_EQ(form_.Controller().State().IconReady, 1);
     EXPECT_TRUE(form_.Image1->HoldsBitmap());
     EXPECT_EQ(form_.Image1->Bitmap().Width(), 4);
+}
+
+// A file manager sends such a name percent-encoded byte by byte; the path
+// keeps the byte 0xE9 instead of a replacement character.
+TEST_F(WindowDrop, ABitmapWhoseNameIsNotUtf8LoadsFromItsOwnBytes) {
+    const QByteArray latin1 = QFile::encodeName(folder_.path()) + "/caf\xe9.bmp";
+    ASSERT_EQ(::rename(QFile::encodeName(Path("red.BMP")).constData(), latin1.constData()), 0);
+    std::unique_ptr<QMimeData> data(
+        Urls({QUrl(QStringLiteral("file://") + QString::fromLatin1(latin1.toPercentEncoding("/")))}));
+    ASSERT_TRUE(AcceptsDrag(*data));
+    Drop(*data);
+    QCoreApplication::sendPostedEvents(&form_, QEvent::MetaCall);
+
+    EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'|').toStdString();
+    EXPECT_EQ(FileNameBytes(form_.Controller().State().SourcePath), latin1);
+    EXPECT_TRUE(form_.Image1->HoldsBitmap());
 }
 
 TEST_F(WindowDrop, ABrokenBitmapReportsTheLoadFailureAfterTheDrop) {
