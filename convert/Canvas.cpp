@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Bitmap.h"
@@ -37,6 +38,20 @@ void TCanvas::StretchDraw(const TRect& rect, const TBitmap& source) {
         StretchColorOnColor(*pixels, *owner_.image_, rect);
 }
 
+namespace {
+
+// Pixels of a display-format row that equal the background become 1 bits,
+// all others 0 bits; the unused top byte of each pixel takes no part.
+void CopyDisplayRowOntoBits(const std::uint8_t* from, int fromX, std::uint8_t* to, int toX, int count,
+                            std::uint32_t background) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t pixel = ReadPacked(from, fromX + i, 32) & 0x00FFFFFF;
+        WritePacked(to, toX + i, 1, pixel == background ? 1 : 0);
+    }
+}
+
+}  // namespace
+
 void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TRect& sourceRect) {
     const TBitmap& from = source.owner_;
     if (from.Empty() || owner_.Empty())
@@ -48,12 +63,22 @@ void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TR
     const int h = std::min(destination.Height(), sourceRect.Height());
     const bool toMonochrome = to.bitCount == 1;
     const std::uint32_t background = pixels->Encode(ResolveColor(source.backgroundColor_));
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const int sx = sourceRect.left + x, sy = sourceRect.top + y;
-            const int dx = destination.left + x, dy = destination.top + y;
-            if (!pixels->Contains(sx, sy) || !to.Contains(dx, dy))
-                continue;
+    // Only offsets that fall inside both images are copied.
+    const int firstX = std::max({0, -sourceRect.left, -destination.left});
+    const int endX = std::min({w, pixels->width - sourceRect.left, to.width - destination.left});
+    const int firstY = std::max({0, -sourceRect.top, -destination.top});
+    const int endY = std::min({h, pixels->height - sourceRect.top, to.height - destination.top});
+    const bool displayOntoBits = toMonochrome && to.HoldsEverything() && pixels->InDisplayFormat() &&
+                                 pixels->HoldsEverything() && (background & 0xFF000000) == 0;
+    for (int y = firstY; y < endY; ++y) {
+        const int sy = sourceRect.top + y, dy = destination.top + y;
+        if (displayOntoBits) {
+            CopyDisplayRowOntoBits(pixels->Row(sy), sourceRect.left + firstX, to.Row(dy), destination.left + firstX,
+                                   endX - firstX, background);
+            continue;
+        }
+        for (int x = firstX; x < endX; ++x) {
+            const int sx = sourceRect.left + x, dx = destination.left + x;
             if (toMonochrome)
                 to.StoreRaw(dx, dy, pixels->RawPixel(sx, sy) == background ? 1 : 0);
             else

@@ -1,5 +1,7 @@
 #include "IconFile.h"
 
+#include <cstring>
+
 #include "Errors.h"
 #include "FileReplace.h"
 #include "IconImage.h"
@@ -26,13 +28,28 @@ std::uint32_t Stride(int width, int bitCount) {
 // Colour pixels bottom row first, blue, green, red and a fourth byte that is
 // 0xFF where the mask shows the pixel (opaque) and 0 where it is transparent.
 void PutColorPixels(std::vector<std::uint8_t>& out, const ImageData& color, const ImageData& mask) {
+    std::size_t at = out.size();
+    out.resize(at + 4 * std::size_t(color.width) * std::size_t(color.height));
+    const bool rowsAsStored = color.InDisplayFormat() && color.HoldsEverything() && mask.HoldsEverything();
     for (int y = color.height - 1; y >= 0; --y) {
+        if (rowsAsStored) {
+            // The stored pixel holds blue, green and red in file order already.
+            const std::uint8_t* pixels = color.Row(y);
+            const std::uint8_t* bits = mask.Row(y);
+            for (int x = 0; x < color.width; ++x, pixels += 4) {
+                out[at++] = pixels[0];
+                out[at++] = pixels[1];
+                out[at++] = pixels[2];
+                out[at++] = (bits[x >> 3] & (0x80 >> (x & 7))) != 0 ? 0x00 : 0xFF;
+            }
+            continue;
+        }
         for (int x = 0; x < color.width; ++x) {
             const TColor pixel = color.Pixel(x, y);
-            out.push_back(BlueOf(pixel));
-            out.push_back(GreenOf(pixel));
-            out.push_back(RedOf(pixel));
-            out.push_back(mask.RawPixel(x, y) == 1 ? 0x00 : 0xFF);
+            out[at++] = BlueOf(pixel);
+            out[at++] = GreenOf(pixel);
+            out[at++] = RedOf(pixel);
+            out[at++] = mask.RawPixel(x, y) == 1 ? 0x00 : 0xFF;
         }
     }
 }
@@ -44,9 +61,18 @@ void PutMaskBits(std::vector<std::uint8_t>& out, const ImageData& mask) {
     for (int y = mask.height - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();
         out.resize(rowStart + stride, 0);
+        std::uint8_t* row = out.data() + rowStart;
+        if (mask.HoldsEverything()) {
+            // The stored row as it is, without the bits past the last pixel.
+            const std::size_t whole = std::size_t(mask.width) / 8;
+            std::memcpy(row, mask.Row(y), whole);
+            if (const int rest = mask.width % 8)
+                row[whole] = std::uint8_t(mask.Row(y)[whole] & (0xFF00 >> rest));
+            continue;
+        }
         for (int x = 0; x < mask.width; ++x)
             if (mask.RawPixel(x, y) == 1)
-                out[rowStart + std::size_t(x >> 3)] |= std::uint8_t(0x80 >> (x & 7));
+                row[std::size_t(x >> 3)] |= std::uint8_t(0x80 >> (x & 7));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "Color.h"
 #include "HeldRows.h"
+#include "PackedPixels.h"
 
 namespace korvanix {
 
@@ -24,12 +25,6 @@ struct RgbQuad {
     std::uint8_t reserved = 0;
 };
 
-// One colour channel of a 16- or 32-bit pixel: where it sits and how wide it is.
-struct ChannelMask {
-    std::uint32_t mask = 0;
-    int shift = 0;  // position of the mask's lowest bit
-    int bits = 0;   // from the lowest to the highest bit of the mask
-};
 ChannelMask MakeChannelMask(std::uint32_t mask);
 
 // The largest pixel storage an image may have.
@@ -83,10 +78,12 @@ struct ImageData : ImageFormat {
     // Bytes that storage for every row takes.
     std::uint64_t FullStorageSize() const { return std::uint64_t(rowSize) * std::uint64_t(height); }
 
-    std::size_t StoredRow(int y) const { return static_cast<std::size_t>(topDown ? y : height - 1 - y); }
+    [[gnu::always_inline]] std::size_t StoredRow(int y) const {
+        return static_cast<std::size_t>(topDown ? y : height - 1 - y);
+    }
     // Whole rows, for images that hold every byte (HoldsEverything()).
-    const std::uint8_t* Row(int y) const { return pixels.get() + rowSize * StoredRow(y); }
-    std::uint8_t* Row(int y) { return pixels.get() + rowSize * StoredRow(y); }
+    [[gnu::always_inline]] const std::uint8_t* Row(int y) const { return pixels.get() + rowSize * StoredRow(y); }
+    [[gnu::always_inline]] std::uint8_t* Row(int y) { return pixels.get() + rowSize * StoredRow(y); }
     HeldSpan HeldBytes(int y) const { return held.Span(pixels.get(), rowSize, StoredRow(y)); }
     // Every pixel stored in bitCount's format: pixels can be written in place.
     bool HoldsEverything() const { return held.HoldsAll() && !indexStorage; }
@@ -100,15 +97,75 @@ struct ImageData : ImageFormat {
     std::uint32_t StoredValue(int x, int y) const;
     // The stored value that comes nearest to an RGB colour in this format.
     std::uint32_t Encode(TColor rgb) const;
+    // 32 bits with 8-bit channels where the display has them: blue, green,
+    // red from the lowest byte up.
+    [[gnu::always_inline]] bool InDisplayFormat() const {
+        return bitCount == 32 && red.mask == 0x00FF0000 && green.mask == 0x0000FF00 && blue.mask == 0x000000FF;
+    }
     void StoreRaw(int x, int y, std::uint32_t raw);
 
     // Table colour for an index; black beyond the table.
     TColor IndexColor(std::uint32_t index) const;
 
+    // The value stored for a pixel of a row that holds only some of its
+    // bytes: the bytes it holds, 0 for the others.
+    std::uint32_t HeldValue(int x, int y) const;
+    std::uint32_t EncodeInFormat(TColor rgb) const;
+
     // A full copy, pixels included, that holds every pixel in bitCount's
     // format. Raises EOutOfMemory when memory runs out.
     std::shared_ptr<ImageData> Clone() const;
 };
+
+inline TColor ImageData::IndexColor(std::uint32_t index) const {
+    if (index >= std::uint32_t(colorCount))
+        return clBlack;
+    const RgbQuad& entry = colors[index];
+    return RgbToColor(entry.red, entry.green, entry.blue);
+}
+
+[[gnu::always_inline]] inline std::uint32_t ImageData::StoredValue(int x, int y) const {
+    if (held.HoldsAll())
+        return ReadPacked(Row(y), x, indexStorage ? 8 : bitCount);
+    return HeldValue(x, y);
+}
+
+[[gnu::always_inline]] inline TColor ImageData::Pixel(int x, int y) const {
+    const std::uint32_t value = StoredValue(x, y);
+    if (indexStorage)
+        return IndexColor(value);
+    switch (bitCount) {
+        case 1:
+        case 4:
+        case 8:
+            return IndexColor(value);
+        case 24:
+            return RgbToColor(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+        case 32:
+            if (InDisplayFormat())
+                return RgbToColor(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+            [[fallthrough]];
+        default:
+            return RgbToColor(WidenChannel(value, red), WidenChannel(value, green), WidenChannel(value, blue));
+    }
+}
+
+inline std::uint32_t ImageData::RawPixel(int x, int y) const {
+    if (indexStorage)
+        return ColorToPixel32(Pixel(x, y));
+    const std::uint32_t value = StoredValue(x, y);
+    if (bitCount == 16 || bitCount == 32)
+        return value & (red.mask | green.mask | blue.mask);
+    return value;
+}
+
+inline std::uint32_t ImageData::Encode(TColor rgb) const {
+    return InDisplayFormat() ? ColorToPixel32(rgb) : EncodeInFormat(rgb);
+}
+
+[[gnu::always_inline]] inline void ImageData::StoreRaw(int x, int y, std::uint32_t raw) {
+    WritePacked(Row(y), x, bitCount, raw);
+}
 
 // Storage for pixels, left uninitialised, or zeroed. Zeroed storage comes
 // from the system already cleared and takes memory only where it is written,

@@ -103,7 +103,9 @@ StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, in
     SampleKeeper keeper(layout.runLengthBits, format, width, height);
     RunLengthParser parser(layout.runLengthBits, std::uint32_t(format.width), std::uint32_t(format.height));
 
-    std::vector<std::uint8_t> piece(kStreamPiece);
+    // A stream shorter than a piece is read whole; a piece always holds the
+    // longest code.
+    std::vector<std::uint8_t> piece(std::size_t(std::clamp<std::uint64_t>(layout.size, 1, kStreamPiece)));
     std::size_t kept = 0;  // bytes at the start of piece not yet parsed
     std::uint64_t left = layout.size;
     while (!parser.Ended()) {

@@ -136,10 +136,14 @@ void StretchColorOnColor(const ImageData& source, ImageData& destination, const 
     std::vector<int> columns(static_cast<std::size_t>(w));
     for (int x = 0; x < w; ++x)
         columns[std::size_t(x)] = Sample(x, source.width, w);
-    for (int y = 0; y < h; ++y) {
+    // Only the part of the rectangle inside the destination is drawn.
+    const int firstX = std::max(0, -rect.left), endX = std::min(w, destination.width - rect.left);
+    const int firstY = std::max(0, -rect.top), endY = std::min(h, destination.height - rect.top);
+    for (int y = firstY; y < endY; ++y) {
         const int sy = Sample(y, source.height, h);
-        for (int x = 0; x < w; ++x)
-            Put(destination, rect, x, y, source.Pixel(columns[std::size_t(x)], sy));
+        for (int x = firstX; x < endX; ++x)
+            destination.StoreRaw(rect.left + x, rect.top + y,
+                                 destination.Encode(source.Pixel(columns[std::size_t(x)], sy)));
     }
 }
 

@@ -88,7 +88,7 @@ for target in "${targets[@]}"; do
     fi
 
     echo "$0: $target for $per_target s from $(find "$corpus" -type f | wc -l) inputs in $corpus"
-    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=64}" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0:quarantine_size_mb=16}" \
     UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
     "$fuzzer" "$corpus" \
         -dict="$root/fuzz/bitmap.dict" \
