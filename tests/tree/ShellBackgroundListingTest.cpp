@@ -59,6 +59,20 @@ TEST_F(BackgroundListing, RequestsWhileAFolderIsReadFoldIntoOneMoreReading) {
     EXPECT_EQ(readings_.back().entries->front().name, QStringLiteral("late.bmp"));
 }
 
+// What waits for a request sees a reading that started after it: one under
+// way may have passed the folder before the change it waits for.
+TEST_F(BackgroundListing, WhatWaitsForARequestFollowsAReadingStartedAfterIt) {
+    std::vector<size_t> seenAfter;  // readings handed back when each waiting call ran
+    listing_.Request(Root(), [&] { seenAfter.push_back(readings_.size()); });
+    MakeFile(QStringLiteral("late.bmp"));
+    listing_.Request(Root(), [&] { seenAfter.push_back(readings_.size()); });
+    ASSERT_TRUE(WaitFor([&] { return seenAfter.size() == 2; }));
+    EXPECT_EQ(seenAfter, (std::vector<size_t>{1, 2}));
+    ASSERT_TRUE(readings_.back().entries.has_value());
+    ASSERT_EQ(readings_.back().entries->size(), 1u);
+    EXPECT_EQ(readings_.back().entries->front().name, QStringLiteral("late.bmp"));
+}
+
 TEST_F(BackgroundListing, AReadingThatEndsAfterItsOwnerIsDropped) {
     auto context = std::make_unique<QObject>();
     int handedBack = 0;

@@ -17,7 +17,7 @@ struct TBackgroundListing::TShared {
 };
 
 TBackgroundListing::TBackgroundListing(QObject* context, TListed listed)
-    : shared_(std::make_shared<TShared>()), listed_(std::move(listed)) {
+    : shared_(std::make_shared<TShared>()), listed_(std::move(listed)), reader_(ReadVisibleEntriesProbed) {
     shared_->context = context;
 }
 
@@ -26,15 +26,22 @@ TBackgroundListing::~TBackgroundListing() {
     shared_->context = nullptr;
 }
 
-void TBackgroundListing::Request(const QString& folder) {
-    if (auto reading = readings_.find(folder); reading != readings_.end())
-        reading.value() = true;
-    else
-        Start(folder);
+void TBackgroundListing::Request(const QString& folder, std::function<void()> applied) {
+    TAfter after;
+    if (applied)
+        after.push_back(std::move(applied));
+    if (auto reading = readings_.find(folder); reading != readings_.end()) {
+        // The reading under way may have passed the change already.
+        reading->again = true;
+        for (auto& waiting : after)
+            reading->afterNext.push_back(std::move(waiting));
+    } else {
+        Start(folder, std::move(after));
+    }
 }
 
-void TBackgroundListing::Start(const QString& folder) {
-    readings_.insert(folder, false);
+void TBackgroundListing::Start(const QString& folder, TAfter after) {
+    readings_.insert(folder, TReading{false, std::move(after), {}});
     // The handback runs on the context's thread, where the owner lives as
     // long as the context does: a queued call is dropped with its context.
     auto handBack = [this, shared = shared_, folder](std::optional<std::vector<TShellEntry>> entries) {
@@ -50,20 +57,26 @@ void TBackgroundListing::Start(const QString& folder) {
             Qt::QueuedConnection);
     };
     try {
-        std::thread([folder, handBack] { handBack(ReadVisibleEntriesProbed(folder)); }).detach();
+        std::thread([folder, handBack, reader = reader_] { handBack(reader(folder)); }).detach();
     } catch (const std::system_error&) {
-        // No thread to be had: the folder stays as it is shown.
-        readings_.remove(folder);
+        // No thread to be had: the folder stays as it is shown, and what
+        // waited for it goes on.
+        TReading dropped = readings_.take(folder);
+        for (auto& waiting : dropped.afterThis)
+            waiting();
     }
 }
 
+// What waits runs last: `listed` may show a box whose event loop delivers
+// further readings, which find the bookkeeping already settled.
 void TBackgroundListing::Finished(const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
-    const bool again = readings_.value(folder, false);
-    readings_.remove(folder);
-    if (again)
-        Start(folder);
+    TReading done = readings_.take(folder);
+    if (done.again)
+        Start(folder, std::move(done.afterNext));
     if (listed_)
         listed_(folder, std::move(entries));
+    for (auto& waiting : done.afterThis)
+        waiting();
 }
 
 }  // namespace korvanix

@@ -5,7 +5,7 @@
 // burst of changes costs at most two readings. A reading that hangs (a
 // stalled network file system) holds up only its own worker: the owner never
 // waits for one, and a result that arrives after the owner has gone is
-// dropped.
+// dropped, with whatever was to follow it.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,9 @@ public:
     // entries: the folder's visible entries, probed (ReadVisibleEntriesProbed);
     // none when it cannot be read.
     using TListed = std::function<void(const QString& folder, std::optional<std::vector<TShellEntry>> entries)>;
+    // Reads one folder on a worker thread; ReadVisibleEntriesProbed unless
+    // set otherwise.
+    using TReader = std::function<std::optional<std::vector<TShellEntry>>(const QString& folder)>;
 
     // listed runs on the thread of context, which must own the listing.
     TBackgroundListing(QObject* context, TListed listed);
@@ -34,20 +37,34 @@ public:
     TBackgroundListing(const TBackgroundListing&) = delete;
     TBackgroundListing& operator=(const TBackgroundListing&) = delete;
 
-    // Reads the folder, or once more after the reading under way.
-    void Request(const QString& folder);
+    // Reads the folder, or once more after the reading under way. `applied`
+    // runs on the context's thread right after `listed` has been handed a
+    // reading that started after this request, so it sees the folder as it
+    // is now; at once when no worker thread can be had.
+    void Request(const QString& folder, std::function<void()> applied = {});
+    // Readings started from now on use this reader.
+    void SetReader(TReader reader) { reader_ = std::move(reader); }
     // Whether a reading of the folder is under way or due.
     bool IsReading(const QString& folder) const { return readings_.contains(folder); }
 
     struct TShared;
 
 private:
-    void Start(const QString& folder);
+    using TAfter = std::vector<std::function<void()>>;
+    // A folder under way: whether to read it again afterwards, and what waits
+    // for this reading and for the next one.
+    struct TReading {
+        bool again = false;
+        TAfter afterThis;
+        TAfter afterNext;
+    };
+    void Start(const QString& folder, TAfter after);
     void Finished(const QString& folder, std::optional<std::vector<TShellEntry>> entries);
 
     std::shared_ptr<TShared> shared_;
     TListed listed_;
-    QHash<QString, bool> readings_;  // folder under way -> read it again afterwards
+    TReader reader_;
+    QHash<QString, TReading> readings_;
 };
 
 }  // namespace korvanix
