@@ -2,6 +2,11 @@
 // row reachable however deep (the column as wide as its names, scrolled
 // sideways to the selected one), each node's path as its hint, the node a
 // menu is open on highlighted, and folders listed again on request.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -11,6 +16,7 @@
 #include <QTimer>
 
 #include "FileNames.h"
+#include "ShellDirectory.h"
 #include "TreeFixture.h"
 
 namespace korvanix::test {
@@ -118,8 +124,65 @@ TEST_F(Reading, F5ListsTheFolderOfTheSelectionAgain) {
     ASSERT_EQ(Node(QStringLiteral("pictures/moon.bmp")), nullptr);
 
     QTest::keyClick(&tree, Qt::Key_F5);
-    EXPECT_NE(Node(QStringLiteral("pictures/moon.bmp")), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
     EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures/sun.bmp"))) << "the selection stays";
+}
+
+// A folder whose reading stalls, as on a hung network mount, holds up only
+// the worker reading it: the window goes on answering the keyboard.
+TEST_F(Reading, F5ReadsTheFolderAwayFromTheWindowThread) {
+    MakeFolder(QStringLiteral("pictures"));
+    MakeFile(QStringLiteral("pictures/star.bmp"));
+    MakeFile(QStringLiteral("pictures/sun.bmp"));
+    ShowTree();
+    ExpandedNode(QStringLiteral("pictures"));
+    Click(Node(QStringLiteral("pictures/star.bmp")));  // a file: no folder is watched
+
+    struct Stall {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool open = false;
+        bool entered = false;
+        std::thread::id reader;
+        void Release() {
+            std::lock_guard lock(mutex);
+            open = true;
+            released.notify_all();
+        }
+    };
+    auto stall = std::make_shared<Stall>();
+    tree.SetBackgroundReader([stall](const QString& folder) {
+        std::unique_lock lock(stall->mutex);
+        stall->reader = std::this_thread::get_id();
+        stall->entered = true;
+        stall->released.wait(lock, [&] { return stall->open; });
+        lock.unlock();
+        return ReadVisibleEntriesProbed(folder);
+    });
+    struct ReleaseAtEnd {
+        std::shared_ptr<Stall> stall;
+        ~ReleaseAtEnd() { stall->Release(); }
+    } releaseAtEnd{stall};
+    auto entered = [&] {
+        std::lock_guard lock(stall->mutex);
+        return stall->entered;
+    };
+    MakeFile(QStringLiteral("pictures/moon.bmp"));
+    loads.clear();
+
+    QTest::keyClick(&tree, Qt::Key_F5);
+    ASSERT_TRUE(WaitFor(entered));
+    {
+        std::lock_guard lock(stall->mutex);
+        EXPECT_NE(stall->reader, std::this_thread::get_id());
+    }
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("pictures/sun.bmp"))}) << "the window still answers";
+    EXPECT_EQ(Node(QStringLiteral("pictures/moon.bmp")), nullptr);
+
+    stall->Release();
+    EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
+    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures/sun.bmp")));
 }
 
 TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {

@@ -20,7 +20,7 @@ void TShellTreeView::keyPressEvent(QKeyEvent* event) {
         if (node != nullptr && FolderOf(node) != nullptr && !FolderOf(node)->IsFolder())
             node = node->parent();
         if (node != nullptr)
-            Rebuild(node);
+            Relist(node);
         event->accept();
         return;
     }

@@ -122,6 +122,11 @@ public:
     QTreeWidgetItem* MenuTarget() const;
     bool IsMenuTarget(const QModelIndex& index) const { return menuTarget_.isValid() && menuTarget_ == index; }
 
+    // Folders read away from the window thread (on a change, F5, opening
+    // again) are read with this from now on instead of from the file system:
+    // a way to try the tree against a slow or stalled one.
+    void SetBackgroundReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
+
     // The folder now watched; empty when none.
     QString WatchedFolder() const { return notifier_.Folder(); }
 
