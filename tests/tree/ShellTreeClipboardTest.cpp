@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <memory>
+#include <mutex>
 #include <ostream>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "ShellDirectory.h"
 #include "ShellPaste.h"
 #include "TreeFixture.h"
 
@@ -51,6 +55,34 @@ TEST_F(Clipboard, PasteCopiesUnderAFreeNameAndRebuildsTheFolder) {
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/a.bmp"))), "source") << "a free name is kept";
     EXPECT_TRUE(TShellTreeView::HasChildrenMark(Node(QStringLiteral("empty"))));
+}
+
+// The folder is read again on a worker, as the copying is done: a stalled
+// file system never holds up the window.
+TEST_F(Clipboard, PasteReadsTheFolderAgainAwayFromTheWindowThread) {
+    struct Readings {
+        std::mutex mutex;
+        QStringList folders;
+        bool onWindowThread = false;
+    };
+    auto readings = std::make_shared<Readings>();
+    const std::thread::id windowThread = std::this_thread::get_id();
+    tree.SetBackgroundReader([readings, windowThread](const QString& folder) {
+        {
+            std::lock_guard lock(readings->mutex);
+            readings->folders << folder;
+            readings->onWindowThread = readings->onWindowThread || std::this_thread::get_id() == windowThread;
+        }
+        return ReadVisibleEntriesProbed(folder);
+    });
+    ExpandedNode(QStringLiteral("target"));
+    tree.CopyNode(Node(QStringLiteral("a.bmp")));
+    ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
+    EXPECT_NE(Node(QStringLiteral("target/a (copy 2).bmp")), nullptr);
+    std::lock_guard lock(readings->mutex);
+    EXPECT_TRUE(readings->folders.contains(PathOf(QStringLiteral("target"))))
+        << readings->folders.join(u' ').toStdString();
+    EXPECT_FALSE(readings->onWindowThread);
 }
 
 TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {

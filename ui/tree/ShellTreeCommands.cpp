@@ -133,9 +133,10 @@ void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
         CopyToClipboard({folder->PathName()});
 }
 
-// The copying runs on a thread of its own: a slow or stalled file system
-// never holds up the window. Once it is done the folder is rebuilt and any
-// failure reported; a tree gone by then hears nothing.
+// The copying runs on a thread of its own, and so does the reading of the
+// folder afterwards: a slow or stalled file system never holds up the window.
+// Once the folder's children show the copies, any failure is reported; a
+// tree gone by then hears nothing.
 void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
     const TShellFolder* folder = FolderOf(node);
     if (folder == nullptr || !folder->IsFolder() || folder->PathName().isEmpty())
@@ -158,17 +159,21 @@ void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
         }
     });
     connect(copying, &QThread::finished, this, [this, target, failed] {
-        if (QTreeWidgetItem* pastedInto = FindNode(target))
-            Rebuild(pastedInto);
-        // As the load failures do: what failed, then why on a second line.
-        if (!failed->names.isEmpty()) {
-            QString text =
-                QStringLiteral("Paste of ") + failed->names.join(QStringLiteral(", ")) + QStringLiteral(" failed");
-            if (!failed->reasons.isEmpty())
-                text += u'\n' + failed->reasons.join(QStringLiteral("; "));
-            Fail(text);
-        }
-        emit PasteFinished();
+        auto finish = [this, failed] {
+            // As the load failures do: what failed, then why on a second line.
+            if (!failed->names.isEmpty()) {
+                QString text =
+                    QStringLiteral("Paste of ") + failed->names.join(QStringLiteral(", ")) + QStringLiteral(" failed");
+                if (!failed->reasons.isEmpty())
+                    text += u'\n' + failed->reasons.join(QStringLiteral("; "));
+                Fail(text);
+            }
+            emit PasteFinished();
+        };
+        if (FindNode(target) != nullptr)
+            listing_.Request(target, finish);
+        else
+            finish();
     });
     connect(copying, &QThread::finished, copying, &QObject::deleteLater);
     copying->start();

@@ -1,8 +1,9 @@
 // Listing a folder again: when its watch reports a change, at the user's
-// wish (F5 re-lists the selected folder, or the folder of the selected file)
-// and when a folder is opened again, so that entries made since it was first
-// listed show. The folder is read away from the window thread; the window
-// thread only brings the node's children up to date with what was read.
+// wish (F5 re-lists the selected folder, or the folder of the selected file),
+// when a folder is opened again, so that entries made since it was first
+// listed show, and after a paste, so that the copies show. The folder is read
+// away from the window thread; the window thread only brings the node's
+// children up to date with what was read.
 #include <algorithm>
 
 #include <QKeyEvent>

@@ -102,8 +102,9 @@ public:
     void OpenNode(QTreeWidgetItem* node);
     void CopyNode(QTreeWidgetItem* node);
     // Copies the clipboard's files into the node's folder, away from the
-    // window's thread; then rebuilds the folder, reports "Paste of %s failed"
-    // for what could not be copied, and raises PasteFinished.
+    // window's thread; then reads the folder again, also away from it, and
+    // brings its children up to date, reports "Paste of %s failed" for what
+    // could not be copied, and raises PasteFinished.
     void PasteIntoNode(QTreeWidgetItem* node);
     void StartRenaming(QTreeWidgetItem* node);
     // Reports "Move of %s to Trash failed" when the system refuses.
@@ -123,8 +124,8 @@ public:
     bool IsMenuTarget(const QModelIndex& index) const { return menuTarget_.isValid() && menuTarget_ == index; }
 
     // Folders read away from the window thread (on a change, F5, opening
-    // again) are read with this from now on instead of from the file system:
-    // a way to try the tree against a slow or stalled one.
+    // again, after a paste) are read with this from now on instead of from
+    // the file system: a way to try the tree against a slow or stalled one.
     void SetBackgroundReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
 
     // The folder now watched; empty when none.
@@ -135,6 +136,8 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
+    // A paste has ended: what was copied shows in the folder's children, and
+    // any failure has been reported.
     void PasteFinished();
 
 protected:
