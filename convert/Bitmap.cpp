@@ -106,12 +106,6 @@ void TBitmap::SetHeight(int height) {
     Resize(Width(), height);
 }
 
-TColor TBitmap::Pixel(int x, int y) const {
-    if (!image_ || !image_->Contains(x, y))
-        return kInvalidColor;
-    return image_->Pixel(x, y);
-}
-
 void TBitmap::SetPixel(int x, int y, TColor color) {
     if (!image_ || !image_->Contains(x, y))
         return;

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "Color.h"
+#include "ImageData.h"
 
 namespace korvanix {
 
 class TCanvas;
-struct ImageData;  // pixel storage and format; shared between copies
 
 class TBitmap {
 public:
@@ -97,5 +97,12 @@ private:
 
 // An image is monochrome when it has one plane and one bit per pixel.
 bool IsMonochrome(const TBitmap& image);
+
+// Inline: the conversion reads every pixel of the scaled picture through it.
+inline TColor TBitmap::Pixel(int x, int y) const {
+    if (!image_ || !image_->Contains(x, y))
+        return kInvalidColor;
+    return image_->Pixel(x, y);
+}
 
 }  // namespace korvanix

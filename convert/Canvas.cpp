@@ -9,10 +9,6 @@
 
 namespace korvanix {
 
-TColor TCanvas::Pixel(int x, int y) const {
-    return owner_.Pixel(x, y);
-}
-
 void TCanvas::SetPixel(int x, int y, TColor color) {
     owner_.SetPixel(x, y, color);
 }

@@ -4,11 +4,10 @@
 // onto a one-bit image. Every copy is a plain source copy (SRCCOPY).
 #pragma once
 
+#include "Bitmap.h"
 #include "Color.h"
 
 namespace korvanix {
-
-class TBitmap;
 
 struct TRect {
     int left = 0;
@@ -32,7 +31,7 @@ public:
     TColor BackgroundColor() const { return backgroundColor_; }
     void SetBackgroundColor(TColor color) { backgroundColor_ = color; }
 
-    TColor Pixel(int x, int y) const;  // kInvalidColor outside the image
+    TColor Pixel(int x, int y) const { return owner_.Pixel(x, y); }  // kInvalidColor outside the image
     void SetPixel(int x, int y, TColor color);
 
     // Draws the whole of source into rect of this surface. A source that is

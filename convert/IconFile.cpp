@@ -36,11 +36,10 @@ void PutColorPixels(std::vector<std::uint8_t>& out, const ImageData& color, cons
             // The stored pixel holds blue, green and red in file order already.
             const std::uint8_t* pixels = color.Row(y);
             const std::uint8_t* bits = mask.Row(y);
-            for (int x = 0; x < color.width; ++x, pixels += 4) {
-                out[at++] = pixels[0];
-                out[at++] = pixels[1];
-                out[at++] = pixels[2];
-                out[at++] = (bits[x >> 3] & (0x80 >> (x & 7))) != 0 ? 0x00 : 0xFF;
+            for (int x = 0; x < color.width; ++x, at += 4) {
+                const std::uint32_t alpha = (bits[x >> 3] & (0x80 >> (x & 7))) != 0 ? 0x00 : 0xFF;
+                const std::uint32_t pixel = (ReadPacked(pixels, x, 32) & 0x00FFFFFF) | (alpha << 24);
+                std::memcpy(out.data() + at, &pixel, 4);
             }
             continue;
         }

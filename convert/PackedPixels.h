@@ -4,9 +4,14 @@
 // through them.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace korvanix {
+
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian values");
 
 // One colour channel of a 16- or 32-bit pixel: where it sits and how wide it is.
 struct ChannelMask {
@@ -37,6 +42,18 @@ inline std::uint32_t NarrowChannel(std::uint8_t value, const ChannelMask& channe
     return (scaled << channel.shift) & channel.mask;
 }
 
+// The bytes of a pixel of several bytes, least significant first, as one
+// access (the machine is little-endian).
+[[gnu::always_inline]] inline std::uint32_t LoadLittle(const std::uint8_t* bytes, std::size_t count) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes, count);
+    return value;
+}
+
+[[gnu::always_inline]] inline void StoreLittle(std::uint8_t* bytes, std::uint32_t value, std::size_t count) {
+    std::memcpy(bytes, &value, count);
+}
+
 // Pixel x of a row of bitCount-bit pixels (1-bit: leftmost in the highest
 // bit; several bytes: least significant byte first).
 [[gnu::always_inline]] inline std::uint32_t ReadPacked(const std::uint8_t* row, int x, int bitCount) {
@@ -48,16 +65,11 @@ inline std::uint32_t NarrowChannel(std::uint8_t value, const ChannelMask& channe
         case 8:
             return row[x];
         case 16:
-            return std::uint32_t(row[2 * x]) | (std::uint32_t(row[2 * x + 1]) << 8);
-        case 24: {
-            const std::uint8_t* p = row + 3 * x;
-            return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
-        }
-        default: {
-            const std::uint8_t* p = row + 4 * x;
-            return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                   (std::uint32_t(p[3]) << 24);
-        }
+            return LoadLittle(row + 2 * x, 2);
+        case 24:
+            return LoadLittle(row + 3 * x, 3);
+        default:
+            return LoadLittle(row + 4 * x, 4);
     }
 }
 
@@ -78,19 +90,13 @@ inline std::uint32_t NarrowChannel(std::uint8_t value, const ChannelMask& channe
             row[x] = std::uint8_t(value);
             break;
         case 16:
-            row[2 * x] = std::uint8_t(value);
-            row[2 * x + 1] = std::uint8_t(value >> 8);
+            StoreLittle(row + 2 * x, value, 2);
             break;
         case 24:
-            row[3 * x] = std::uint8_t(value);
-            row[3 * x + 1] = std::uint8_t(value >> 8);
-            row[3 * x + 2] = std::uint8_t(value >> 16);
+            StoreLittle(row + 3 * x, value, 3);
             break;
         default:
-            row[4 * x] = std::uint8_t(value);
-            row[4 * x + 1] = std::uint8_t(value >> 8);
-            row[4 * x + 2] = std::uint8_t(value >> 16);
-            row[4 * x + 3] = std::uint8_t(value >> 24);
+            StoreLittle(row + 4 * x, value, 4);
             break;
     }
 }
