@@ -64,8 +64,8 @@ void TCanvas::CopyRect(const TRect& destination, const TCanvas& source, const TR
     const int endX = std::min({w, pixels->width - sourceRect.left, to.width - destination.left});
     const int firstY = std::max({0, -sourceRect.top, -destination.top});
     const int endY = std::min({h, pixels->height - sourceRect.top, to.height - destination.top});
-    const bool displayOntoBits = toMonochrome && to.HoldsEverything() && pixels->InDisplayFormat() &&
-                                 pixels->HoldsEverything() && (background & 0xFF000000) == 0;
+    const bool displayOntoBits =
+        toMonochrome && to.HoldsEverything() && pixels->InDisplayFormat() && pixels->HoldsEverything();
     for (int y = firstY; y < endY; ++y) {
         const int sy = sourceRect.top + y, dy = destination.top + y;
         if (displayOntoBits) {

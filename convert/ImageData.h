@@ -16,8 +16,6 @@
 
 namespace korvanix {
 
-static_assert(std::endian::native == std::endian::little, "pixel storage assumes a little-endian machine");
-
 struct RgbQuad {
     std::uint8_t blue = 0;
     std::uint8_t green = 0;

@@ -11,7 +11,7 @@
 
 namespace korvanix {
 
-static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian values");
+static_assert(std::endian::native == std::endian::little, "pixel storage assumes a little-endian machine");
 
 // One colour channel of a 16- or 32-bit pixel: where it sits and how wide it is.
 struct ChannelMask {

@@ -11,6 +11,8 @@ namespace korvanix {
 class TShellFolder {
 public:
     enum class TKind { Desktop, Folder, File };
+    // The kind of an entry read from a folder.
+    static TKind KindOf(bool isFolder) { return isFolder ? TKind::Folder : TKind::File; }
 
     // parent may be null for the top node's item. For the desktop's entries
     // (parent is the desktop) relativeId is the absolute path.

@@ -65,8 +65,7 @@ std::vector<TShellEntry> TShellTreeView::AdmittedInOrder(TShellFolder* parent, s
     std::vector<TShellEntry> kept;
     kept.reserve(entries.size());
     for (TShellEntry& entry : entries) {
-        TShellFolder candidate(parent, entry.name, entry.name,
-                               entry.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File);
+        TShellFolder candidate(parent, entry.name, entry.name, TShellFolder::KindOf(entry.isFolder));
         if (Admits(&candidate))
             kept.push_back(std::move(entry));
     }
@@ -145,10 +144,9 @@ void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntr
                 } else if (moved[rank] != nullptr) {
                     run << moved[rank];
                 } else {
-                    const auto kind = entry.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File;
-                    run << new TShellTreeNode(
-                        std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name, kind),
-                        EntryIconKind(entry.isFolder, entry.name), entry.hasEntries);
+                    run << new TShellTreeNode(std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name,
+                                                                             TShellFolder::KindOf(entry.isFolder)),
+                                              EntryIconKind(entry.isFolder, entry.name), entry.hasEntries);
                 }
             }
             insertRun();

@@ -207,19 +207,10 @@ std::vector<TShellTreeNode*> TShellTreeView::FolderChildren(TShellFolder* parent
     if (!entries)
         return {};
     // Only what the filter keeps gets a node, an icon and a probe.
-    std::vector<std::unique_ptr<TShellFolder>> kept;
-    for (TShellEntry& entry : *entries) {
-        const auto kind = entry.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File;
-        TShellFolder candidate(parent, entry.name, entry.name, kind);
-        if (Admits(&candidate))
-            kept.push_back(std::make_unique<TShellFolder>(std::move(candidate)));
-    }
-    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-        return ShellEntryLess(a->IsFolder(), a->DisplayName(), b->IsFolder(), b->DisplayName());
-    });
     std::vector<TShellTreeNode*> nodes;
-    nodes.reserve(kept.size());
-    for (auto& folder : kept) {
+    for (const TShellEntry& entry : AdmittedInOrder(parent, std::move(*entries))) {
+        auto folder =
+            std::make_unique<TShellFolder>(parent, entry.name, entry.name, TShellFolder::KindOf(entry.isFolder));
         const TShellIconKind icon = IconKindOf(*folder);
         nodes.push_back(MakeChildNode(std::move(folder), icon));
     }
