@@ -17,10 +17,10 @@ protected:
     };
     QObject context_;
     std::vector<Reading> readings_;
-    TBackgroundListing listing_{&context_,
-                                [this](const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
-                                    readings_.push_back({folder, std::move(entries)});
-                                }};
+    TBackgroundListing listing_{
+        &context_, [this](const QString& folder, const TFolderId&, std::optional<std::vector<TShellEntry>> entries) {
+            readings_.push_back({folder, std::move(entries)});
+        }};
 };
 
 TEST_F(BackgroundListing, HandsBackTheVisibleEntriesWithTheFoldersProbed) {
@@ -77,7 +77,8 @@ TEST_F(BackgroundListing, AReadingThatEndsAfterItsOwnerIsDropped) {
     auto context = std::make_unique<QObject>();
     int handedBack = 0;
     auto listing = std::make_unique<TBackgroundListing>(
-        context.get(), [&](const QString&, std::optional<std::vector<TShellEntry>>) { ++handedBack; });
+        context.get(),
+        [&](const QString&, const TFolderId&, std::optional<std::vector<TShellEntry>>) { ++handedBack; });
     listing->Request(Root());
     listing.reset();
     context.reset();

@@ -72,12 +72,13 @@ TEST_F(Watch, ChangesInTheSelectedFolderRebuildItKeepingExpansionSelectionAndScr
     EXPECT_TRUE(loads.isEmpty());
 }
 
-TEST_F(Watch, AChangeUpdatesTheSelectedFolderInPlaceWithoutListingWhatIsBelowIt) {
+TEST_F(Watch, AChangeUpdatesTheSelectedFolderAndItsExpandedBranchInPlace) {
     ExpandedNode(QStringLiteral("big"));
     ExpandedNode(QStringLiteral("big/sub"));
     Click(Node(QStringLiteral("big")));
     QTreeWidgetItem* staying = Node(QStringLiteral("big/b05.bmp"));
     QTreeWidgetItem* sub = Node(QStringLiteral("big/sub"));
+    QTreeWidgetItem* inSub = Node(QStringLiteral("big/sub/s.bmp"));
     const int subListings = Offered(QStringLiteral("s.bmp"));
     tree.setFocus();
     tree.RunMenuCommand(QStringLiteral("rename"), staying);
@@ -93,7 +94,9 @@ TEST_F(Watch, AChangeUpdatesTheSelectedFolderInPlaceWithoutListingWhatIsBelowIt)
     EXPECT_EQ(Node(QStringLiteral("big/b05.bmp")), staying) << "nodes of entries that stay are kept";
     EXPECT_EQ(Node(QStringLiteral("big/sub")), sub);
     EXPECT_TRUE(sub->isExpanded());
-    EXPECT_EQ(Offered(QStringLiteral("s.bmp")), subListings) << "only the changed folder is read";
+    EXPECT_TRUE(WaitFor([&] { return Offered(QStringLiteral("s.bmp")) == subListings + 1; }))
+        << "the expanded sub-folder is read again too";
+    EXPECT_EQ(Node(QStringLiteral("big/sub/s.bmp")), inSub) << "and updated in place";
     ASSERT_NE(editor(), nullptr) << "the edit stays open";
     EXPECT_EQ(editor()->text(), QStringLiteral("half typed"));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("big")));

@@ -44,20 +44,24 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
     readings_.insert(folder, TReading{false, std::move(after), {}});
     // The handback runs on the context's thread, where the owner lives as
     // long as the context does: a queued call is dropped with its context.
-    auto handBack = [this, shared = shared_, folder](std::optional<std::vector<TShellEntry>> entries) {
+    auto handBack = [this, shared = shared_, folder](const TFolderId& id,
+                                                     std::optional<std::vector<TShellEntry>> entries) {
         std::lock_guard lock(shared->mutex);
         if (shared->context == nullptr)
             return;
         QMetaObject::invokeMethod(
             shared->context,
-            [this, shared, folder, entries = std::move(entries)]() mutable {
+            [this, shared, folder, id, entries = std::move(entries)]() mutable {
                 if (shared->context != nullptr)
-                    Finished(folder, std::move(entries));
+                    Finished(folder, id, std::move(entries));
             },
             Qt::QueuedConnection);
     };
     try {
-        std::thread([folder, handBack, reader = reader_] { handBack(reader(folder)); }).detach();
+        std::thread([folder, handBack, reader = reader_] {
+            const TFolderId id = FolderIdOf(folder);
+            handBack(id, reader(folder));
+        }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the folder stays as it is shown, and what
         // waited for it goes on.
@@ -69,12 +73,13 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
 
 // What waits runs last: `listed` may show a box whose event loop delivers
 // further readings, which find the bookkeeping already settled.
-void TBackgroundListing::Finished(const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
+void TBackgroundListing::Finished(const QString& folder, const TFolderId& id,
+                                  std::optional<std::vector<TShellEntry>> entries) {
     TReading done = readings_.take(folder);
     if (done.again)
         Start(folder, std::move(done.afterNext));
     if (listed_)
-        listed_(folder, std::move(entries));
+        listed_(folder, id, std::move(entries));
     for (auto& waiting : done.afterThis)
         waiting();
 }

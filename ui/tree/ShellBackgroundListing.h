@@ -24,9 +24,11 @@ namespace korvanix {
 
 class TBackgroundListing {
 public:
-    // entries: the folder's visible entries, probed (ReadVisibleEntriesProbed);
-    // none when it cannot be read.
-    using TListed = std::function<void(const QString& folder, std::optional<std::vector<TShellEntry>> entries)>;
+    // id: what the path named when it was read, so that the reading reaches
+    // every node showing that folder. entries: the folder's visible entries,
+    // probed (ReadVisibleEntriesProbed); none when it cannot be read.
+    using TListed = std::function<void(const QString& folder, const TFolderId& id,
+                                       std::optional<std::vector<TShellEntry>> entries)>;
     // Reads one folder on a worker thread; ReadVisibleEntriesProbed unless
     // set otherwise.
     using TReader = std::function<std::optional<std::vector<TShellEntry>>(const QString& folder)>;
@@ -59,7 +61,7 @@ private:
         TAfter afterNext;
     };
     void Start(const QString& folder, TAfter after);
-    void Finished(const QString& folder, std::optional<std::vector<TShellEntry>> entries);
+    void Finished(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
 
     std::shared_ptr<TShared> shared_;
     TListed listed_;

@@ -38,7 +38,7 @@ struct TShellChangeNotifier::TWatch {
     TWatch(QString watchedFolder, int changes, int watched, int stop)
         : folder(std::move(watchedFolder)), changeDescriptor(changes), stopDescriptor(stop), watchDescriptor(watched) {}
 
-    const QString folder;
+    QString folder;              // user-interface thread only
     const int changeDescriptor;  // inotify
     const int stopDescriptor;    // eventfd, written once by Stop
     int watchDescriptor;         // the folder's within changeDescriptor; user-interface thread only
@@ -208,6 +208,11 @@ void TShellChangeNotifier::Stop() {
     worker_.join();
     CloseDescriptors(watch_->changeDescriptor, watch_->stopDescriptor);
     watch_.reset();
+}
+
+void TShellChangeNotifier::FolderMoved(const QString& newPath) {
+    if (watch_ && !newPath.isEmpty())
+        watch_->folder = newPath;
 }
 
 QString TShellChangeNotifier::Folder() const {

@@ -38,6 +38,9 @@ public:
     bool Watch(const QString& folder);
     // Ends the worker and closes its descriptors before returning.
     void Stop();
+    // The watched folder was renamed (or a folder above it): the watch, which
+    // follows the folder itself, goes on under the new path.
+    void FolderMoved(const QString& newPath);
 
     bool IsWatching() const { return watch_ != nullptr; }
     QString Folder() const;

@@ -64,6 +64,13 @@ private:
     std::optional<QSet<QString>> names_;
 };
 
+TFolderId IdOf(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return {};
+    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino), true};
+}
+
 }  // namespace
 
 bool EntryExists(const QString& path) {
@@ -112,7 +119,7 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder
         QString name = FileNameFromBytes(entry->d_name);
         if (!hidden.isEmpty() && hidden.contains(name))
             continue;
-        entries.push_back({std::move(name), IsFolderEntry(stream.Descriptor(), entry)});
+        entries.push_back({std::move(name), IsFolderEntry(stream.Descriptor(), entry), false, {}});
     }
     return entries;
 }
@@ -121,23 +128,40 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntriesProbed(const QString& 
     std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(folder);
     if (entries)
         for (TShellEntry& entry : *entries)
-            if (entry.isFolder)
-                entry.hasEntries = HasVisibleEntry(JoinPath(folder, entry.name));
+            if (entry.isFolder) {
+                const TFolderProbe probe = ProbeFolder(JoinPath(folder, entry.name));
+                entry.hasEntries = probe.hasEntries;
+                entry.id = probe.id;
+            }
     return entries;
 }
 
 bool HasVisibleEntry(const QString& folder) {
+    return ProbeFolder(folder).hasEntries;
+}
+
+TFolderProbe ProbeFolder(const QString& folder) {
     DirectoryStream stream(folder);
     if (!stream.IsOpen())
-        return false;
+        return {false, FolderIdOf(folder)};
+    TFolderProbe probe{false, IdOf(stream.Descriptor())};
     HiddenList hidden(folder);
     while (const dirent* entry = stream.Next()) {
         if (StartsWithDot(entry->d_name))
             continue;
-        if (!hidden.Contains(FileNameFromBytes(entry->d_name)))
-            return true;
+        if (!hidden.Contains(FileNameFromBytes(entry->d_name))) {
+            probe.hasEntries = true;
+            break;
+        }
     }
-    return false;
+    return probe;
+}
+
+TFolderId FolderIdOf(const QString& folder) {
+    struct stat status {};
+    if (folder.isEmpty() || stat(FileNameBytes(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino), true};
 }
 
 }  // namespace korvanix

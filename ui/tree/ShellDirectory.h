@@ -12,10 +12,27 @@
 
 namespace korvanix {
 
+// What identifies a folder whatever path leads to it (a link, a second
+// place in the tree): its device and inode.
+struct TFolderId {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool known = false;
+    bool operator==(const TFolderId&) const = default;
+};
+
 struct TShellEntry {
     QString name;
     bool isFolder = false;    // a directory, or a link to one
     bool hasEntries = false;  // a folder holding a visible entry; set by ReadVisibleEntriesProbed only
+    TFolderId id;             // of a folder; set by ReadVisibleEntriesProbed only
+};
+
+// What a folder's node needs to know before it is listed: whether it holds
+// a visible entry (its children mark) and what identifies it.
+struct TFolderProbe {
+    bool hasEntries = false;
+    TFolderId id;
 };
 
 // The folder's visible entries in the order the system returns them; none
@@ -29,6 +46,13 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntriesProbed(const QString& 
 // Whether the folder holds at least one visible entry of any kind. Stops at
 // the first one; false when the folder cannot be opened.
 bool HasVisibleEntry(const QString& folder);
+
+// HasVisibleEntry, and the folder's identity from the same opening.
+TFolderProbe ProbeFolder(const QString& folder);
+
+// The identity of the folder at the path, links followed; unknown when it
+// cannot be had.
+TFolderId FolderIdOf(const QString& folder);
 
 // Whether an entry of this name exists; a link counts even when dangling.
 bool EntryExists(const QString& path);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "ShellDirectory.h"
+
 namespace korvanix {
 
 class TShellFolder {
@@ -38,11 +40,17 @@ public:
     // After a successful rename in place: the new id and display name.
     void Renamed(const QString& newName);
 
+    // What identifies the folder on disk, whichever path leads to it; all
+    // nodes that show one folder share it. Unknown for files and the desktop.
+    const TFolderId& FolderId() const { return folderId_; }
+    void SetFolderId(const TFolderId& id) { folderId_ = id; }
+
 private:
     TShellFolder* parent_;
     QString relativeId_;
     QString displayName_;
     TKind kind_;
+    TFolderId folderId_;
 };
 
 // Joins a folder path and an entry name without doubling the slash of "/".

@@ -217,15 +217,26 @@ void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
 }
 
 void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
-    if (const std::optional<QString> refusal = RenameItem(node, typedName))
+    const std::optional<QString> refusal = RenameItem(node, typedName);
+    WatchFollowsRename();
+    if (refusal)
         Fail(*refusal);
 }
 
 // A box shown inside the view's commit would leave the view unable to commit
 // later edits; the refusal is reported from the tree's next event instead.
 void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
-    if (const std::optional<QString> refusal = RenameItem(itemFromIndex(index), typedName))
+    const std::optional<QString> refusal = RenameItem(itemFromIndex(index), typedName);
+    WatchFollowsRename();
+    if (refusal)
         FailLater(*refusal);
+}
+
+// The watch follows the folder itself, so it goes on under the new name of
+// the watched folder or of a folder above it.
+void TShellTreeView::WatchFollowsRename() {
+    if (watchedNode_.isValid())
+        notifier_.FolderMoved(PathOf(itemFromIndex(watchedNode_)));
 }
 
 bool TShellTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -8,6 +8,7 @@
 
 #include <QKeyEvent>
 
+#include "ChildUpdate.h"
 #include "ShellIcons.h"
 #include "ShellNameOrder.h"
 #include "ShellTreeNode.h"
@@ -28,14 +29,39 @@ void TShellTreeView::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
 }
 
-void TShellTreeView::Relist(QTreeWidgetItem* node) {
+void TShellTreeView::Relist(QTreeWidgetItem* node, std::function<void()> applied) {
     const TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->HasFolderObject())
+    if (folder == nullptr || !folder->HasFolderObject()) {
+        if (applied)
+            applied();
         return;
-    if (folder->Kind() == TShellFolder::TKind::Desktop)
+    }
+    if (folder->Kind() == TShellFolder::TKind::Desktop) {
         RelistLater(node);
-    else
-        listing_.Request(folder->PathName());
+        if (applied)
+            applied();
+        return;
+    }
+    listing_.Request(folder->PathName(), std::move(applied));
+    // The expanded folders below, each once however often it shows.
+    std::vector<TFolderId> requested{folder->FolderId()};
+    std::vector<QTreeWidgetItem*> below;
+    for (int i = 0; i < node->childCount(); ++i)
+        below.push_back(node->child(i));
+    while (!below.empty()) {
+        QTreeWidgetItem* child = below.back();
+        below.pop_back();
+        const TShellFolder* childFolder = FolderOf(child);
+        if (childFolder == nullptr || !childFolder->HasFolderObject() || !child->isExpanded())
+            continue;
+        const TFolderId& id = childFolder->FolderId();
+        if (id.known && std::find(requested.begin(), requested.end(), id) != requested.end())
+            continue;
+        requested.push_back(id);
+        listing_.Request(childFolder->PathName());
+        for (int i = 0; i < child->childCount(); ++i)
+            below.push_back(child->child(i));
+    }
 }
 
 // After the event at hand has been handled: the rebuild replaces the node.
@@ -52,12 +78,45 @@ void TShellTreeView::RelistLater(QTreeWidgetItem* node) {
 }
 
 // A folder that cannot be read any more holds nothing, as a fresh listing
-// of it would show.
-void TShellTreeView::Listed(const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
-    TShellTreeNode* node = AsShellNode(FindNode(folder));
-    if (node == nullptr || !node->Folder()->HasFolderObject())
-        return;
-    UpdateChildren(node, entries ? std::move(*entries) : std::vector<TShellEntry>());
+// of it would show. Every node showing the folder is brought up to date: in
+// place where it is open (or is the very node read), else marked to be
+// listed afresh when opened.
+void TShellTreeView::Listed(const QString& folder, const TFolderId& id,
+                            std::optional<std::vector<TShellEntry>> entries) {
+    const std::vector<QPersistentModelIndex> showing = NodesShowing(folder, id);
+    const std::vector<TShellEntry> listed = entries ? std::move(*entries) : std::vector<TShellEntry>();
+    for (const QPersistentModelIndex& index : showing) {
+        TShellTreeNode* node = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
+        if (node == nullptr || node->NeedsListing())
+            continue;
+        if (node->isExpanded() || node->Folder()->PathName() == folder)
+            UpdateChildren(node, listed);
+        else
+            node->Closed();
+    }
+}
+
+// The folder nodes that show the folder read at this path: those with its
+// identity, or with its path where either identity is unknown.
+std::vector<QPersistentModelIndex> TShellTreeView::NodesShowing(const QString& folder, const TFolderId& id) const {
+    std::vector<QPersistentModelIndex> found;
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        pending.push_back(topLevelItem(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        const TShellFolder* shown = FolderOf(item);
+        if (shown == nullptr || !shown->HasFolderObject())
+            continue;
+        const TFolderId& own = shown->FolderId();
+        const bool same = id.known && own.known ? own == id : shown->PathName() == folder;
+        if (same && shown->Kind() != TShellFolder::TKind::Desktop)
+            found.emplace_back(indexFromItem(item));
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.push_back(item->child(i));
+    }
+    return found;
 }
 
 // The entries the filter keeps, in the order of the folder's nodes.
@@ -86,24 +145,27 @@ void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntr
     for (size_t i = 0; i < entries.size(); ++i)
         rankOf.insert(entries[i].name, static_cast<int>(i));
 
-    std::vector<QTreeWidgetItem*> present(entries.size(), nullptr);  // by rank: the node staying in place
-    std::vector<QTreeWidgetItem*> moved(entries.size(), nullptr);    // by rank: a node taken out to move
-    QSet<QTreeWidgetItem*> gone;
-    std::vector<std::pair<QTreeWidgetItem*, bool>> outOfOrder;  // with whether it was expanded
-    int highestRank = -1;
+    std::vector<int> rankOfChild;
+    rankOfChild.reserve(size_t(node->childCount()));
     for (int i = 0; i < node->childCount(); ++i) {
-        QTreeWidgetItem* child = node->child(i);
-        const TShellFolder* folder = FolderOf(child);
+        const TShellFolder* folder = FolderOf(node->child(i));
         const auto rank = folder ? rankOf.constFind(folder->RelativeID()) : rankOf.constEnd();
-        if (rank == rankOf.constEnd() || entries[size_t(*rank)].isFolder != folder->IsFolder()) {
-            gone.insert(child);
-        } else if (*rank < highestRank) {
-            moved[size_t(*rank)] = child;
-            outOfOrder.emplace_back(child, child->isExpanded());
-        } else {
-            present[size_t(*rank)] = child;
-            highestRank = *rank;
-        }
+        const bool listedAlike = rank != rankOf.constEnd() && entries[size_t(*rank)].isFolder == folder->IsFolder();
+        rankOfChild.push_back(listedAlike ? *rank : kGone);
+    }
+    const TChildUpdate update = PlanChildUpdate(rankOfChild, entries.size());
+    std::vector<QTreeWidgetItem*> shownBy(entries.size(), nullptr);  // by rank: the old node showing it
+    for (size_t rank = 0; rank < entries.size(); ++rank)
+        if (update.order[rank] != kGone)
+            shownBy[rank] = node->child(update.order[rank]);
+    QSet<QTreeWidgetItem*> gone;
+    for (const int index : update.removed)
+        gone.insert(node->child(index));
+    std::vector<std::pair<QTreeWidgetItem*, bool>> outOfOrder;  // with whether it was expanded
+    QSet<QTreeWidgetItem*> movedNodes;
+    for (const int index : update.moved) {
+        outOfOrder.emplace_back(node->child(index), node->child(index)->isExpanded());
+        movedNodes.insert(node->child(index));
     }
 
     const std::optional<QString> selectedPath =
@@ -137,16 +199,19 @@ void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntr
             };
             for (size_t rank = 0; rank < entries.size(); ++rank) {
                 const TShellEntry& entry = entries[rank];
-                if (QTreeWidgetItem* staying = present[rank]) {
+                QTreeWidgetItem* shown = shownBy[rank];
+                if (shown != nullptr && !movedNodes.contains(shown)) {
                     insertRun();
                     ++position;
-                    static_cast<TShellTreeNode*>(staying)->RenewChildrenMark(entry.hasEntries);
-                } else if (moved[rank] != nullptr) {
-                    run << moved[rank];
+                    static_cast<TShellTreeNode*>(shown)->RenewChildrenMark(entry.hasEntries);
+                } else if (shown != nullptr) {
+                    run << shown;
                 } else {
-                    run << new TShellTreeNode(std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name,
-                                                                             TShellFolder::KindOf(entry.isFolder)),
-                                              EntryIconKind(entry.isFolder, entry.name), entry.hasEntries);
+                    auto folder = std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name,
+                                                                 TShellFolder::KindOf(entry.isFolder));
+                    folder->SetFolderId(entry.id);
+                    run << new TShellTreeNode(std::move(folder), EntryIconKind(entry.isFolder, entry.name),
+                                              entry.hasEntries);
                 }
             }
             insertRun();

@@ -64,7 +64,12 @@ TShellIconKind IconKindOf(const TShellFolder& folder) {
 
 // A folder's children mark is whether it holds anything visible at all.
 TShellTreeNode* MakeChildNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon) {
-    const bool mark = folder->HasFolderObject() && HasVisibleEntry(folder->PathName());
+    bool mark = false;
+    if (folder->HasFolderObject()) {
+        const TFolderProbe probe = ProbeFolder(folder->PathName());
+        mark = probe.hasEntries;
+        folder->SetFolderId(probe.id);
+    }
     return new TShellTreeNode(std::move(folder), icon, mark);
 }
 
@@ -77,16 +82,17 @@ bool AnyPathBelow(const QSet<QString>& paths, const QString& folder) {
 TShellTreeView::TShellTreeView(QWidget* parent)
     : QTreeWidget(parent),
       notifier_(this, [this](const QStringList&) { ChangeReported(); }),
-      listing_(this, [this](const QString& folder, std::optional<std::vector<TShellEntry>> entries) {
-          Listed(folder, std::move(entries));
-      }) {
+      listing_(this,
+               [this](const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries) {
+                   Listed(folder, id, std::move(entries));
+               }) {
     // A burst of changes (a copy of many files, a lock file touched again and
     // again) costs one reading of the folder per pause, not one per change.
     changePause_.setSingleShot(true);
     changePause_.setInterval(kChangePauseMs);
     connect(&changePause_, &QTimer::timeout, this, [this] {
-        if (notifier_.Folder() == changedFolder_)
-            listing_.Request(changedFolder_);
+        if (watchedNode_.isValid() && watchedNode_ == changedNode_)
+            Relist(itemFromIndex(watchedNode_));
     });
     setColumnCount(1);
     setHeaderHidden(true);
@@ -343,9 +349,9 @@ void TShellTreeView::SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString*
 }
 
 void TShellTreeView::ChangeReported() {
-    if (changePause_.isActive() && changedFolder_ == notifier_.Folder())
-        return;  // the rebuild to come shows this change too
-    changedFolder_ = notifier_.Folder();
+    if (changePause_.isActive() && changedNode_ == watchedNode_)
+        return;  // the refresh to come shows this change too
+    changedNode_ = watchedNode_;
     changePause_.start();
 }
 
@@ -358,7 +364,8 @@ void TShellTreeView::currentChanged(const QModelIndex& current, const QModelInde
 }
 
 void TShellTreeView::SelectionMoved() {
-    notifier_.Watch(PathOf(currentItem()));
+    const bool watching = notifier_.Watch(PathOf(currentItem()));
+    watchedNode_ = watching ? QPersistentModelIndex(currentIndex()) : QPersistentModelIndex();
     if (report_.MarkPending())
         FlushChange();
 }

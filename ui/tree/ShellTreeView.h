@@ -89,12 +89,17 @@ public:
     // listed again; expanded nodes, the selection and the topmost visible
     // node are kept. A node without a folder object is left alone.
     void Rebuild(QTreeWidgetItem* node);
-    // Reads the node's folder again away from the window thread, then brings
-    // its children up to date: entries made since are added in their sorted
-    // place, vanished ones removed; every other node stays as it is, with its
-    // expansion, the selection and an edit in progress. The desktop node,
-    // which has no folder to read, is rebuilt after the event at hand.
-    void Relist(QTreeWidgetItem* node);
+    // Reads the node's folder again away from the window thread, with every
+    // expanded folder below it, then brings the children of every node that
+    // shows one of those folders up to date (a folder may show in several
+    // places: the desktop folder at the top and inside home, a folder behind
+    // a link): entries made since are added in their sorted place, vanished
+    // ones removed; every other node stays as it is, with its expansion, the
+    // selection and an edit in progress. A collapsed node showing the folder
+    // elsewhere is listed afresh when opened. The desktop node, which has no
+    // folder to read, is rebuilt after the event at hand. `applied` runs once
+    // the node's own folder has been brought up to date.
+    void Relist(QTreeWidgetItem* node, std::function<void()> applied = {});
 
     // Context menu commands, by verb: "open", "copy", "paste", "rename",
     // "delete" (moves to the trash). Unknown verbs do nothing.
@@ -167,7 +172,9 @@ private:
         int& count_;
     };
     void RelistLater(QTreeWidgetItem* node);
-    void Listed(const QString& folder, std::optional<std::vector<TShellEntry>> entries);
+    void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
+    std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
+    void WatchFollowsRename();
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
     std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
     void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
@@ -209,7 +216,8 @@ private:
     int rebuilding_ = 0;
     QPersistentModelIndex editedNode_;
     QTimer changePause_;
-    QString changedFolder_;  // the watched folder a pending rebuild is for
+    QPersistentModelIndex watchedNode_;  // the node whose folder is watched
+    QPersistentModelIndex changedNode_;  // the watched node a pending refresh is for
     TShellChangeNotifier notifier_;
     TBackgroundListing listing_;
 };

@@ -1,0 +1,236 @@
+// A folder shown by more than one node (the desktop folder at the top and
+// inside home; a volume-like folder inside its mount folder and behind a
+// link) is one folder: whichever node a refresh starts from, every node that
+// shows it shows the truth afterwards, down its expanded branch.
+#include <unistd.h>
+
+#include <QFile>
+#include <QTest>
+
+#include "ShellFolder.h"
+#include "ShellPaste.h"
+#include "TreeFixture.h"
+
+namespace korvanix::test {
+namespace {
+
+enum class TAction {
+    ChangeByAnotherProgram,
+    F5,
+    OpeningAgain,
+    Paste,
+    RenameOfWatchedFolder,
+    ChangeInExpandedSubFolder
+};
+
+const char* NameOf(TAction action) {
+    switch (action) {
+        case TAction::ChangeByAnotherProgram:
+            return "a change by another program";
+        case TAction::F5:
+            return "F5";
+        case TAction::OpeningAgain:
+            return "opening again";
+        case TAction::Paste:
+            return "paste";
+        case TAction::RenameOfWatchedFolder:
+            return "rename of the watched folder";
+        case TAction::ChangeInExpandedSubFolder:
+            return "a change inside an expanded sub-folder";
+    }
+    return "";
+}
+
+// The folder's copies: nodes found by walking names from the top node.
+struct TCopy {
+    const char* name;
+    QStringList route;  // node texts below the top node
+    bool renameable;
+};
+
+struct TFolderCase {
+    const char* name;
+    QString relative;  // the folder's path below the temporary home
+    std::vector<TCopy> copies;
+};
+
+class Copies : public TreeTest {
+protected:
+    void SetUp() override {
+        savedHome_ = qgetenv("HOME");
+        savedConfig_ = qgetenv("XDG_CONFIG_HOME");
+        MakeFolder(QStringLiteral("home/Desktop/sub"));
+        MakeFile(QStringLiteral("home/Desktop/old.bmp"));
+        MakeFile(QStringLiteral("home/Desktop/sub/s.bmp"));
+        MakeFolder(QStringLiteral("home/mnt/usb/sub"));
+        MakeFile(QStringLiteral("home/mnt/usb/old.bmp"));
+        MakeFile(QStringLiteral("home/mnt/usb/sub/s.bmp"));
+        MakeFolder(QStringLiteral("source"));
+        ASSERT_EQ(::symlink("mnt/usb", QFile::encodeName(PathOf(QStringLiteral("home/usb"))).constData()), 0);
+        qputenv("HOME", QFile::encodeName(PathOf(QStringLiteral("home"))));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(PathOf(QStringLiteral("home/.config"))));
+        tree.resize(300, 400);
+        tree.Build();
+        tree.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    }
+    void TearDown() override {
+        qputenv("HOME", savedHome_);
+        qputenv("XDG_CONFIG_HOME", savedConfig_);
+    }
+
+    QTreeWidgetItem* Find(const QStringList& route) const {
+        QTreeWidgetItem* node = tree.TopNode();
+        for (const QString& name : route) {
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; node != nullptr && i < node->childCount() && next == nullptr; ++i)
+                if (node->child(i)->text(0) == name)
+                    next = node->child(i);
+            node = next;
+        }
+        return node;
+    }
+    // Expands every node on the route and the copy's "sub".
+    void Open(const QStringList& route) {
+        for (qsizetype length = 1; length <= route.size(); ++length) {
+            QTreeWidgetItem* node = Find(route.first(length));
+            ASSERT_NE(node, nullptr) << route.first(length).join(u'/').toStdString();
+            tree.ExpandNode(node);
+            ASSERT_TRUE(
+                WaitFor([&] { return Find(route.first(length)) && Find(route.first(length))->childCount() > 0; }));
+        }
+        tree.ExpandNode(Find(route + QStringList{QStringLiteral("sub")}));
+        ASSERT_TRUE(WaitFor([&] { return Find(route + QStringList{QStringLiteral("sub")})->childCount() > 0; }));
+    }
+    void Press(Qt::Key key) {
+        tree.setFocus();
+        QTest::keyClick(&tree, key);
+    }
+
+    QByteArray savedHome_;
+    QByteArray savedConfig_;
+};
+
+TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
+    const TFolderCase folders[] = {
+        {"the desktop folder",
+         QStringLiteral("Desktop"),
+         {{"at the top", {QStringLiteral("Desktop")}, false},
+          {"inside home", {QStringLiteral("home"), QStringLiteral("Desktop")}, true}}},
+        {"a volume-like folder",
+         QStringLiteral("mnt/usb"),
+         {{"inside its mount folder", {QStringLiteral("home"), QStringLiteral("mnt"), QStringLiteral("usb")}, true},
+          {"behind a link", {QStringLiteral("home"), QStringLiteral("usb")}, true}}},
+    };
+    const TAction actions[] = {TAction::ChangeByAnotherProgram, TAction::F5,
+                               TAction::OpeningAgain,           TAction::Paste,
+                               TAction::RenameOfWatchedFolder,  TAction::ChangeInExpandedSubFolder};
+    int row = 0;
+    for (const TFolderCase& folder : folders) {
+        for (const TAction action : actions) {
+            for (const TCopy& via : folder.copies) {
+                if (action == TAction::RenameOfWatchedFolder && !via.renameable)
+                    continue;
+                ++row;
+                const std::string label = std::string(NameOf(action)) + " on " + folder.name + " " + via.name;
+                SCOPED_TRACE(label);
+                tree.Build();
+                std::vector<QStringList> routes;
+                for (const TCopy& copy : folder.copies) {
+                    Open(copy.route);
+                    routes.push_back(copy.route);
+                }
+                // Each row makes its own names, so rows never see another's.
+                const QString added = QStringLiteral("new%1.bmp").arg(row);
+                const QString pasted = QStringLiteral("pasted%1.bmp").arg(row);
+                const QString onDisk = PathOf(QStringLiteral("home/") + folder.relative);
+                QString below;  // what of each copy is looked at: "" for itself, "sub" for its sub-folder
+                QString expectedName = added;
+                QString goneName;
+                auto changeOnDisk = [&](const QString& where) {
+                    MakeFile(where.mid(Root().size() + 1) + u'/' + added);
+                };
+                QTreeWidgetItem* viaNode = Find(via.route);
+                ASSERT_NE(viaNode, nullptr);
+                const QString viaPath = FolderOf(viaNode)->PathName();
+                QString renamedPath;
+                switch (action) {
+                    case TAction::ChangeByAnotherProgram: {
+                        tree.setCurrentItem(viaNode);
+                        ASSERT_TRUE(WaitFor([&] { return !tree.WatchedFolder().isEmpty(); }));
+                        goneName = QStringLiteral("old.bmp");
+                        ASSERT_TRUE(QFile::rename(onDisk + QStringLiteral("/old.bmp"), onDisk + u'/' + added));
+                        break;
+                    }
+                    case TAction::F5: {
+                        tree.setCurrentItem(Find(via.route + QStringList{QStringLiteral("old.bmp")}));
+                        goneName = QStringLiteral("old.bmp");
+                        ASSERT_TRUE(QFile::rename(onDisk + QStringLiteral("/old.bmp"), onDisk + u'/' + added));
+                        Press(Qt::Key_F5);
+                        break;
+                    }
+                    case TAction::OpeningAgain: {
+                        tree.setCurrentItem(tree.TopNode());
+                        viaNode->setExpanded(false);
+                        changeOnDisk(onDisk);
+                        Find(via.route)->setExpanded(true);
+                        break;
+                    }
+                    case TAction::Paste: {
+                        tree.setCurrentItem(tree.TopNode());
+                        MakeFile(QStringLiteral("source/") + pasted);
+                        CopyToClipboard({PathOf(QStringLiteral("source/") + pasted)});
+                        expectedName = pasted;
+                        ASSERT_TRUE(Paste(viaNode));
+                        break;
+                    }
+                    case TAction::RenameOfWatchedFolder: {
+                        tree.setCurrentItem(viaNode);
+                        const QString newName = QStringLiteral("renamed%1").arg(row);
+                        tree.RenameNode(viaNode, newName);
+                        ASSERT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+                        routes.clear();
+                        for (const TCopy& copy : folder.copies) {
+                            QStringList route = copy.route;
+                            if (&copy == &via)
+                                route.last() = newName;
+                            routes.push_back(route);
+                        }
+                        renamedPath = JoinPath(viaPath.left(viaPath.lastIndexOf(u'/')), newName);
+                        EXPECT_EQ(tree.WatchedFolder(), renamedPath) << "the watch follows the new name";
+                        changeOnDisk(renamedPath);
+                        break;
+                    }
+                    case TAction::ChangeInExpandedSubFolder: {
+                        tree.setCurrentItem(viaNode);
+                        changeOnDisk(onDisk + QStringLiteral("/sub"));
+                        below = QStringLiteral("sub");
+                        Press(Qt::Key_F5);
+                        break;
+                    }
+                }
+                for (size_t c = 0; c < folder.copies.size(); ++c) {
+                    const QStringList route = below.isEmpty() ? routes[c] : routes[c] + QStringList{below};
+                    EXPECT_TRUE(WaitFor([&] {
+                        QTreeWidgetItem* node = Find(route);
+                        const QStringList names = ChildNames(node);
+                        return node != nullptr && names.contains(expectedName) &&
+                               (goneName.isEmpty() || !names.contains(goneName));
+                    })) << "copy "
+                        << folder.copies[c].name << (below.isEmpty() ? "" : " (its sub-folder)") << " shows "
+                        << ChildNames(Find(route)).join(u',').toStdString();
+                }
+                // Back to the starting shape for the next row.
+                tree.setCurrentItem(tree.TopNode());
+                if (!renamedPath.isEmpty()) {
+                    ASSERT_TRUE(QFile::rename(renamedPath, viaPath));
+                }
+                if (!goneName.isEmpty())
+                    MakeFile(QStringLiteral("home/") + folder.relative + QStringLiteral("/old.bmp"));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvanix::test
