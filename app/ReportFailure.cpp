@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "ErrorBox.h"
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "ui/common/FailureMessage.h"
 
 namespace korvanix {

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapButton.h"
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
