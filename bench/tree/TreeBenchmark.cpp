@@ -1,4 +1,4 @@
-// Expanding and rebuilding a large folder in the file tree.
+// Expanding and listing again a large folder in the file tree.
 //
 //   bench_tree [--benchmark_filter=REGEX ...]
 //
@@ -62,14 +62,19 @@ void ExpandFolder(benchmark::State& state, const char* name) {
     state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
 }
 
-void RebuildFolder(benchmark::State& state, const char* name) {
+// F5 on the expanded folder: read again on a worker, its children brought up
+// to date; from the key to the tree drawn again.
+void RelistFolder(benchmark::State& state, const char* name) {
     korvanix::TShellTreeView tree;
     BindProgramFilter(tree);
     tree.SetRootFolder(gRoot->path());
     tree.ExpandNode(tree.FindNode(FolderPath(name)));
     tree.setCurrentItem(tree.FindNode(FolderPath(name)));
     for (auto _ : state) {
-        tree.Rebuild(tree.FindNode(FolderPath(name)));
+        bool applied = false;
+        tree.Relist(tree.FindNode(FolderPath(name)), [&] { applied = true; });
+        while (!applied)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
     }
     state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
@@ -118,9 +123,9 @@ void ChangesInWatchedFolder(benchmark::State& state) {
 BENCHMARK(ChangesInWatchedFolder)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_CAPTURE(ExpandFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(RebuildFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RelistFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ExpandFolder, bitmaps_20000_of_20000, "bitmaps")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(RebuildFolder, bitmaps_20000_of_20000, "bitmaps")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RelistFolder, bitmaps_20000_of_20000, "bitmaps")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -108,7 +108,7 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
     MakeFolder(QStringLiteral("with pipe"));
     ASSERT_EQ(mkfifo(QFile::encodeName(PathOf(QStringLiteral("with pipe/inner.bmp"))).constData(), 0600), 0);
     MakeFile(QStringLiteral("with pipe/plain.bmp"), "plain");
-    tree.Rebuild(tree.TopNode());
+    ASSERT_TRUE(Refresh(tree.TopNode()));
 
     CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));

@@ -57,7 +57,7 @@ TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuil
     Click(node);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("a.txt"))});
 
-    tree.Rebuild(tree.TopNode());
+    ASSERT_TRUE(Refresh(tree.TopNode()));
     EXPECT_EQ(Node(QStringLiteral("a.txt")), nullptr);
     EXPECT_TRUE(failures.isEmpty());
 }
@@ -70,7 +70,7 @@ TEST_F(Rename, AnEditInProgressSurvivesARefreshOfItsFolder) {
     Editor()->setCursorPosition(4);
 
     MakeFile(QStringLiteral("appeared.bmp"));
-    tree.Rebuild(tree.TopNode());
+    ASSERT_TRUE(Refresh(tree.TopNode()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed meanwhile
     ASSERT_NE(Node(QStringLiteral("appeared.bmp")), nullptr) << "the folder was listed again";
     QLineEdit* editor = Editor();

@@ -119,7 +119,7 @@ TEST_F(Selection, AMenuCommandActsOnTheRightClickedNode) {
 TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
     QApplication::clipboard()->clear();
     MenuDriver copyAfterRefresh([this](QMenu* menu) {
-        tree.Rebuild(tree.TopNode());
+        ASSERT_TRUE(Refresh(tree.TopNode()));
         Choose(menu, QStringLiteral("Copy"));
     });
     RightClick(Node(QStringLiteral("c.bmp")));
@@ -130,7 +130,7 @@ TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
 
 TEST_F(Selection, RenameChosenAfterARefreshEditsTheSameEntry) {
     MenuDriver renameAfterRefresh([this](QMenu* menu) {
-        tree.Rebuild(tree.TopNode());
+        ASSERT_TRUE(Refresh(tree.TopNode()));
         Choose(menu, QStringLiteral("Rename"));
     });
     RightClick(Node(QStringLiteral("b.bmp")));

@@ -186,16 +186,20 @@ TEST_F(Watch, MovesFromTheOldSelectedFolderToTheNewOne) {
     EXPECT_EQ(Offered(QStringLiteral("a.bmp")), listingsOfA);
 }
 
-TEST_F(Watch, ARebuildReselectsABitmapThatWasSelectedInTheRebuiltBranch) {
+// The node of a selected bitmap stays through a refresh of its folder: it
+// stays selected and is not loaded again.
+TEST_F(Watch, ARefreshKeepsABitmapSelectedInTheRefreshedBranch) {
     ExpandedNode(QStringLiteral("A"));
     Click(Node(QStringLiteral("A/a.bmp")));
+    QTreeWidgetItem* selected = tree.currentItem();
     loads.clear();
-    tree.Rebuild(Node(QStringLiteral("A")));
+    ASSERT_TRUE(Refresh(Node(QStringLiteral("A"))));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A/a.bmp")));
-    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("A/a.bmp"))}) << "the re-selection is a change";
+    EXPECT_EQ(tree.currentItem(), selected);
+    EXPECT_TRUE(loads.isEmpty());
 }
 
-TEST_F(Watch, ARebuildReselectsABitmapInsideACollapsedSubFolder) {
+TEST_F(Watch, ARefreshKeepsABitmapSelectedInsideACollapsedSubFolder) {
     MakeFolder(QStringLiteral("A/S"));
     MakeFile(QStringLiteral("A/S/x.bmp"));
     ExpandedNode(QStringLiteral("A"));
@@ -206,10 +210,10 @@ TEST_F(Watch, ARebuildReselectsABitmapInsideACollapsedSubFolder) {
     loads.clear();
     changes = 0;
 
-    tree.Rebuild(Node(QStringLiteral("A")));
+    ASSERT_TRUE(Refresh(Node(QStringLiteral("A"))));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A/S/x.bmp")));
-    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("A/S/x.bmp"))});
-    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(loads.isEmpty());
+    EXPECT_EQ(changes, 0);
     EXPECT_TRUE(Node(QStringLiteral("A"))->isExpanded());
     EXPECT_FALSE(Node(QStringLiteral("A/S"))->isExpanded()) << "the collapsed folder stays collapsed";
 }
@@ -244,7 +248,7 @@ TEST_P(ChangeDuringRebuild, IsShownByAnotherRebuild) {
     if (GetParam() == RebuildCause::ChangeReport)
         MakeFile(QStringLiteral("A/trigger.bmp"));
     else
-        tree.Rebuild(Node(QStringLiteral("A")));
+        tree.Relist(Node(QStringLiteral("A")));
 
     ASSERT_TRUE(WaitFor([&] { return created && Node(QStringLiteral("A/late.bmp")) != nullptr; }));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A")));

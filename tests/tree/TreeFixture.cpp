@@ -78,6 +78,12 @@ void TreeTest::RightClick(QTreeWidgetItem* node) {
     QApplication::sendEvent(tree.viewport(), &request);
 }
 
+bool TreeTest::Refresh(QTreeWidgetItem* node) {
+    bool applied = false;
+    tree.Relist(node, [&applied] { applied = true; });
+    return WaitFor([&applied] { return applied; });
+}
+
 bool TreeTest::Paste(QTreeWidgetItem* node) {
     return PasteFinishes([&] { tree.PasteIntoNode(node); });
 }

@@ -47,6 +47,9 @@ protected:
     // A right-click as the desktop delivers it: the button, then the context
     // menu request at the same place.
     void RightClick(QTreeWidgetItem* node);
+    // Lists the node's folder again (as F5 does) and waits until its children
+    // are up to date.
+    bool Refresh(QTreeWidgetItem* node);
     // Pastes into the node and waits until the paste has finished.
     bool Paste(QTreeWidgetItem* node);
     // Waits for a paste started otherwise, such as by the menu command.

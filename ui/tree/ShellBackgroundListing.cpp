@@ -7,6 +7,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "ShellDesktop.h"
+
 namespace korvanix {
 
 // What a worker shares with its owner: the context to hand results to,
@@ -17,7 +19,7 @@ struct TBackgroundListing::TShared {
 };
 
 TBackgroundListing::TBackgroundListing(QObject* context, TListed listed)
-    : shared_(std::make_shared<TShared>()), listed_(std::move(listed)), reader_(ReadVisibleEntriesProbed) {
+    : shared_(std::make_shared<TShared>()), listed_(std::move(listed)), reader_(ReadNodeEntries) {
     shared_->context = context;
 }
 

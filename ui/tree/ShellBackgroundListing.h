@@ -29,8 +29,8 @@ public:
     // probed (ReadVisibleEntriesProbed); none when it cannot be read.
     using TListed = std::function<void(const QString& folder, const TFolderId& id,
                                        std::optional<std::vector<TShellEntry>> entries)>;
-    // Reads one folder on a worker thread; ReadVisibleEntriesProbed unless
-    // set otherwise.
+    // Reads one folder on a worker thread; ReadNodeEntries unless set
+    // otherwise.
     using TReader = std::function<std::optional<std::vector<TShellEntry>>(const QString& folder)>;
 
     // listed runs on the thread of context, which must own the listing.

@@ -82,4 +82,15 @@ std::vector<TDesktopEntry> DesktopEntries() {
     return entries;
 }
 
+std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder) {
+    if (!folder.isEmpty())
+        return ReadVisibleEntriesProbed(folder);
+    std::vector<TShellEntry> entries;
+    for (const TDesktopEntry& entry : DesktopEntries()) {
+        const TFolderProbe probe = ProbeFolder(entry.path);
+        entries.push_back({entry.path, true, probe.hasEntries, probe.id, entry.displayName, entry.kind});
+    }
+    return entries;
+}
+
 }  // namespace korvanix

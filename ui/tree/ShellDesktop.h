@@ -8,9 +8,9 @@
 
 #include <QString>
 
-namespace korvanix {
+#include "ShellDirectory.h"
 
-enum class TDesktopEntryKind { Home, DesktopFolder, FileSystemTop, Volume };
+namespace korvanix {
 
 struct TDesktopEntry {
     QString path;
@@ -21,6 +21,11 @@ struct TDesktopEntry {
 inline constexpr const char* kDesktopDisplayName = "Desktop";
 
 std::vector<TDesktopEntry> DesktopEntries();
+
+// The entries of a node's folder, each folder among them probed: the
+// desktop's own entries for the empty path (in their fixed order), else
+// ReadVisibleEntriesProbed. What the tree reads for any node.
+std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder);
 
 // Mount points under /media, /run/media or /mnt in a mount table given in the
 // format of /proc/self/mounts, in table order, without repeats.

@@ -119,7 +119,7 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder
         QString name = FileNameFromBytes(entry->d_name);
         if (!hidden.isEmpty() && hidden.contains(name))
             continue;
-        entries.push_back({std::move(name), IsFolderEntry(stream.Descriptor(), entry), false, {}});
+        entries.push_back({std::move(name), IsFolderEntry(stream.Descriptor(), entry), false, {}, {}, {}});
     }
     return entries;
 }

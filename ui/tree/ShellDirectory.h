@@ -21,11 +21,16 @@ struct TFolderId {
     bool operator==(const TFolderId&) const = default;
 };
 
+// The desktop's own entries: what each stands for.
+enum class TDesktopEntryKind { Home, DesktopFolder, FileSystemTop, Volume };
+
 struct TShellEntry {
-    QString name;
+    QString name;             // within a folder; for the desktop's entries, the absolute path
     bool isFolder = false;    // a directory, or a link to one
     bool hasEntries = false;  // a folder holding a visible entry; set by ReadVisibleEntriesProbed only
     TFolderId id;             // of a folder; set by ReadVisibleEntriesProbed only
+    QString displayName;      // when it differs from the name (the desktop's entries)
+    std::optional<TDesktopEntryKind> desktopKind;
 };
 
 // What a folder's node needs to know before it is listed: whether it holds

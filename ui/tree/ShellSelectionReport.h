@@ -1,13 +1,13 @@
 // How the file tree reports moves of its selection to OnChange.
 //
 // Three rules work together:
-// - Deferred: while the tree is inside one of its own events or rebuilds a
+// - Deferred: while the tree is inside one of its own events or updates a
 //   branch (a Nested scope, which may nest), a move is only marked pending.
 //   It is delivered once the outermost scope has ended, so the OnChange
 //   handler never runs in the middle of the tree's own work.
 // - Held: while nodes are being replaced (a Held scope), the selection may
 //   pass through other nodes. Those moves are neither watched nor reported;
-//   they are only noted (MovedWhileHeld), so the rebuild knows it has to
+//   they are only noted (MovedWhileHeld), so the update knows it has to
 //   select the remembered node again itself.
 // - Counted: every move counts, held or not (Moves), so code that deletes
 //   nodes can tell whether the widget reported the loss of the selection.

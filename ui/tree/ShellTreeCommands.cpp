@@ -239,45 +239,6 @@ void TShellTreeView::WatchFollowsRename() {
         notifier_.FolderMoved(PathOf(itemFromIndex(watchedNode_)));
 }
 
-bool TShellTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    const bool editing = QTreeWidget::edit(index, trigger, event);
-    if (editing)
-        editedNode_ = QPersistentModelIndex(index);
-    return editing;
-}
-
-// An edit open on a node of the branch is taken off it, uncommitted, to be
-// put back on the node for the same entry once the branch is rebuilt.
-std::optional<TShellTreeView::TOpenEdit> TShellTreeView::SuspendEdit(QTreeWidgetItem* branch) {
-    if (state() != QAbstractItemView::EditingState || !editedNode_.isValid())
-        return std::nullopt;
-    QTreeWidgetItem* node = itemFromIndex(editedNode_);
-    auto* editor = qobject_cast<QLineEdit*>(indexWidget(editedNode_));
-    if (!IsInBranch(node, branch) || editor == nullptr)
-        return std::nullopt;
-    TOpenEdit open{PathOf(node), editor->text(), editor->cursorPosition(), editor->selectionStart(),
-                   editor->selectionLength()};
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return open;
-}
-
-void TShellTreeView::ResumeEdit(const TOpenEdit& open, QTreeWidgetItem* branch) {
-    QTreeWidgetItem* node = FindIn(branch, open.path);
-    if (node == nullptr) {
-        setFocus();
-        return;
-    }
-    editItem(node, 0);
-    auto* editor = qobject_cast<QLineEdit*>(indexWidget(indexFromItem(node)));
-    if (editor == nullptr)
-        return;
-    editor->setText(open.text);
-    if (open.selectionStart >= 0)
-        editor->setSelection(open.selectionStart, open.selectionLength);
-    editor->setCursorPosition(open.cursor);
-    editor->setFocus();
-}
-
 void TShellTreeView::Fail(const QString& message) {
     if (OnFailure)
         OnFailure(this, message);

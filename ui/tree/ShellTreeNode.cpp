@@ -105,11 +105,4 @@ bool IsInsideCollapsed(const QTreeWidgetItem* item) {
     return false;
 }
 
-void CollectExpandedPaths(const QTreeWidgetItem* node, QSet<QString>& paths) {
-    if (node->isExpanded())
-        paths.insert(PathOf(node));
-    for (int i = 0; i < node->childCount(); ++i)
-        CollectExpandedPaths(node->child(i), paths);
-}
-
 }  // namespace korvanix

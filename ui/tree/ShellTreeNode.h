@@ -73,7 +73,5 @@ QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path);
 bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch);
 // Whether some ancestor of `item` is collapsed.
 bool IsInsideCollapsed(const QTreeWidgetItem* item);
-// Adds the paths of the expanded nodes in the branch of `node`.
-void CollectExpandedPaths(const QTreeWidgetItem* node, QSet<QString>& paths);
 
 }  // namespace korvanix

@@ -16,6 +16,30 @@
 
 namespace korvanix {
 
+namespace {
+
+QString DisplayNameOf(const TShellEntry& entry) {
+    return entry.displayName.isEmpty() ? entry.name : entry.displayName;
+}
+
+TShellIconKind IconKindOf(const TShellEntry& entry) {
+    if (!entry.desktopKind)
+        return EntryIconKind(entry.isFolder, entry.name);
+    switch (*entry.desktopKind) {
+        case TDesktopEntryKind::Home:
+            return TShellIconKind::Home;
+        case TDesktopEntryKind::DesktopFolder:
+            return TShellIconKind::DesktopFolder;
+        case TDesktopEntryKind::FileSystemTop:
+            return TShellIconKind::FileSystemTop;
+        case TDesktopEntryKind::Volume:
+            return TShellIconKind::Volume;
+    }
+    return TShellIconKind::Folder;
+}
+
+}  // namespace
+
 void TShellTreeView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
         QTreeWidgetItem* node = currentItem();
@@ -32,12 +56,6 @@ void TShellTreeView::keyPressEvent(QKeyEvent* event) {
 void TShellTreeView::Relist(QTreeWidgetItem* node, std::function<void()> applied) {
     const TShellFolder* folder = FolderOf(node);
     if (folder == nullptr || !folder->HasFolderObject()) {
-        if (applied)
-            applied();
-        return;
-    }
-    if (folder->Kind() == TShellFolder::TKind::Desktop) {
-        RelistLater(node);
         if (applied)
             applied();
         return;
@@ -62,19 +80,6 @@ void TShellTreeView::Relist(QTreeWidgetItem* node, std::function<void()> applied
         for (int i = 0; i < child->childCount(); ++i)
             below.push_back(child->child(i));
     }
-}
-
-// After the event at hand has been handled: the rebuild replaces the node.
-void TShellTreeView::RelistLater(QTreeWidgetItem* node) {
-    const QPersistentModelIndex opened(indexFromItem(node));
-    QMetaObject::invokeMethod(
-        this,
-        [this, opened] {
-            if (opened.isValid())
-                if (QTreeWidgetItem* again = itemFromIndex(opened); again != nullptr && again->isExpanded())
-                    Rebuild(again);
-        },
-        Qt::QueuedConnection);
 }
 
 // A folder that cannot be read any more holds nothing, as a fresh listing
@@ -111,7 +116,7 @@ std::vector<QPersistentModelIndex> TShellTreeView::NodesShowing(const QString& f
             continue;
         const TFolderId& own = shown->FolderId();
         const bool same = id.known && own.known ? own == id : shown->PathName() == folder;
-        if (same && shown->Kind() != TShellFolder::TKind::Desktop)
+        if (same)
             found.emplace_back(indexFromItem(item));
         for (int i = 0; i < item->childCount(); ++i)
             pending.push_back(item->child(i));
@@ -119,15 +124,18 @@ std::vector<QPersistentModelIndex> TShellTreeView::NodesShowing(const QString& f
     return found;
 }
 
-// The entries the filter keeps, in the order of the folder's nodes.
+// The entries the filter keeps, in the order of the folder's nodes; the
+// desktop's keep their own order.
 std::vector<TShellEntry> TShellTreeView::AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries) {
     std::vector<TShellEntry> kept;
     kept.reserve(entries.size());
     for (TShellEntry& entry : entries) {
-        TShellFolder candidate(parent, entry.name, entry.name, TShellFolder::KindOf(entry.isFolder));
+        TShellFolder candidate(parent, entry.name, DisplayNameOf(entry), TShellFolder::KindOf(entry.isFolder));
         if (Admits(&candidate))
             kept.push_back(std::move(entry));
     }
+    if (parent->Kind() == TShellFolder::TKind::Desktop)
+        return kept;
     std::sort(kept.begin(), kept.end(), [](const TShellEntry& a, const TShellEntry& b) {
         return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
     });
@@ -207,11 +215,10 @@ void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntr
                 } else if (shown != nullptr) {
                     run << shown;
                 } else {
-                    auto folder = std::make_unique<TShellFolder>(node->Folder(), entry.name, entry.name,
+                    auto folder = std::make_unique<TShellFolder>(node->Folder(), entry.name, DisplayNameOf(entry),
                                                                  TShellFolder::KindOf(entry.isFolder));
                     folder->SetFolderId(entry.id);
-                    run << new TShellTreeNode(std::move(folder), EntryIconKind(entry.isFolder, entry.name),
-                                              entry.hasEntries);
+                    run << new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.hasEntries);
                 }
             }
             insertRun();
@@ -224,7 +231,7 @@ void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntr
             selectionLost = selectionLost || report_.MovedWhileHeld();
         }
         if (selectionLost)
-            SelectAfterRebuild(node, selectedPath ? &*selectedPath : nullptr);
+            SelectAgain(node, selectedPath ? &*selectedPath : nullptr);
         if (topmost.isValid() && indexAt(QPoint(0, 0)) != topmost)
             scrollTo(topmost, QAbstractItemView::PositionAtTop);
     }

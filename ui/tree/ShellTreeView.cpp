@@ -44,37 +44,11 @@ private:
     bool wasDrawing_;
 };
 
-TShellIconKind IconKindOf(TDesktopEntryKind kind) {
-    switch (kind) {
-        case TDesktopEntryKind::Home:
-            return TShellIconKind::Home;
-        case TDesktopEntryKind::DesktopFolder:
-            return TShellIconKind::DesktopFolder;
-        case TDesktopEntryKind::FileSystemTop:
-            return TShellIconKind::FileSystemTop;
-        case TDesktopEntryKind::Volume:
-            return TShellIconKind::Volume;
-    }
-    return TShellIconKind::Folder;
-}
-
-TShellIconKind IconKindOf(const TShellFolder& folder) {
-    return EntryIconKind(folder.IsFolder(), folder.DisplayName());
-}
-
 // A folder's children mark is whether it holds anything visible at all.
-TShellTreeNode* MakeChildNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon) {
-    bool mark = false;
-    if (folder->HasFolderObject()) {
-        const TFolderProbe probe = ProbeFolder(folder->PathName());
-        mark = probe.hasEntries;
-        folder->SetFolderId(probe.id);
-    }
-    return new TShellTreeNode(std::move(folder), icon, mark);
-}
-
-bool AnyPathBelow(const QSet<QString>& paths, const QString& folder) {
-    return std::any_of(paths.begin(), paths.end(), [&](const QString& path) { return IsPathBelow(path, folder); });
+TShellTreeNode* MakeFolderNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon) {
+    const TFolderProbe probe = ProbeFolder(folder->PathName());
+    folder->SetFolderId(probe.id);
+    return new TShellTreeNode(std::move(folder), icon, probe.hasEntries);
 }
 
 }  // namespace
@@ -156,7 +130,7 @@ TShellTreeNode* TShellTreeView::MakeTopNode() const {
     const QString name = QFileInfo(rootFolder_).fileName();
     auto root = std::make_unique<TShellFolder>(nullptr, rootFolder_, name.isEmpty() ? rootFolder_ : name,
                                                TShellFolder::TKind::Folder);
-    return MakeChildNode(std::move(root), TShellIconKind::Folder);
+    return MakeFolderNode(std::move(root), TShellIconKind::Folder);
 }
 
 QTreeWidgetItem* TShellTreeView::SelectedNode() const {
@@ -197,42 +171,15 @@ bool TShellTreeView::Admits(TShellFolder* candidate) {
     return canAdd;
 }
 
-std::vector<TShellTreeNode*> TShellTreeView::DesktopChildren(TShellFolder* desktop) {
-    std::vector<TShellTreeNode*> nodes;
-    for (const TDesktopEntry& entry : DesktopEntries()) {
-        auto folder =
-            std::make_unique<TShellFolder>(desktop, entry.path, entry.displayName, TShellFolder::TKind::Folder);
-        if (Admits(folder.get()))
-            nodes.push_back(MakeChildNode(std::move(folder), IconKindOf(entry.kind)));
-    }
-    return nodes;
-}
-
-std::vector<TShellTreeNode*> TShellTreeView::FolderChildren(TShellFolder* parent) {
-    std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(parent->PathName());
-    if (!entries)
-        return {};
-    // Only what the filter keeps gets a node, an icon and a probe.
-    std::vector<TShellTreeNode*> nodes;
-    for (const TShellEntry& entry : AdmittedInOrder(parent, std::move(*entries))) {
-        auto folder =
-            std::make_unique<TShellFolder>(parent, entry.name, entry.name, TShellFolder::KindOf(entry.isFolder));
-        const TShellIconKind icon = IconKindOf(*folder);
-        nodes.push_back(MakeChildNode(std::move(folder), icon));
-    }
-    return nodes;
-}
-
+// The first listing of a node, read as any later one is and shown through
+// the same update of its children.
 void TShellTreeView::ListChildren(QTreeWidgetItem* item) {
     TShellTreeNode* node = AsShellNode(item);
     if (node == nullptr)
         return;
     BusyAndFrozen busy(this);
-    TShellFolder* folder = node->Folder();
-    const std::vector<TShellTreeNode*> children =
-        folder->Kind() == TShellFolder::TKind::Desktop ? DesktopChildren(folder) : FolderChildren(folder);
-    node->addChildren(QList<QTreeWidgetItem*>(children.begin(), children.end()));
-    node->ChildrenListed();
+    std::optional<std::vector<TShellEntry>> entries = ReadNodeEntries(node->Folder()->PathName());
+    UpdateChildren(node, entries ? std::move(*entries) : std::vector<TShellEntry>());
 }
 
 void TShellTreeView::ExpandNode(QTreeWidgetItem* item) {
@@ -247,92 +194,21 @@ void TShellTreeView::NodeExpanded(QTreeWidgetItem* item) {
         return;
     if (node->NeedsListing())
         ListChildren(node);
-    else if (node->TakeClosed() && rebuilding_ == 0)
+    else if (node->TakeClosed())
         Relist(node);  // opened again: what it holds may have changed meanwhile
     // A node keeps its expand button only while it has children.
     if (node->childCount() == 0)
         node->setExpanded(false);
 }
 
-// ---- rebuilding ----
+// ---- after an update ----
 
-void TShellTreeView::Rebuild(QTreeWidgetItem* item) {
-    TShellTreeNode* old = AsShellNode(item);
-    if (old == nullptr || !old->Folder()->HasFolderObject())
-        return;
-    std::optional<QString> selectedPath;
-    if (currentItem() != nullptr)
-        selectedPath = PathOf(currentItem());
-    std::optional<QString> topmostPath;
-    if (QTreeWidgetItem* topmost = itemAt(0, 0))
-        topmostPath = PathOf(topmost);
-    QSet<QString> expandedPaths;
-    CollectExpandedPaths(old, expandedPaths);
-    const TRebuilding rebuilding(rebuilding_);
-    {
-        TSelectionReport::Nested nested(report_);
-        BusyAndFrozen busy(this);
-        QTreeWidgetItem* replacement = nullptr;
-        bool selectionLost = false;
-        {
-            // Removing a node below the selected one may drop the selection
-            // without any report of it; look rather than wait for one.
-            const bool selectionInBranch = IsInBranch(currentItem(), old);
-            TSelectionReport::Held held(report_);
-            const std::optional<TOpenEdit> openEdit = SuspendEdit(old);
-            replacement = new TShellTreeNode(std::make_unique<TShellFolder>(*old->Folder()), old->IconKind(), true);
-            ReplaceNode(old, replacement);
-            ListChildren(replacement);
-            ExpandAgain(replacement, expandedPaths, selectedPath.value_or(QString()));
-            selectionLost = selectionInBranch || report_.MovedWhileHeld();
-            if (openEdit)
-                ResumeEdit(*openEdit, replacement);
-        }
-        if (selectionLost)
-            SelectAfterRebuild(replacement, selectedPath ? &*selectedPath : nullptr);
-        if (topmostPath)
-            if (QTreeWidgetItem* topmost = FindNode(*topmostPath))
-                scrollToItem(topmost, QAbstractItemView::PositionAtTop);
-    }
-    FlushChange();
-}
-
-void TShellTreeView::ReplaceNode(QTreeWidgetItem* old, QTreeWidgetItem* replacement) {
-    if (QTreeWidgetItem* parent = old->parent()) {
-        parent->insertChild(parent->indexOfChild(old), replacement);
-        parent->removeChild(old);
-    } else {
-        const int index = indexOfTopLevelItem(old);
-        insertTopLevelItem(index, replacement);
-        takeTopLevelItem(index + 1);
-    }
-    delete old;
-}
-
-// Expands again what was expanded, listing the nodes on the way to it, and
-// lists (without expanding) the nodes on the way to the selected path, which
-// may lie inside a collapsed folder.
-void TShellTreeView::ExpandAgain(QTreeWidgetItem* item, const QSet<QString>& expandedPaths,
-                                 const QString& selectedPath) {
-    const QString path = PathOf(item);
-    const bool wasExpanded = expandedPaths.contains(path);
-    const bool selectionBelow = !selectedPath.isEmpty() && IsPathBelow(selectedPath, path);
-    if (!wasExpanded && !selectionBelow && !AnyPathBelow(expandedPaths, path))
-        return;
-    if (wasExpanded)
-        ExpandNode(item);
-    else if (TShellTreeNode* node = AsShellNode(item); node && node->NeedsListing())
-        ListChildren(node);
-    for (int i = 0; i < item->childCount(); ++i)
-        ExpandAgain(item->child(i), expandedPaths, selectedPath);
-}
-
-void TShellTreeView::SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString* selectedPath) {
+void TShellTreeView::SelectAgain(QTreeWidgetItem* updated, const QString* selectedPath) {
     QTreeWidgetItem* target = nullptr;
     if (selectedPath != nullptr) {
-        target = FindIn(rebuilt, *selectedPath);
+        target = FindIn(updated, *selectedPath);
         if (target == nullptr)
-            target = rebuilt;
+            target = updated;
     }
     // Selecting the node that the tree already made current reports no move
     // by itself; the re-selection is reported all the same.

@@ -85,10 +85,6 @@ public:
     // Expands the node, listing its children first when it carries the
     // children mark and has none yet.
     void ExpandNode(QTreeWidgetItem* node);
-    // Replaces the node by a fresh one for the same item whose children are
-    // listed again; expanded nodes, the selection and the topmost visible
-    // node are kept. A node without a folder object is left alone.
-    void Rebuild(QTreeWidgetItem* node);
     // Reads the node's folder again away from the window thread, with every
     // expanded folder below it, then brings the children of every node that
     // shows one of those folders up to date (a folder may show in several
@@ -96,9 +92,9 @@ public:
     // a link): entries made since are added in their sorted place, vanished
     // ones removed; every other node stays as it is, with its expansion, the
     // selection and an edit in progress. A collapsed node showing the folder
-    // elsewhere is listed afresh when opened. The desktop node, which has no
-    // folder to read, is rebuilt after the event at hand. `applied` runs once
-    // the node's own folder has been brought up to date.
+    // elsewhere is listed afresh when opened. The desktop node is read as any
+    // folder. `applied` runs once the node's own folder has been brought up
+    // to date.
     void Relist(QTreeWidgetItem* node, std::function<void()> applied = {});
 
     // Context menu commands, by verb: "open", "copy", "paste", "rename",
@@ -151,7 +147,6 @@ protected:
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -162,16 +157,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Counts the rebuilds under way, during which expanding a node is part
-    // of the rebuild and lists nothing again.
-    struct TRebuilding {
-        explicit TRebuilding(int& count) : count_(count) { ++count_; }
-        ~TRebuilding() { --count_; }
-        TRebuilding(const TRebuilding&) = delete;
-        TRebuilding& operator=(const TRebuilding&) = delete;
-        int& count_;
-    };
-    void RelistLater(QTreeWidgetItem* node);
     void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
     void WatchFollowsRename();
@@ -180,30 +165,16 @@ private:
     void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
     void ChangeReported();
     void SizeColumnToContents();
-    // A label edit taken off its node while the node is replaced.
-    struct TOpenEdit {
-        QString path;
-        QString text;
-        int cursor = 0;
-        int selectionStart = -1;
-        int selectionLength = 0;
-    };
 
     QTreeWidgetItem* SelectedNode() const;
     TShellTreeNode* MakeTopNode() const;
     void ListChildren(QTreeWidgetItem* node);
-    std::vector<TShellTreeNode*> DesktopChildren(TShellFolder* desktop);
-    std::vector<TShellTreeNode*> FolderChildren(TShellFolder* parent);
     bool Admits(TShellFolder* candidate);
     void NodeExpanded(QTreeWidgetItem* node);
-    void ExpandAgain(QTreeWidgetItem* node, const QSet<QString>& expandedPaths, const QString& selectedPath);
-    void ReplaceNode(QTreeWidgetItem* old, QTreeWidgetItem* replacement);
     void RemoveNode(QTreeWidgetItem* node);
-    void SelectAfterRebuild(QTreeWidgetItem* rebuilt, const QString* selectedPath);
+    void SelectAgain(QTreeWidgetItem* updated, const QString* selectedPath);
     void SelectionMoved();
     void FlushChange();
-    std::optional<TOpenEdit> SuspendEdit(QTreeWidgetItem* branch);
-    void ResumeEdit(const TOpenEdit& edit, QTreeWidgetItem* branch);
     void Fail(const QString& message);
     void FailLater(const QString& message);
     void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);
@@ -213,8 +184,6 @@ private:
     TSelectionReport report_;
     QPersistentModelIndex menuNode_;
     QPersistentModelIndex menuTarget_;
-    int rebuilding_ = 0;
-    QPersistentModelIndex editedNode_;
     QTimer changePause_;
     QPersistentModelIndex watchedNode_;  // the node whose folder is watched
     QPersistentModelIndex changedNode_;  // the watched node a pending refresh is for
