@@ -1,5 +1,7 @@
 #include "SaveIconDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QStringList>
 
 namespace korvanix {
@@ -28,6 +30,13 @@ SaveAnswer SaveIconDialog::Execute() {
     if (!answer.fileName.isEmpty())
         proposedName_ = answer.fileName;
     return answer;
+}
+
+void SaveIconDialog::done(int result) {
+    for (const QCompleter* completer : findChildren<QCompleter*>())
+        if (QAbstractItemView* list = completer->popup(); list != nullptr && list->isVisible())
+            list->hide();
+    QFileDialog::done(result);
 }
 
 }  // namespace korvanix

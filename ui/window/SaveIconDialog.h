@@ -20,6 +20,11 @@ public:
     SaveAnswer Execute();  // modal
     const QString& ProposedName() const { return proposedName_; }
 
+protected:
+    // The completion list of the name closes with the dialog: left open, it
+    // would keep the keyboard after the dialog has gone.
+    void done(int result) override;
+
 private:
     QString proposedName_;
 };
