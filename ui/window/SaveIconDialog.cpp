@@ -2,9 +2,18 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QStringList>
 
 namespace korvanix {
+
+namespace {
+// Room the window manager's frame may take around the dialog.
+constexpr int kFrameAllowance = 48;
+}  // namespace
 
 SaveIconDialog::SaveIconDialog(QWidget* parent) : QFileDialog(parent), proposedName_(QStringLiteral("korvanix.ico")) {
     setObjectName(QStringLiteral("SaveDialog1"));
@@ -17,10 +26,12 @@ SaveIconDialog::SaveIconDialog(QWidget* parent) : QFileDialog(parent), proposedN
     // The file type is listed as "Icon File *.ico", without the pattern again.
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                QFileDialog::HideNameFilterDetails);
+    FitColumns();
 }
 
 SaveAnswer SaveIconDialog::Execute() {
     selectFile(proposedName_);
+    FitScreen();
     SaveAnswer answer;
     answer.confirmed = exec() == QDialog::Accepted;
     if (!answer.confirmed)
@@ -30,6 +41,26 @@ SaveAnswer SaveIconDialog::Execute() {
     if (!answer.fileName.isEmpty())
         proposedName_ = answer.fileName;
     return answer;
+}
+
+void SaveIconDialog::FitScreen() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(kFrameAllowance / 4, kFrameAllowance);
+    const QSize wanted = (isVisible() || testAttribute(Qt::WA_Resized) ? size() : sizeHint()).boundedTo(room);
+    setMinimumSize(minimumSizeHint().boundedTo(room));
+    resize(wanted);
+}
+
+void SaveIconDialog::FitColumns() {
+    for (QTreeView* list : findChildren<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 void SaveIconDialog::done(int result) {

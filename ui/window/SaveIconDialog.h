@@ -26,6 +26,11 @@ protected:
     void done(int result) override;
 
 private:
+    // Within the free area of the screen it opens on, frame included, with
+    // the list's columns in its width: names take what the others leave.
+    void FitScreen();
+    void FitColumns();
+
     QString proposedName_;
 };
 
