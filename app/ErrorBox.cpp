@@ -100,10 +100,6 @@ int HalfScreenWidth(const QWidget* owner) {
     return screen ? std::max(1, screen->geometry().width() / 2) : 320;
 }
 
-// Room the window manager's frame may take around the box (title bar and
-// borders), which the box cannot know before it is shown.
-constexpr int kFrameAllowance = 48;
-
 // The tallest the text may be for the whole box, frame and OK button
 // included, to fit the screen's free area.
 int TallestText(const QWidget* owner, const QLayout& layout, const QPushButton& okButton) {

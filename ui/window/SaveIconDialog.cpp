@@ -5,15 +5,12 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
-#include <QTreeView>
 #include <QStringList>
+#include <QTreeView>
+
+#include "ui/common/WindowPlacement.h"
 
 namespace korvanix {
-
-namespace {
-// Room the window manager's frame may take around the dialog.
-constexpr int kFrameAllowance = 48;
-}  // namespace
 
 SaveIconDialog::SaveIconDialog(QWidget* parent) : QFileDialog(parent), proposedName_(QStringLiteral("korvanix.ico")) {
     setObjectName(QStringLiteral("SaveDialog1"));
