@@ -48,10 +48,7 @@ run_with_long_path() {   # SCALE
     box="$(first_output visible_window '^Korvanix 1\.0$')" || fail "scale $1: no failure box showed"
     expect_on_screen "$box" "scale $1"
     import -window root "$screenshots-scale-$1.png" || fail "no screenshot"
-    for _ in $(seq 50); do   # the box takes the keys once the manager has activated it
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ] && break
-        sleep 0.1
-    done
+    wait_active "$box"   # the box takes the keys once the manager has activated it
     xdotool key Return
     for _ in $(seq 50); do
         xdotool search --onlyvisible --name '^Korvanix 1\.0$' 2>/dev/null | grep -qvx "$box" && break
@@ -71,10 +68,7 @@ save_dialog_at_scale_2() {
     (cd "$HOME" && exec env QT_SCALE_FACTOR=2 "$program" "$work/picture.bmp" > "$work/output" 2>&1) &
     pid=$!
     main="$(first_output visible_window '^Korvanix 1\.0$')" || fail "scale 2: the main window did not appear"
-    for _ in $(seq 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
-        sleep 0.1
-    done
+    wait_active "$main"
     xdotool key --clearmodifiers alt+e; sleep 0.3
     xdotool key c; sleep 0.5
     xdotool key --clearmodifiers alt+f; sleep 0.3

@@ -63,11 +63,7 @@ xdotool mousemove 0 0
 "$program" "$work/picture.bmp" > "$work/output" 2>&1 &
 pid=$!
 main="$(first_output visible_window '^Korvanix 1\.0$')" || fail "the main window did not appear"
-# The manager gives the new window the focus; wait until it has.
-for _ in $(seq 50); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
-    sleep 0.1
-done
+wait_active "$main"
 sleep 0.5
 
 # The refusal box: Save before Convert, closed with Enter.

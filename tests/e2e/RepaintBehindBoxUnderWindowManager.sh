@@ -27,10 +27,7 @@ xdotool mousemove 0 0   # no hint shows
 "$program" "$work/picture.bmp" > "$work/output" 2>&1 &
 pid=$!
 main="$(first_output visible_window '^Korvanix 1\.0$')" || fail "the main window did not appear"
-for _ in $(seq 50); do
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$main" ] && break
-    sleep 0.1
-done
+wait_active "$main"
 key alt+e   # Edit, Convert
 key c
 sleep 0.5
