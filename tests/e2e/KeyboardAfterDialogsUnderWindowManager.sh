@@ -88,7 +88,6 @@ sleep 0.5
 type_name "saving under a new name" "$out/existing"
 [ "$(visible_count)" -ge 3 ] || fail "no completion list showed for an existing name"
 key Return
-key Return  # the first Enter may only take the completion
 gone '^Save Icon$' || fail "the save dialog stayed open after an existing name"
 file_is_icon "$out/existing.ico" || fail "the existing file was not replaced"
 sleep 0.5
