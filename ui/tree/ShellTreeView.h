@@ -21,11 +21,11 @@
 
 #include "ShellBackgroundListing.h"
 #include "ShellChangeNotifier.h"
+#include "ShellFolder.h"
 #include "ShellSelectionReport.h"
 
 namespace korvanix {
 
-class TShellFolder;
 class TShellTreeNode;
 
 // How long a change in the watched folder waits for more before the folder

@@ -1,7 +1,6 @@
 #include "BitmapTreeFilter.h"
 
-#include "ShellFolder.h"
-#include "ShellTreeView.h"
+#include "ui/tree/ShellTreeView.h"
 
 namespace korvanix {
 namespace {

@@ -27,8 +27,6 @@
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
-#include "ShellFolder.h"
-#include "ShellTreeView.h"
 #include "SizeComboBox.h"
 #include "StoredPictures.h"
 #include "Version.h"
@@ -37,6 +35,7 @@
 #include "ui/common/FailureMessage.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/WindowPlacement.h"
+#include "ui/tree/ShellTreeView.h"
 
 namespace korvanix {
 
