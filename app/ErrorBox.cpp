@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include "AccessibleAlert.h"
 #include "WindowPlacement.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       text_(text) {
+    InstallAccessibleAlert();  // a screen reader hears the box as an alert reading its message
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
 
