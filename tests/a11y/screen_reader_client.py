@@ -105,6 +105,13 @@ def announced(kinds, role, name):
     return any(kind.startswith(kinds) and r == role and n == name for kind, r, n in events)
 
 
+def hear_status(app, text):
+    """Waits until the status line reads text and its change was announced."""
+    wait_for(f"the status line reading {text!r}", lambda: status_read(app, text))
+    wait_for(f"the announcement of {text!r}",
+             lambda: announced("object:property-change:accessible-name", pyatspi.ROLE_LABEL, text))
+
+
 def alert_of(app):
     for window in [app.getChildAtIndex(i) for i in range(app.childCount)]:
         if window is not None and window.getRole() == pyatspi.ROLE_ALERT:
@@ -122,22 +129,18 @@ def main():
     icon = wait_for("the icon view", lambda: one(app, pyatspi.ROLE_IMAGE, "Icon"))
     wait_for("the status line reading its start text", lambda: status_read(app, "No bitmap image selected"))
     problems = []
-    if icon.description != "Target icon: no icon, 32 x 32":
-        problems.append(f"the icon view at start is described as {icon.description!r}")
 
+    def expect_icon(when, description):
+        if icon.description != description:
+            problems.append(f"the icon view {when} is described as {icon.description!r}")
+
+    expect_icon("at start", "Target icon: no icon, 32 x 32")
     press(convert)
-    wait_for(f"the status line reading {CONVERTED!r}", lambda: status_read(app, CONVERTED))
-    wait_for("the announcement of the converted status",
-             lambda: announced("object:property-change:accessible-name", pyatspi.ROLE_LABEL, CONVERTED))
-    if icon.description != "Target icon: icon of 32 x 32 ready":
-        problems.append(f"the icon view after Convert is described as {icon.description!r}")
-
+    hear_status(app, CONVERTED)
+    expect_icon("after Convert", "Target icon: icon of 32 x 32 ready")
     press(clear)
-    wait_for(f"the status line reading {CLEARED!r}", lambda: status_read(app, CLEARED))
-    wait_for("the announcement of the cleared status",
-             lambda: announced("object:property-change:accessible-name", pyatspi.ROLE_LABEL, CLEARED))
-    if icon.description != "Target icon: no icon, 32 x 32":
-        problems.append(f"the icon view after Clear All is described as {icon.description!r}")
+    hear_status(app, CLEARED)
+    expect_icon("after Clear All", "Target icon: no icon, 32 x 32")
 
     press(convert)
     alert = wait_for("an alert", lambda: alert_of(app))
@@ -148,9 +151,7 @@ def main():
                                pyatspi.ROLE_ALERT, REFUSED))
     ok = wait_for("the alert's OK button", lambda: one(alert, pyatspi.ROLE_PUSH_BUTTON, "OK"))
     press(ok)
-    wait_for(f"the status line reading {REFUSED!r} after the alert closed", lambda: status_read(app, REFUSED))
-    wait_for("the announcement of the refused status",
-             lambda: announced("object:property-change:accessible-name", pyatspi.ROLE_LABEL, REFUSED))
+    hear_status(app, REFUSED)
 
     if problems:
         sys.exit("FAIL: " + "; ".join(problems))
