@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "CommandLineBitmap.h"
-#include "FailureMessage.h"
 #include "ReportFailure.h"
+#include "ui/common/FailureMessage.h"
 
 namespace korvanix {
 

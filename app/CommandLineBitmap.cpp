@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "FileNames.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 

@@ -15,7 +15,7 @@
 #include <QTextLayout>
 
 #include "AccessibleAlert.h"
-#include "WindowPlacement.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "ErrorBox.h"
-#include "Errors.h"
-#include "FailureMessage.h"
+#include "convert/Errors.h"
+#include "ui/common/FailureMessage.h"
 
 namespace korvanix {
 

@@ -8,12 +8,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ByteSource.h"
-#include "Errors.h"
-#include "IconFile.h"
-#include "ImageData.h"
+#include "convert/bitmap/ByteSource.h"
+#include "convert/Errors.h"
+#include "convert/icon/IconFile.h"
+#include "convert/image/ImageData.h"
 #include "NameQuoting.h"
-#include "SampledConversion.h"
+#include "convert/sampling/SampledConversion.h"
 
 namespace korvanix::cli {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandLineBitmap.h"
-#include "FileNames.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

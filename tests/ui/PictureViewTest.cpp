@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "BitmapSampling.h"
-#include "Errors.h"
-#include "IconConversion.h"
+#include "convert/Errors.h"
+#include "convert/icon/IconConversion.h"
 #include "IconToImage.h"
 #include "PictureView.h"
 #include "TestBitmaps.h"
-#include "ViewRect.h"
+#include "ui/common/ViewRect.h"
 
 namespace korvanix::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QSize>
 
-#include "Bitmap.h"
+#include "convert/image/Bitmap.h"
 
 namespace korvanix {
 

@@ -11,8 +11,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "Bitmap.h"
-#include "Icon.h"
+#include "convert/image/Bitmap.h"
+#include "convert/icon/Icon.h"
 
 namespace korvanix {
 

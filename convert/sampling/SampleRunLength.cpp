@@ -1,0 +1,137 @@
+// Sampling a run-length picture: the stream is read once, a piece at a time,
+// and only the pixels that the stretch takes (and the bottom-left one) are
+// kept. The storage bound is checked on the stretches the codes reach, as
+// the whole decoder does.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "convert/Errors.h"
+#include "convert/bitmap/RunLengthDecoder.h"
+#include "convert/sampling/StandInPicture.h"
+#include "convert/sampling/Stretch.h"
+
+namespace korvanix {
+
+namespace {
+
+constexpr std::size_t kStreamPiece = 64 * 1024;
+
+// Keeps the colour indexes of the sampled pixels as the codes set them.
+class SampleKeeper {
+public:
+    SampleKeeper(int bitCount, const ImageData& format, int width, int height) : bitCount_(bitCount) {
+        for (int x = 0; x < width; ++x)
+            columns_.push_back(std::uint32_t(Sample(x, format.width, width)));
+        // Stored rows (bottom row first) in increasing order, each with the
+        // stand-in rows that take it; stored row 0 also gives the corner.
+        for (int y = height - 1; y >= 0; --y) {
+            const std::uint32_t row = std::uint32_t(format.StoredRow(Sample(y, format.height, height)));
+            if (rows_.empty() || rows_.back().row != row)
+                rows_.push_back(KeptRow{row, {}});
+            rows_.back().standInRows.push_back(y);
+        }
+        indexes_.assign(std::size_t(width) * std::size_t(height), 0);
+        width_ = std::size_t(width);
+    }
+
+    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value) {
+        Reach(row, x, x + count);
+        Keep(row, x, count, [&](std::uint32_t i) { return RunIndex(bitCount_, value, i); });
+    }
+    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data) {
+        Reach(row, x, x + count);
+        Keep(row, x, count, [&](std::uint32_t i) { return LiteralIndex(bitCount_, data, i); });
+    }
+
+    std::uint8_t CornerIndex() const { return corner_; }
+    std::uint8_t IndexAt(std::size_t x, std::size_t y) const { return indexes_[y * width_ + x]; }
+    std::uint64_t ReachedBytes() { return reached_ + (stretchRow_ >= 0 ? stretchEnd_ - stretchFirst_ : 0); }
+
+private:
+    // The bytes the whole decoder would store: the stretch each row's codes reach.
+    void Reach(std::uint32_t row, std::uint32_t first, std::uint32_t end) {
+        if (stretchRow_ == std::int64_t(row)) {
+            stretchFirst_ = std::min(stretchFirst_, first);
+            stretchEnd_ = std::max(stretchEnd_, end);
+            return;
+        }
+        reached_ += stretchRow_ >= 0 ? stretchEnd_ - stretchFirst_ : 0;
+        stretchRow_ = row;
+        stretchFirst_ = first;
+        stretchEnd_ = end;
+    }
+
+    template <class IndexOf>
+    void Keep(std::uint32_t row, std::uint32_t x, std::uint32_t count, IndexOf indexOf) {
+        if (row == 0 && x == 0)
+            corner_ = indexOf(0);
+        while (next_ < rows_.size() && rows_[next_].row < row)
+            ++next_;
+        if (next_ == rows_.size() || rows_[next_].row != row)
+            return;
+        auto column = std::lower_bound(columns_.begin(), columns_.end(), x);
+        for (; column != columns_.end() && *column < x + count; ++column) {
+            const std::uint8_t index = indexOf(*column - x);
+            const std::size_t sx = std::size_t(column - columns_.begin());
+            for (int y : rows_[next_].standInRows)
+                indexes_[std::size_t(y) * width_ + sx] = index;
+        }
+    }
+
+    struct KeptRow {
+        std::uint32_t row;
+        std::vector<int> standInRows;
+    };
+    int bitCount_;
+    std::vector<std::uint32_t> columns_;
+    std::vector<KeptRow> rows_;
+    std::size_t next_ = 0;
+    std::vector<std::uint8_t> indexes_;
+    std::size_t width_ = 0;
+    std::uint8_t corner_ = 0;
+    std::uint64_t reached_ = 0;
+    std::int64_t stretchRow_ = -1;
+    std::uint32_t stretchFirst_ = 0;
+    std::uint32_t stretchEnd_ = 0;
+};
+
+}  // namespace
+
+StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, int width, int height) {
+    const ImageData& format = *layout.image;
+    SampleKeeper keeper(layout.runLengthBits, format, width, height);
+    RunLengthParser parser(layout.runLengthBits, std::uint32_t(format.width), std::uint32_t(format.height));
+
+    // A stream shorter than a piece is read whole; a piece always holds the
+    // longest code.
+    std::vector<std::uint8_t> piece(std::size_t(std::clamp<std::uint64_t>(layout.size, 1, kStreamPiece)));
+    std::size_t kept = 0;  // bytes at the start of piece not yet parsed
+    std::uint64_t left = layout.size;
+    while (!parser.Ended()) {
+        const std::size_t count = std::size_t(std::min<std::uint64_t>(left, piece.size() - kept));
+        const std::size_t got = source.Read(piece.data() + kept, count);
+        if (got != count)
+            throw EReadError(messages::kStreamRead, "run-length data cut short: " + std::to_string(got) + " of " +
+                                                        std::to_string(count) + " bytes of a piece");
+        left -= count;
+        const std::size_t filled = kept + count;
+        const std::size_t used = parser.Parse(piece.data(), filled, left == 0, keeper);
+        kept = filled - used;
+        std::copy(piece.begin() + std::ptrdiff_t(used), piece.begin() + std::ptrdiff_t(filled), piece.begin());
+    }
+    if (keeper.ReachedBytes() > kMaxPixelStorage)
+        throw EOutOfMemory(messages::kOutOfMemory, "run-length codes reach " + std::to_string(keeper.ReachedBytes()) +
+                                                       " pixels, above the bound");
+
+    StandInPicture standIn;
+    standIn.image = NewImageLike(format, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            standIn.image->StoreRaw(x, y,
+                                    ColorToPixel32(format.IndexColor(keeper.IndexAt(std::size_t(x), std::size_t(y)))));
+    standIn.transparentColor = format.IndexColor(keeper.CornerIndex()) | kPaletteRelativeFlag;
+    return standIn;
+}
+
+}  // namespace korvanix
