@@ -29,7 +29,10 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
                                  "The bitmap to load when the window opens: a path or a file: URI. "
                                  "Put -- before a name that starts with -.",
                                  "[--] [bitmap]");
-    parser.parse(QStringList{QCoreApplication::arguments().constFirst(), first});
+    const QStringList arguments{QCoreApplication::arguments().constFirst(), first};
+    if (first == QLatin1String("--help-all"))
+        parser.process(arguments);  // Qt's own options too: Qt prints them and exits with 0
+    parser.parse(arguments);
     const bool version = parser.isSet(QStringLiteral("version"));
     const QByteArray answer =
         version ? QByteArray("korvanix ") + kApplicationVersion + "\n" : parser.helpText().toLocal8Bit();
