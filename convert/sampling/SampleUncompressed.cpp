@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert/Errors.h"
+#include "convert/LittleEndian.h"
 #include "convert/sampling/StandInPicture.h"
 #include "convert/sampling/Stretch.h"
 
@@ -69,13 +70,8 @@ private:
                 return (x & 1) ? (p[0] & 0x0Fu) : (p[0] >> 4);
             case 8:
                 return p[0];
-            case 16:
-                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
-            case 24:
-                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
             default:
-                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                       (std::uint32_t(p[3]) << 24);
+                return LoadLittle(p, std::size_t(bitCount_ / 8));
         }
     }
 
