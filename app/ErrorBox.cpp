@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
-#include "WindowPlacement.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "BitmapSampling.h"
-#include "FileNames.h"
 #include "IconToImage.h"
-#include "ViewRect.h"
+#include "ui/common/FileNames.h"
+#include "ui/common/ViewRect.h"
 
 namespace korvanix {
 
