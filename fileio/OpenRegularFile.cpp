@@ -17,11 +17,6 @@ OpenedFile OpenRegularFile(const char* path, int flags, Links links) {
     if (descriptor < 0) {
         file.error = errno;
         file.failedCall = "open";
-        // A link not followed is refused as something other than a file.
-        if (links == Links::DoNotFollow && file.error == ELOOP) {
-            file.error = 0;
-            file.notRegular = true;
-        }
         return file;
     }
     file.descriptor = FileDescriptor(descriptor);

@@ -22,7 +22,7 @@ struct OpenedFile {
 // Opens path with flags (O_RDONLY or O_WRONLY, plus any others) without
 // blocking, refuses a folder and anything but a regular file, then makes the
 // descriptor blocking again. On failure the descriptor is closed and error
-// or notRegular says why.
+// or notRegular says why; a link not followed fails the open with ELOOP.
 OpenedFile OpenRegularFile(const char* path, int flags, Links links = Links::Follow);
 
 }  // namespace korvanix
