@@ -88,9 +88,7 @@ private:
 StandInPicture SampleUncompressed(ByteSource& source, const PixelLayout& layout, int width, int height) {
     const ImageData& format = *layout.image;
     SampledPixelReader reader(source, layout);
-    std::vector<int> columns(std::size_t(width), 0);
-    for (int x = 0; x < width; ++x)
-        columns[std::size_t(x)] = Sample(x, format.width, width);
+    const std::vector<int> columns = SampleIndices(format.width, width);
 
     StandInPicture standIn;
     standIn.image = NewImageLike(format, width, height);
