@@ -29,7 +29,7 @@ if [ ! -x "$ours" ]; then
     echo "$0: $ours is missing; build it first (cmake --build $build --target korvanix-convert)" >&2
     exit 2
 fi
-floor="$build/bench/floor/bench-file-system-floor"
+floor="$build/bench-file-system-floor"
 if [ ! -x "$floor" ]; then
     echo "$0: $floor is missing; build it first (cmake --build $build --target bench-file-system-floor)" >&2
     exit 2
