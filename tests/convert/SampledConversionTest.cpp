@@ -14,6 +14,7 @@
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "convert/sampling/SampledConversion.h"
+#include "convert/sampling/Stretch.h"
 #include "TestFiles.h"
 
 namespace korvanix::test {
@@ -146,6 +147,21 @@ TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened) {
               Outcome([&] { return CreateIconFromBitmap(source, 48, 48); }));
     EXPECT_EQ(Outcome([&] { return CreateIconFromBitmapFile(dir / "missing.bmp", 48, 48); }),
               "failure: Cannot open file \"" + (dir / "missing.bmp") + "\". No such file or directory");
+}
+
+// The source pixel under each destination pixel's centre, at the extremes
+// of enlarging and shrinking.
+TEST(SampleIndices, TakeThePixelUnderEachCentre) {
+    struct Row {
+        int source, destination;
+        std::vector<int> indices;
+    };
+    std::vector<int> shrunk;
+    for (int i = 0; i < 16; ++i)
+        shrunk.push_back((2 * i + 1) * 2048 - 1);
+    for (const Row& row : {Row{1, 64, std::vector<int>(64, 0)}, Row{64, 1, {32}}, Row{65535, 16, shrunk},
+                           Row{3, 2, {0, 2}}, Row{5, 0, {}}})
+        EXPECT_EQ(SampleIndices(row.source, row.destination), row.indices) << row.source << " -> " << row.destination;
 }
 
 }  // namespace

@@ -7,25 +7,12 @@
 
 namespace korvanix {
 
-namespace {
-
-// Source coordinate for each destination coordinate: the source pixel under
-// the destination pixel's centre, as the conversion's stretch takes it.
-std::vector<int> SampleCoordinates(int sourceLength, int targetLength) {
-    std::vector<int> coordinates(static_cast<std::size_t>(targetLength));
-    for (int i = 0; i < targetLength; ++i)
-        coordinates[static_cast<std::size_t>(i)] = Sample(i, sourceLength, targetLength);
-    return coordinates;
-}
-
-}  // namespace
-
 QImage SampleBitmap(const TBitmap& bitmap, QSize size) {
     if (bitmap.Empty() || bitmap.Width() <= 0 || bitmap.Height() <= 0 || size.isEmpty())
         return {};
 
-    const std::vector<int> columns = SampleCoordinates(bitmap.Width(), size.width());
-    const std::vector<int> rows = SampleCoordinates(bitmap.Height(), size.height());
+    const std::vector<int> columns = SampleIndices(bitmap.Width(), size.width());
+    const std::vector<int> rows = SampleIndices(bitmap.Height(), size.height());
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
