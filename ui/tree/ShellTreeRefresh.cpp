@@ -5,6 +5,7 @@
 // away from the window thread; the window thread only brings the node's
 // children up to date with what was read.
 #include <algorithm>
+#include <memory>
 
 #include <QKeyEvent>
 
@@ -54,32 +55,38 @@ void TShellTreeView::keyPressEvent(QKeyEvent* event) {
 }
 
 void TShellTreeView::Relist(QTreeWidgetItem* node, std::function<void()> applied) {
+    RelistBranch(node, std::move(applied), std::make_shared<std::vector<TFolderId>>());
+}
+
+// The folder first; once it is up to date, each expanded folder still below
+// it, and so on down: a sub-folder that went with the change is never read.
+// Each folder is read once however often it shows in the branch.
+void TShellTreeView::RelistBranch(QTreeWidgetItem* node, std::function<void()> applied,
+                                  std::shared_ptr<std::vector<TFolderId>> seen) {
     const TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->HasFolderObject()) {
+    const bool repeated = folder != nullptr && folder->FolderId().known &&
+                          std::find(seen->begin(), seen->end(), folder->FolderId()) != seen->end();
+    if (folder == nullptr || !folder->HasFolderObject() || repeated) {
         if (applied)
             applied();
         return;
     }
-    listing_.Request(folder->PathName(), std::move(applied));
-    // The expanded folders below, each once however often it shows.
-    std::vector<TFolderId> requested{folder->FolderId()};
-    std::vector<QTreeWidgetItem*> below;
-    for (int i = 0; i < node->childCount(); ++i)
-        below.push_back(node->child(i));
-    while (!below.empty()) {
-        QTreeWidgetItem* child = below.back();
-        below.pop_back();
-        const TShellFolder* childFolder = FolderOf(child);
-        if (childFolder == nullptr || !childFolder->HasFolderObject() || !child->isExpanded())
-            continue;
-        const TFolderId& id = childFolder->FolderId();
-        if (id.known && std::find(requested.begin(), requested.end(), id) != requested.end())
-            continue;
-        requested.push_back(id);
-        listing_.Request(childFolder->PathName());
-        for (int i = 0; i < child->childCount(); ++i)
-            below.push_back(child->child(i));
-    }
+    seen->push_back(folder->FolderId());
+    const QPersistentModelIndex index(indexFromItem(node));
+    listing_.Request(folder->PathName(), [this, index, applied = std::move(applied), seen] {
+        if (applied)
+            applied();
+        if (!index.isValid())
+            return;
+        QTreeWidgetItem* updated = itemFromIndex(index);
+        std::vector<QPersistentModelIndex> expanded;
+        for (int i = 0; i < updated->childCount(); ++i)
+            if (updated->child(i)->isExpanded())
+                expanded.emplace_back(indexFromItem(updated->child(i)));
+        for (const QPersistentModelIndex& child : expanded)
+            if (child.isValid())
+                RelistBranch(itemFromIndex(child), {}, seen);
+    });
 }
 
 // A folder that cannot be read any more holds nothing, as a fresh listing

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QPersistentModelIndex>
@@ -157,6 +158,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void RelistBranch(QTreeWidgetItem* node, std::function<void()> applied,
+                      std::shared_ptr<std::vector<TFolderId>> seen);
     void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
     void WatchFollowsRename();
