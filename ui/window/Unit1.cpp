@@ -25,7 +25,6 @@
 #include "FailureMessage.h"
 #include "FileNames.h"
 #include "HintTimer.h"
-#include "IconConversion.h"
 #include "IconFile.h"
 #include "ModuleState.h"
 #include "PictureView.h"
@@ -383,7 +382,7 @@ void TForm1::LoadSourceView(const QString& path) {
 
 TIcon TForm1::ConvertSourceView(int width, int height) {
     const BusyCursor busy;
-    return CreateIconFromBitmap(Image1->Bitmap(), width, height);
+    return Image1->ConvertBitmap(width, height);
 }
 
 void TForm1::PutIconIntoTargetView(const TIcon& icon) {
