@@ -214,6 +214,8 @@ StandInPicture StandInFromCells(const ImageData& format, const std::vector<BitVa
 std::vector<StandInPicture> FoldOneBitRows(ByteSource& source, const PixelLayout& layout,
                                            const std::vector<PixelSize>& sizes) {
     const ImageData& format = *layout.image;
+    if (sizes.empty())
+        return {};
     std::vector<int> widths, heights;
     for (const PixelSize& size : sizes) {
         widths.push_back(size.width);

@@ -16,6 +16,7 @@
 #include "IconFile.h"
 #include "SampledConversion.h"
 #include "SampledPicture.h"
+#include "Stretch.h"
 #include "TestFiles.h"
 
 namespace korvanix::test {
@@ -150,6 +151,29 @@ TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure) {
         });
         EXPECT_EQ(window, whole) << side;
     }
+}
+
+// A picture read for its drawing alone: the whole load's pixels at the
+// sampled positions, its size and its transparent colour.
+TEST_P(SampledConversionTest, ADrawingAloneSamplesTheWholeLoadsPixels) {
+    const Bytes& file = GetParam().file;
+    TBitmap whole;
+    try {
+        whole.LoadFromMemory(file.data(), file.size());
+    } catch (const Exception&) {
+        return;  // the failures are compared above
+    }
+    MemorySource source(file.data(), file.size());
+    const SampledPicture picture = ReadSampledPicture(source, {}, [](int, int) { return PixelSize{23, 17}; });
+    ASSERT_EQ(picture.Width(), whole.Width());
+    ASSERT_EQ(picture.Height(), whole.Height());
+    EXPECT_EQ(picture.TransparentColor(), whole.TransparentColor());
+    ASSERT_EQ(picture.DrawnWidth(), whole.Empty() ? 0 : 23);
+    for (int y = 0; y < picture.DrawnHeight(); ++y)
+        for (int x = 0; x < picture.DrawnWidth(); ++x)
+            ASSERT_EQ(picture.DrawnPixel(x, y),
+                      whole.Pixel(Sample(x, whole.Width(), 23), Sample(y, whole.Height(), 17)))
+                << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampledConversionTest, testing::ValuesIn(SampledCases()),
