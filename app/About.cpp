@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "FailureMessage.h"
 #include "JpegPicture.h"
 #include "ReportFailure.h"

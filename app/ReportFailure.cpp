@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "ErrorBox.h"
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "FailureMessage.h"
 
 namespace korvanix {

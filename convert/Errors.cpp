@@ -1,4 +1,4 @@
-#include "Errors.h"
+#include "convert/Errors.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "FileMetadata.h"
+#include "convert/FileMetadata.h"
 
 #include <cstring>
 #include <linux/limits.h>

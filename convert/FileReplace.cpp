@@ -1,4 +1,4 @@
-#include "FileReplace.h"
+#include "convert/FileReplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,10 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Errors.h"
-#include "FileMetadata.h"
-#include "SystemError.h"
-#include "TemporaryFiles.h"
+#include "convert/Errors.h"
+#include "convert/FileMetadata.h"
+#include "convert/SystemError.h"
+#include "convert/TemporaryFiles.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "SystemError.h"
+#include "convert/SystemError.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "TemporaryFiles.h"
+#include "convert/TemporaryFiles.h"
 
 #include <atomic>
 #include <cerrno>

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Errors.h"
-#include "IconConversion.h"
-#include "IconFile.h"
+#include "convert/image/Bitmap.h"
+#include "convert/Errors.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
 
 namespace korvanix::test {
 namespace {

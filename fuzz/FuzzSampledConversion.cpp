@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "ByteSource.h"
-#include "Errors.h"
-#include "IconConversion.h"
-#include "IconFile.h"
-#include "SampledConversion.h"
-#include "SampledPicture.h"
-#include "Stretch.h"
+#include "convert/image/Bitmap.h"
+#include "convert/bitmap/ByteSource.h"
+#include "convert/Errors.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
+#include "convert/sampling/SampledConversion.h"
+#include "convert/sampling/SampledPicture.h"
+#include "convert/sampling/Stretch.h"
 
 namespace korvanix::test {
 namespace {

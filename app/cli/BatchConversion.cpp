@@ -9,13 +9,13 @@
 #include <system_error>
 #include <thread>
 
-#include "Errors.h"
-#include "FileReplace.h"
-#include "IconFile.h"
+#include "convert/Errors.h"
+#include "convert/FileReplace.h"
+#include "convert/icon/IconFile.h"
 #include "InterruptCleanup.h"
 #include "NameQuoting.h"
-#include "SampledConversion.h"
-#include "SystemError.h"
+#include "convert/sampling/SampledConversion.h"
+#include "convert/SystemError.h"
 
 namespace korvanix::cli {
 

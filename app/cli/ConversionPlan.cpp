@@ -6,7 +6,7 @@
 
 #include "FileIdentity.h"
 #include "NameQuoting.h"
-#include "SystemError.h"
+#include "convert/SystemError.h"
 
 namespace korvanix::cli {
 

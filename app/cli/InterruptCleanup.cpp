@@ -8,7 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "TemporaryFiles.h"
+#include "convert/TemporaryFiles.h"
 
 namespace korvanix::cli {
 

@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "BenchBitmaps.h"
-#include "Bitmap.h"
-#include "IconConversion.h"
-#include "IconFile.h"
+#include "convert/image/Bitmap.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
 #include "PeakMemory.h"
 #include "PlainRead.h"
-#include "SampledConversion.h"
+#include "convert/sampling/SampledConversion.h"
 #include "SummaryReporter.h"
 #include "WindowLoad.h"
 

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "Bitmap.h"
-#include "IconConversion.h"
-#include "IconFile.h"
+#include "convert/image/Bitmap.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
 #include "PlainRead.h"
-#include "SampledConversion.h"
-#include "SampledPicture.h"
+#include "convert/sampling/SampledConversion.h"
+#include "convert/sampling/SampledPicture.h"
 #include "WindowLoad.h"
 
 namespace korvanix::bench {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "SampledPicture.h"
+#include "convert/sampling/SampledPicture.h"
 
 namespace korvanix::bench {
 

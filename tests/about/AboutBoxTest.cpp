@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "About.h"
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "TestJpeg.h"
 
 namespace korvanix::test {

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "Application.h"
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "ModalBoxWatcher.h"
 
 namespace korvanix::test {

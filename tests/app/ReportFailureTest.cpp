@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "ModalBoxWatcher.h"
 #include "ReportFailure.h"
 

@@ -13,10 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Bitmap.h"
+#include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
-#include "IconConversion.h"
-#include "IconFile.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
 #include "TestFiles.h"
 
 namespace korvanix::test {

@@ -8,9 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Bitmap.h"
+#include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "TestFiles.h"
 
 namespace korvanix::test {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
+#include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
-#include "Canvas.h"
+#include "convert/image/Canvas.h"
 
 namespace korvanix::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
+#include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
-#include "IconConversion.h"
+#include "convert/icon/IconConversion.h"
 
 namespace korvanix::test {
 namespace {

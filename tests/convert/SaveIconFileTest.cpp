@@ -20,12 +20,12 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Bitmap.h"
+#include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
-#include "Errors.h"
-#include "FileReplace.h"
-#include "IconConversion.h"
-#include "IconFile.h"
+#include "convert/Errors.h"
+#include "convert/FileReplace.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
 #include "TestFiles.h"
 
 namespace korvanix::test {

@@ -15,11 +15,11 @@
 #include <tuple>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Errors.h"
-#include "IconConversion.h"
-#include "IconFile.h"
-#include "SampledPicture.h"
+#include "convert/image/Bitmap.h"
+#include "convert/Errors.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
+#include "convert/sampling/SampledPicture.h"
 
 namespace korvanix::test {
 namespace {

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "IconConversion.h"
-#include "IconFile.h"
+#include "convert/image/Bitmap.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
 
 namespace korvanix::test {
 namespace {

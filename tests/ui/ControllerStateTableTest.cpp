@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "FakeMainView.h"
 #include "MainController.h"
 

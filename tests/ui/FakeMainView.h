@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "MainView.h"
 
 namespace korvanix::test {

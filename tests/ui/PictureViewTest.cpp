@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "BitmapSampling.h"
-#include "Errors.h"
-#include "IconConversion.h"
+#include "convert/Errors.h"
+#include "convert/icon/IconConversion.h"
 #include "IconToImage.h"
 #include "PictureView.h"
 #include "TestBitmaps.h"

@@ -20,7 +20,7 @@
 
 #include "BitmapButton.h"
 #include "FileNames.h"
-#include "Errors.h"
+#include "convert/Errors.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SizeComboBox.h"

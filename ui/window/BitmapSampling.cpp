@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ColorToRgb.h"
-#include "Stretch.h"
+#include "convert/sampling/Stretch.h"
 
 namespace korvanix {
 

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QSize>
 
-#include "SampledPicture.h"
+#include "convert/sampling/SampledPicture.h"
 
 namespace korvanix {
 

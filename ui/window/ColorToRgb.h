@@ -3,7 +3,7 @@
 
 #include <QRgb>
 
-#include "Color.h"
+#include "convert/image/Color.h"
 
 namespace korvanix {
 

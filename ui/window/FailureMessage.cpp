@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "Errors.h"
+#include "convert/Errors.h"
 
 namespace korvanix {
 

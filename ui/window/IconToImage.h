@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "Icon.h"
+#include "convert/icon/Icon.h"
 
 namespace korvanix {
 

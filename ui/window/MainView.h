@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "Icon.h"
+#include "convert/icon/Icon.h"
 
 namespace korvanix {
 

@@ -6,7 +6,7 @@
 
 #include "BitmapSampling.h"
 #include "FileNames.h"
-#include "IconConversion.h"
+#include "convert/icon/IconConversion.h"
 #include "IconToImage.h"
 #include "ViewRect.h"
 

@@ -13,8 +13,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "Icon.h"
-#include "SampledPicture.h"
+#include "convert/icon/Icon.h"
+#include "convert/sampling/SampledPicture.h"
 
 namespace korvanix {
 

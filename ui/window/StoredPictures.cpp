@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include "Bitmap.h"
-#include "IconConversion.h"
+#include "convert/image/Bitmap.h"
+#include "convert/icon/IconConversion.h"
 #include "IconToImage.h"
 
 namespace korvanix {

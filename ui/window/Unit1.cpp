@@ -25,7 +25,7 @@
 #include "FailureMessage.h"
 #include "FileNames.h"
 #include "HintTimer.h"
-#include "IconFile.h"
+#include "convert/icon/IconFile.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
