@@ -12,11 +12,11 @@
 #include <QUrl>
 
 #include "convert/Errors.h"
-#include "FailureMessage.h"
 #include "JpegPicture.h"
 #include "ReportFailure.h"
-#include "ViewRect.h"
-#include "WindowPlacement.h"
+#include "ui/common/FailureMessage.h"
+#include "ui/common/ViewRect.h"
+#include "ui/common/WindowPlacement.h"
 
 TAboutBox* AboutBox = nullptr;
 

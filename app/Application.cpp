@@ -5,9 +5,9 @@
 #include <QSettings>
 #include <QStringList>
 
-#include "FailureMessage.h"
-#include "FileNames.h"
 #include "ReportFailure.h"
+#include "ui/common/FailureMessage.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 

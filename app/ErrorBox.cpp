@@ -11,10 +11,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
 
-#include "WindowPlacement.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <algorithm>
 
@@ -98,6 +100,57 @@ int HalfScreenWidth(const QWidget* owner) {
     return screen ? std::max(1, screen->geometry().width() / 2) : 320;
 }
 
+// The tallest the text may be for the whole box, frame and OK button
+// included, to fit the screen's free area.
+int TallestText(const QWidget* owner, const QLayout& layout, const QPushButton& okButton) {
+    const QScreen* screen = ScreenOf(owner);
+    if (!screen)
+        return QWIDGETSIZE_MAX;
+    const QMargins margins = layout.contentsMargins();
+    const int rest = margins.top() + margins.bottom() + layout.spacing() + okButton.sizeHint().height();
+    return std::max(kIconSize, screen->availableGeometry().height() - kFrameAllowance - rest);
+}
+
+// The text as it is when it fits that height; otherwise a view of that
+// height that scrolls it, with the scroll bar beside it.
+QWidget* FittedToHeight(MessageText* text, int tallest, QWidget* parent) {
+    const QSize size = text->sizeHint();
+    if (size.height() <= tallest)
+        return text;
+    auto* view = new QScrollArea(parent);
+    view->setObjectName(QStringLiteral("textView"));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->viewport()->setAutoFillBackground(false);
+    view->setWidget(text);
+    text->resize(size);
+    view->setFixedSize(size.width() + view->verticalScrollBar()->sizeHint().width(), tallest);
+    return view;
+}
+
+// The stop icon at the screen's device pixels: the style's own where it has
+// one that large, else drawn here, a red disc with a white cross.
+QPixmap StopIcon(const QWidget& box) {
+    const qreal ratio = box.devicePixelRatioF();
+    const QIcon styleIcon = box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box);
+    const QSize wanted = QSize(kIconSize, kIconSize) * ratio;
+    if (styleIcon.actualSize(wanted).width() >= wanted.width())
+        return styleIcon.pixmap(QSize(kIconSize, kIconSize), ratio);
+    QPixmap pixmap(wanted);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x80, 0x00, 0x00), 1));
+    painter.setBrush(QColor(0xd0, 0x10, 0x10));
+    painter.drawEllipse(QRectF(1.5, 1.5, kIconSize - 3, kIconSize - 3));
+    painter.setPen(QPen(Qt::white, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(11, 11), QPointF(21, 21));
+    painter.drawLine(QPointF(21, 11), QPointF(11, 21));
+    return pixmap;
+}
+
 }  // namespace
 
 ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
@@ -108,7 +161,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     setWindowModality(Qt::ApplicationModal);
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(kIconSize, kIconSize));
+    icon->setPixmap(StopIcon(*this));
     icon->setFixedSize(kIconSize, kIconSize);
 
     auto* message = new MessageText(text, HalfScreenWidth(owner), this);
@@ -122,7 +175,9 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     auto* layout = new QGridLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(icon, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(message, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);  // a short text beside the icon's middle
+    // A short text beside the icon's middle; one too tall for the screen scrolls.
+    layout->addWidget(FittedToHeight(message, TallestText(owner, *layout, *okButton), this), 0, 1,
+                      Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(okButton, 1, 0, 1, 2, Qt::AlignHCenter);
     okButton->setFocus();
 }

@@ -5,7 +5,7 @@
 
 #include "ErrorBox.h"
 #include "convert/Errors.h"
-#include "FailureMessage.h"
+#include "ui/common/FailureMessage.h"
 
 namespace korvanix {
 

@@ -10,20 +10,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v openbo
     command -v xwininfo >/dev/null && command -v xprop >/dev/null ||
     { echo "Xvfb, xdotool, openbox, xwininfo or xprop missing"; exit 77; }
 . "$(dirname "$0")/../support/OwnXDisplay.sh"
-
-export HOME="$work/home"
-mkdir -p "$HOME"
-# The manager ends with the display it runs on.
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
-manager=$!
-# The manager has taken over once it names itself on the root window; on a
-# busy machine that takes a while.
-for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    { echo "FAIL: the window manager did not start"; cat "$work/openbox.log"; exit 1; }
+. "$(dirname "$0")/../support/WindowManager.sh"
 
 fail() {
     echo "FAIL: $*"

@@ -152,4 +152,26 @@ TEST(ErrorBox, IsCentredOnTheScreen) {
     EXPECT_LE((centre - screenCentre).manhattanLength(), 1);
 }
 
+// Run by app.error_box_on_dense_screen, on a screen of twice the density.
+TEST(ErrorBoxOnDenseScreen, StopIconIsDrawnAtDevicePixels) {
+    if (qApp->devicePixelRatio() < 2)
+        GTEST_SKIP() << "needs a screen of twice the density";
+    ErrorBox box("Error", "No bitmap image to convert !");
+
+    const auto* icon = box.findChild<QLabel*>();
+    ASSERT_NE(icon, nullptr);
+    const QPixmap pixmap = icon->pixmap();
+    EXPECT_EQ(pixmap.devicePixelRatio(), 2.0);
+    ASSERT_EQ(pixmap.size(), QSize(64, 64));
+    // A 32-pixel icon doubled would show each of its pixels as a 2 x 2 block.
+    const QImage image = pixmap.toImage();
+    bool finerThanBlocks = false;
+    for (int y = 0; y < 64 && !finerThanBlocks; y += 2)
+        for (int x = 0; x < 64 && !finerThanBlocks; x += 2)
+            finerThanBlocks = image.pixel(x, y) != image.pixel(x + 1, y) ||
+                              image.pixel(x, y) != image.pixel(x, y + 1) ||
+                              image.pixel(x, y) != image.pixel(x + 1, y + 1);
+    EXPECT_TRUE(finerThanBlocks) << "the icon is a 32-pixel one doubled";
+}
+
 }  // namespace korvanix::test

@@ -19,3 +19,12 @@ first_output() {
 }
 visible_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
 saved_file() { [ -f "$1" ] && echo "$1"; }
+# Waits at most 5 s for the window manager to make this window the active
+# one, as it does with a window newly shown.
+wait_active() {
+    for _ in $(seq 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}

@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "FileNames.h"
 #include "ShellPaste.h"
 #include "TreeFixture.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "FileNames.h"
 #include "ShellDirectory.h"
 #include "TreeFixture.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

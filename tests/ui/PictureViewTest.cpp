@@ -11,7 +11,7 @@
 #include "IconToImage.h"
 #include "PictureView.h"
 #include "TestBitmaps.h"
-#include "ViewRect.h"
+#include "ui/common/ViewRect.h"
 
 namespace korvanix::test {
 namespace {

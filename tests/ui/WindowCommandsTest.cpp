@@ -19,14 +19,14 @@
 #include <gtest/gtest.h>
 
 #include "BitmapButton.h"
-#include "FileNames.h"
 #include "convert/Errors.h"
 #include "ModuleState.h"
 #include "PictureView.h"
-#include "SizeComboBox.h"
 #include "SaveIconDialog.h"
+#include "SizeComboBox.h"
 #include "TestBitmaps.h"
 #include "Unit1.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

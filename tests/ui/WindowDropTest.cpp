@@ -13,11 +13,11 @@
 
 #include <cstdio>
 
-#include "FileNames.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "TestBitmaps.h"
 #include "Unit1.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

@@ -18,7 +18,7 @@
 #include "PictureView.h"
 #include "SizeComboBox.h"
 #include "Unit1.h"
-#include "WindowPlacement.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace korvanix::test {
 namespace {

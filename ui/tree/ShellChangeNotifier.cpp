@@ -17,7 +17,7 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include "FileNames.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "FileNames.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 namespace {

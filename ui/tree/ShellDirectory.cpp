@@ -9,8 +9,8 @@
 
 #include <QFile>
 
-#include "FileNames.h"
 #include "ShellFolder.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 namespace {

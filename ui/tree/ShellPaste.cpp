@@ -15,9 +15,9 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "FileNames.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 namespace {

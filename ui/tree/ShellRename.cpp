@@ -7,9 +7,9 @@
 
 #include <QFile>
 
-#include "FileNames.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 namespace {

@@ -11,8 +11,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "FileNames.h"
 #include "ShellFolder.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 namespace {

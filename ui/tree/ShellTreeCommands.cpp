@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QMenu>
 
-#include "FileNames.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
 #include "ShellPaste.h"
@@ -20,6 +19,7 @@
 #include "ShellTrash.h"
 #include "ShellTreeNode.h"
 #include "ShellTreeView.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 

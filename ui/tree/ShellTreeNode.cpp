@@ -1,6 +1,6 @@
 #include "ShellTreeNode.h"
 
-#include "FileNames.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 

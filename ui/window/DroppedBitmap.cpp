@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "BitmapTreeFilter.h"
-#include "FileNames.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 

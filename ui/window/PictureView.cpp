@@ -5,10 +5,10 @@
 #include <QPainter>
 
 #include "BitmapSampling.h"
-#include "FileNames.h"
 #include "convert/icon/IconConversion.h"
 #include "IconToImage.h"
-#include "ViewRect.h"
+#include "ui/common/FileNames.h"
+#include "ui/common/ViewRect.h"
 
 namespace korvanix {
 

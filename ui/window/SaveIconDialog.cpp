@@ -1,6 +1,14 @@
 #include "SaveIconDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
 #include <QStringList>
+#include <QTreeView>
+
+#include "ui/common/WindowPlacement.h"
 
 namespace korvanix {
 
@@ -15,10 +23,12 @@ SaveIconDialog::SaveIconDialog(QWidget* parent) : QFileDialog(parent), proposedN
     // The file type is listed as "Icon File *.ico", without the pattern again.
     setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                QFileDialog::HideNameFilterDetails);
+    FitColumns();
 }
 
 SaveAnswer SaveIconDialog::Execute() {
     selectFile(proposedName_);
+    FitScreen();
     SaveAnswer answer;
     answer.confirmed = exec() == QDialog::Accepted;
     if (!answer.confirmed)
@@ -28,6 +38,33 @@ SaveAnswer SaveIconDialog::Execute() {
     if (!answer.fileName.isEmpty())
         proposedName_ = answer.fileName;
     return answer;
+}
+
+void SaveIconDialog::FitScreen() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(kFrameAllowance / 4, kFrameAllowance);
+    const QSize wanted = (isVisible() || testAttribute(Qt::WA_Resized) ? size() : sizeHint()).boundedTo(room);
+    setMinimumSize(minimumSizeHint().boundedTo(room));
+    resize(wanted);
+}
+
+void SaveIconDialog::FitColumns() {
+    for (QTreeView* list : findChildren<QTreeView*>()) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+}
+
+void SaveIconDialog::done(int result) {
+    for (const QCompleter* completer : findChildren<QCompleter*>())
+        if (QAbstractItemView* list = completer->popup(); list != nullptr && list->isVisible())
+            list->hide();
+    QFileDialog::done(result);
 }
 
 }  // namespace korvanix

@@ -20,7 +20,17 @@ public:
     SaveAnswer Execute();  // modal
     const QString& ProposedName() const { return proposedName_; }
 
+protected:
+    // The completion list of the name closes with the dialog: left open, it
+    // would keep the keyboard after the dialog has gone.
+    void done(int result) override;
+
 private:
+    // Within the free area of the screen it opens on, frame included, with
+    // the list's columns in its width: names take what the others leave.
+    void FitScreen();
+    void FitColumns();
+
     QString proposedName_;
 };
 

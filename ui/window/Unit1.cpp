@@ -20,10 +20,7 @@
 #include "AccessLetters.h"
 #include "BitmapButton.h"
 #include "BitmapTreeFilter.h"
-#include "BusyCursor.h"
 #include "DroppedBitmap.h"
-#include "FailureMessage.h"
-#include "FileNames.h"
 #include "HintTimer.h"
 #include "convert/icon/IconFile.h"
 #include "ModuleState.h"
@@ -35,7 +32,10 @@
 #include "StoredPictures.h"
 #include "Version.h"
 #include "WindowFont.h"
-#include "WindowPlacement.h"
+#include "ui/common/BusyCursor.h"
+#include "ui/common/FailureMessage.h"
+#include "ui/common/FileNames.h"
+#include "ui/common/WindowPlacement.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "ViewRect.h"
+#include "ui/common/ViewRect.h"
 
 namespace korvanix {
 

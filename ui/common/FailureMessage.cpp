@@ -1,4 +1,4 @@
-#include "FailureMessage.h"
+#include "ui/common/FailureMessage.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "WindowPlacement.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <algorithm>
 #include <optional>

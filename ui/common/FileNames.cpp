@@ -1,4 +1,4 @@
-#include "FileNames.h"
+#include "ui/common/FileNames.h"
 
 #include <algorithm>
 #include <utility>

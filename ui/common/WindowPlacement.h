@@ -14,6 +14,10 @@ namespace korvanix {
 
 QPoint CentredPosition(const QRect& desktop, QSize window);
 
+// Room a window manager's frame (title bar and borders) may take around a
+// window that it has not framed yet, for sizing a window to fit a screen.
+constexpr int kFrameAllowance = 48;
+
 // Centres the top-level window, frame included, on the area now. The window
 // system puts its frame around a window only once it is mapped, so the
 // window is centred again each time its frame's size changes, until the user
