@@ -5,9 +5,9 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "CommandLineBitmap.h"
 #include "ReportFailure.h"
 #include "ui/common/FailureMessage.h"
-#include "ui/common/FileNames.h"
 
 namespace korvanix {
 
@@ -29,12 +29,15 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // Qt has taken its own options out of argv by now; the name's exact
     // bytes are kept, as Qt's decoded arguments would lose some.
     if (argc > 1)
-        firstArgument_ = FileNameFromBytes(QByteArray(argv[1]));
+        firstArgument_ = BitmapPathOfArgument(QByteArray(argv[1]));
     // The title is the application name, not the display name: on Linux the
     // display name would be appended to every other window's title
     // ("Error — Korvanix 1.0"), while the name only stands in where none is set.
     setApplicationName(QString::fromUtf8(kApplicationTitle));
     setApplicationVersion(QString::fromUtf8(kApplicationVersion));
+    // The desktop entry's name: under Wayland the window's application id,
+    // which finds the entry's name and icon for the window's decorations.
+    setDesktopFileName(QStringLiteral("org.example.korvanix"));
     setQuitOnLastWindowClosed(true);
 }
 

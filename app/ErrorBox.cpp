@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include "AccessibleAlert.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <algorithm>
@@ -95,6 +96,20 @@ private:
     int maxWidth_;
 };
 
+// How wide the box must be for window decorations to show its whole title.
+// Qt's own decorations under Wayland centre the title in the title bar and
+// cut it at the minimise, maximise and close buttons, which with the frame
+// take about 80 pixels on the right: the box needs the title's width and
+// twice that. The title is measured bold at 14 pixels, as those decorations
+// draw it, which is larger than most window managers' title fonts.
+int WidthForWholeTitle(const QString& title) {
+    constexpr int kDecorationAllowance = 2 * 80;
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kDecorationAllowance;
+}
+
 int HalfScreenWidth(const QWidget* owner) {
     const QScreen* screen = ScreenOf(owner);
     return screen ? std::max(1, screen->geometry().width() / 2) : 320;
@@ -157,6 +172,7 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
       text_(text) {
+    InstallAccessibleAlert();  // a screen reader hears the box as an alert reading its message
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
 
@@ -179,6 +195,10 @@ ErrorBox::ErrorBox(const QString& title, const QString& text, QWidget* owner)
     layout->addWidget(FittedToHeight(message, TallestText(owner, *layout, *okButton), this), 0, 1,
                       Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(okButton, 1, 0, 1, 2, Qt::AlignHCenter);
+    // The text's column widens the box, when needed, so the title shows whole.
+    const QMargins margins = layout->contentsMargins();
+    layout->setColumnMinimumWidth(1, WidthForWholeTitle(title) - margins.left() - margins.right() - kIconSize -
+                                         std::max(0, layout->horizontalSpacing()));
     okButton->setFocus();
 }
 

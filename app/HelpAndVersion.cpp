@@ -1,5 +1,10 @@
 #include "HelpAndVersion.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,8 +25,24 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
     parser.setApplicationDescription("Turns a Windows bitmap (.bmp) into a Windows icon (.ico).");
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument("bitmap", "The bitmap to load when the window opens.", "[bitmap]");
-    parser.process(QStringList{QCoreApplication::arguments().constFirst(), first});  // prints, exits with 0
+    parser.addPositionalArgument("bitmap",
+                                 "The bitmap to load when the window opens: a path or a file: URI. "
+                                 "Put -- before a name that starts with -.",
+                                 "[--] [bitmap]");
+    const QStringList arguments{QCoreApplication::arguments().constFirst(), first};
+    if (first == QLatin1String("--help-all"))
+        parser.process(arguments);  // Qt's own options too: Qt prints them and exits with 0
+    parser.parse(arguments);
+    const bool version = parser.isSet(QStringLiteral("version"));
+    const QByteArray answer =
+        version ? QByteArray("korvanix ") + kApplicationVersion + "\n" : parser.helpText().toLocal8Bit();
+    // The answer must reach its reader: a full disk or a closed pipe is an error.
+    std::fwrite(answer.constData(), 1, std::size_t(answer.size()), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "korvanix: write error: %s\n", std::strerror(errno));
+        std::exit(1);
+    }
+    std::exit(0);
 }
 
 }  // namespace korvanix

@@ -7,6 +7,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "CommandLineBitmap.h"
 #include "DisplayCheck.h"
 #include "ErrorBox.h"
 #include "HelpAndVersion.h"
@@ -14,8 +15,12 @@
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
-    korvanix::AnswerHelpOrVersion(argc, argv);
-    if (!korvanix::DisplayAvailable(argc, argv)) {
+    // After a leading "--" nothing is an option: the toolkit sees neither it
+    // nor the bitmap after it.
+    const std::optional<QByteArray> afterOptionsEnd = korvanix::ArgumentAfterOptionsEnd(argc, argv);
+    int toolkitArgc = afterOptionsEnd ? 1 : argc;
+    korvanix::AnswerHelpOrVersion(toolkitArgc, argv);
+    if (!korvanix::DisplayAvailable(toolkitArgc, argv)) {
         std::fputs(korvanix::kNoDisplayLine, stderr);
         return 1;
     }
@@ -23,13 +28,14 @@ int main(int argc, char* argv[]) {
     std::optional<korvanix::Application> application;
     {
         korvanix::DisplayStartGuard guard;
-        application.emplace(argc, argv);  // takes the toolkit's options out of argv
+        application.emplace(toolkitArgc, argv);  // takes the toolkit's options out of argv
     }
 
     TForm1 Form1;  // lays out the window, then FormCreate gives the state its start values
     Form1.ShowErrorBoxHandler = korvanix::ShowErrorBox;
     Form1.ReportFailureHandler = [](const QString& message) { korvanix::ReportFailure(message); };
-    Form1.SetCommandLineArgument(korvanix::Application::FirstArgument());
+    Form1.SetCommandLineArgument(afterOptionsEnd ? korvanix::BitmapPathOfArgument(*afterOptionsEnd)
+                                                 : korvanix::Application::FirstArgument());
 
     AboutBox = new TAboutBox(&Form1);                   // hidden until Help, "About..."; destroyed with the main window
     Form1.ShowAboutHandler = [] { AboutBox->exec(); };  // modal; the result is not looked at

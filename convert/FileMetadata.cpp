@@ -52,8 +52,11 @@ void CopyExtendedAttributes(const std::string& source, int descriptor) {
 }  // namespace
 
 void CarryOverMetadata(const std::string& source, const struct stat& sourceStatus, int descriptor) {
-    if (::fchown(descriptor, sourceStatus.st_uid, sourceStatus.st_gid) != 0)
-        (void)::fchown(descriptor, uid_t(-1), sourceStatus.st_gid);
+    // Without the right to give the file away, at least its group.
+    if (::fchown(descriptor, sourceStatus.st_uid, sourceStatus.st_gid) != 0 &&
+        ::fchown(descriptor, uid_t(-1), sourceStatus.st_gid) != 0) {
+        // The new file keeps the writer's own owner and group.
+    }
     CopyExtendedAttributes(source, descriptor);
     // Last, since a change of owner clears the set-user and set-group bits.
     ::fchmod(descriptor, sourceStatus.st_mode & 07777);

@@ -1,10 +1,12 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
 #include "FileIdentity.h"
 #include "NameQuoting.h"
+#include "StandardStreams.h"
 
 namespace korvanix::cli {
 
@@ -16,14 +18,18 @@ const char* const kHelp =
     "image. The colour of each bitmap's bottom-left pixel (white for a one-bit\n"
     "bitmap) becomes transparent.\n"
     "\n"
+    "A BITMAP of - is read from standard input; it must be the only one, and\n"
+    "its icon goes to standard output unless -o names a file.\n"
+    "\n"
     "  -s, --size N      icon size in pixels: 16, 32, 48 or 64 (default 32)\n"
     "  -o, --output PATH an existing folder that receives the icons, or else the\n"
     "                    icon file for a single bitmap (default: each bitmap's\n"
-    "                    path with the extension .ico)\n"
+    "                    path with the extension .ico); - writes the icon of a\n"
+    "                    single bitmap to standard output, never to a terminal\n"
     "  -j, --jobs N      bitmaps converted at the same time (default: one per core)\n"
     "  -v, --verbose     after a failure's line, print on an indented line why\n"
     "                    the bitmap was refused (for developers)\n"
-    "      --help        show this help and exit\n"
+    "  -h, --help        show this help and exit\n"
     "      --version     show the version and exit\n"
     "\n"
     "Exit status: 0 when every bitmap was converted, 1 when any failed,\n"
@@ -82,6 +88,26 @@ Option Recognise(const std::string& argument, std::string& value, bool& valueGiv
     return Option::None;
 }
 
+// What is wrong with the use of standard input or output, if anything; a
+// bitmap read from standard input goes to standard output by default.
+std::string StandardStreamProblem(CommandLine& commandLine) {
+    const auto& bitmaps = commandLine.bitmaps;
+    const bool fromInput = std::find(bitmaps.begin(), bitmaps.end(), kStandardStream) != bitmaps.end();
+    if (fromInput && bitmaps.size() > 1)
+        return "a bitmap read from standard input ('-') must be the only one";
+    if (commandLine.output == kStandardStream && CountDistinctFiles(bitmaps) > 1)
+        return "-o - writes one icon to standard output, but several bitmaps were given";
+    if (!fromInput)
+        return {};
+    std::error_code error;
+    if (std::filesystem::is_directory(commandLine.output, error))
+        return "a bitmap read from standard input has no name for an icon in the folder " +
+               SingleQuoted(commandLine.output) + "; name a file with -o";
+    if (commandLine.output.empty())
+        commandLine.output = std::string(kStandardStream);
+    return {};
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -98,7 +124,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             optionsEnded = true;
             continue;
         }
-        if (argument == "--help") {
+        if (argument == "-h" || argument == "--help") {
             commandLine.help = true;
             continue;
         }
@@ -146,6 +172,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         result.error = "no bitmap given";
         return result;
     }
+    result.error = StandardStreamProblem(commandLine);
+    if (!result.error.empty())
+        return result;
     if (!commandLine.output.empty() && CountDistinctFiles(commandLine.bitmaps) > 1) {
         std::error_code error;
         if (!std::filesystem::is_directory(commandLine.output, error))

@@ -1,35 +1,61 @@
 // korvanix-convert: the headless converter for scripts and batches.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "BatchConversion.h"
 #include "CommandLine.h"
 #include "InterruptCleanup.h"
 #include "StandardDescriptors.h"
+#include "StandardStreams.h"
 #include "Version.h"
 
 using namespace korvanix::cli;
 
+namespace {
+
+// Ends an answer on standard output: 0 once all of it is written, else 1
+// with the reason (a full disk, a closed pipe) on standard error.
+int FinishAnswer() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "korvanix-convert: write error: %s\n", std::strerror(errno));
+    return 1;
+}
+
+int UsageError(const std::string& problem) {
+    std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",
+                 problem.c_str(), kUsage);
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",
-                     parsed.error.c_str(), kUsage);
-        return 2;
-    }
+    if (!parsed.error.empty())
+        return UsageError(parsed.error);
     const CommandLine& commandLine = parsed.commandLine;
     if (commandLine.help) {
         std::printf("%s\n%s", kUsage, kHelp);
-        return 0;
+        return FinishAnswer();
     }
     if (commandLine.version) {
         std::printf("korvanix-convert %s\n", KORVANIX_VERSION_SHORT);
-        return 0;
+        return FinishAnswer();
     }
+    // An icon is binary: it would garble the terminal it is written to.
+    if (commandLine.output == kStandardStream && ::isatty(STDOUT_FILENO))
+        return UsageError("will not write an icon to a terminal; redirect standard output or name a file with -o");
+    const std::string& first = commandLine.bitmaps.front();
+    if (commandLine.output == kStandardStream || first == kStandardStream)
+        return ConvertThroughStandardStreams(first, commandLine.output, commandLine.size, commandLine.verbose) ? 0 : 1;
     unsigned jobs = commandLine.jobs;
     if (jobs == 0)
         jobs = std::max(1u, std::thread::hardware_concurrency());

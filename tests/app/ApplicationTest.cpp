@@ -130,6 +130,8 @@ TEST(Application, IsNamedKorvanix) {
     EXPECT_EQ(QCoreApplication::applicationName(), "Korvanix 1.0");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Korvanix 1.0");
     EXPECT_EQ(QCoreApplication::applicationVersion(), "1.0");
+    // The installed desktop entry is named after it.
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.korvanix");
 }
 
 TEST(Application, ClosingTheMainWindowEndsTheLoopWithZeroWhileAHiddenWindowExists) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <fcntl.h>
 #include <filesystem>
@@ -473,6 +474,113 @@ TEST(Converter, HelpAndVersion) {
     EXPECT_EQ(version.out, "korvanix-convert 1.0\n");
 }
 
+// Standard input, standard output and the answers to -h, --help and
+// --version, each row run in a folder holding a.bmp.
+struct StreamCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    const char* standardOutput;  // nullptr: a file; else a device, or "pty" for a terminal
+    int status;
+    std::string out;                      // standard output, exactly
+    std::string err;                      // the start of standard error
+    std::vector<std::string> files;       // the folder afterwards
+    std::pair<std::string, int> written;  // a file expected to hold the icon of this size
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Makes a terminal of standard output.
+void StandardOutputOnATerminal() {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+        ::_exit(126);
+    const int side = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);
+    if (side < 0 || ::dup2(side, 1) < 0)
+        ::_exit(126);
+}
+
+class StreamTest : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamTest, ReadsAndWritesTheStandardStreams) {
+    const StreamCase& c = GetParam();
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    const std::string input = (dir / "..") + "/" + std::filesystem::path(dir.Path()).filename().string() + ".in";
+    test::WriteFile(input, kPicture);
+    const Outcome run = RunConverter(dir, c.arguments, [&] {
+        const int in = ::open(input.c_str(), O_RDONLY);
+        ::dup2(in, 0);
+        if (c.standardOutput != nullptr && std::string(c.standardOutput) == "pty")
+            StandardOutputOnATerminal();
+        else if (c.standardOutput != nullptr)
+            ::dup2(::open(c.standardOutput, O_WRONLY), 1);
+    });
+    ::unlink(input.c_str());
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.out == "icon") {
+        const Bytes icon = ExpectedIcon(32);
+        EXPECT_EQ(run.out, std::string(icon.begin(), icon.end()));
+    } else {
+        EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
+    }
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+    if (c.err.empty()) {
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(dir.Entries(), c.files);
+    if (!c.written.first.empty()) {
+        EXPECT_EQ(test::ReadFile(dir / c.written.first), ExpectedIcon(c.written.second));
+    }
+}
+
+const char* const kNoTerminal = "korvanix-convert: will not write an icon to a terminal";
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamTest,
+    testing::Values(
+        StreamCase{"StandardInputToStandardOutput", {"-"}, nullptr, 0, "icon", "", {"a.bmp"}, {}},
+        StreamCase{"FileToStandardOutput", {"-o", "-", "a.bmp"}, nullptr, 0, "icon", "", {"a.bmp"}, {}},
+        StreamCase{
+            "FileGivenTwiceToStandardOutput", {"-o", "-", "a.bmp", "./a.bmp"}, nullptr, 0, "icon", "", {"a.bmp"}, {}},
+        StreamCase{"StandardInputToAFile",
+                   {"-s", "16", "-", "-o", "b.ico"},
+                   nullptr,
+                   0,
+                   "",
+                   "",
+                   {"a.bmp", "b.ico"},
+                   {"b.ico", 16}},
+        StreamCase{"NeverToATerminal", {"-o", "-", "a.bmp"}, "pty", 2, "", kNoTerminal, {"a.bmp"}, {}},
+        StreamCase{"StandardInputNeverToATerminal", {"-"}, "pty", 2, "", kNoTerminal, {"a.bmp"}, {}},
+        StreamCase{"IconToAFullDisk",
+                   {"-o", "-", "a.bmp"},
+                   "/dev/full",
+                   1,
+                   "",
+                   "korvanix-convert: a.bmp: Stream write error.\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"ShortHelp", {"-h"}, nullptr, 0, "Usage: korvanix-convert ", "", {"a.bmp"}, {}},
+        StreamCase{"HelpToAFullDisk",
+                   {"--help"},
+                   "/dev/full",
+                   1,
+                   "",
+                   "korvanix-convert: write error: No space left on device\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"VersionToAFullDisk",
+                   {"--version"},
+                   "/dev/full",
+                   1,
+                   "",
+                   "korvanix-convert: write error: No space left on device\n",
+                   {"a.bmp"},
+                   {}}),
+    [](const auto& row) { return row.param.name; });
+
 struct UsageCase {
     std::string name;
     std::vector<std::string> arguments;
@@ -515,6 +623,16 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"ControlCharactersQuoted",
                               {"-o", "no\x1b[2Jwhere", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: $'no\\033[2Jwhere'"},
+                    UsageCase{"StandardInputWithAnotherBitmap",
+                              {"-", "a.bmp"},
+                              "a bitmap read from standard input ('-') must be the only one"},
+                    UsageCase{"SeveralToStandardOutput",
+                              {"-o", "-", "a.bmp", "b.bmp"},
+                              "-o - writes one icon to standard output, but several bitmaps were given"},
+                    UsageCase{"StandardInputIntoAFolder",
+                              {"-o", ".", "-"},
+                              "a bitmap read from standard input has no name for an icon in the folder '.'; name "
+                              "a file with -o"},
                     UsageCase{"SeveralIntoMissingFolder",
                               {"-o", "nowhere", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: 'nowhere'"}),

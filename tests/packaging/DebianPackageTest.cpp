@@ -78,10 +78,32 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsr) {
 TEST_F(DebianPackage, PassesLintianWithoutErrorsOrWarnings) {
     ASSERT_STRNE(KORVANIX_LINTIAN, "") << "lintian is not installed";
     const CommandResult report =
-        RunCommand(Quoted(KORVANIX_LINTIAN) + " --tag-display-limit 0 " + Quoted(packages_.front().string()));
+        RunCommand(Quoted(KORVANIX_LINTIAN) + " --pedantic --display-info --tag-display-limit 0 " +
+                   Quoted(packages_.front().string()));
     EXPECT_EQ(report.status, 0) << report.output;
-    for (const char* kind : {"E: ", "W: "})
+    for (const char* kind : {"E: ", "W: ", "hardening"})
         EXPECT_EQ(report.output.find(kind), std::string::npos) << report.output;
+}
+
+// Both programs are built with Debian's hardening: read-only relocations
+// bound at start, the stack protector and fortified C library calls.
+TEST_F(DebianPackage, ProgramsAreHardened) {
+    ASSERT_STRNE(KORVANIX_READELF, "") << "readelf (binutils) is not installed";
+    TemporaryFolder unpacked;
+    const CommandResult unpack = RunCommand(Quoted(KORVANIX_DPKG_DEB) + " -x " + Quoted(packages_.front().string()) +
+                                            " " + Quoted(unpacked.Path().string()));
+    ASSERT_EQ(unpack.status, 0) << unpack.output;
+    for (const char* program : {"korvanix", "korvanix-convert"}) {
+        const std::string file = Quoted((unpacked.Path() / "usr/bin" / program).string());
+        const std::string readelf = Quoted(KORVANIX_READELF) + " -W ";
+        const std::string segments = RunCommand(readelf + "--program-headers " + file).output;
+        const std::string dynamic = RunCommand(readelf + "--dynamic " + file).output;
+        const std::string symbols = RunCommand(readelf + "--dyn-syms " + file).output;
+        EXPECT_NE(segments.find("GNU_RELRO"), std::string::npos) << program;
+        EXPECT_NE(dynamic.find("BIND_NOW"), std::string::npos) << program << dynamic;
+        EXPECT_NE(symbols.find("__stack_chk_fail"), std::string::npos) << program;
+        EXPECT_NE(symbols.find("_chk@"), std::string::npos) << program << ": no fortified call";
+    }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ std::string EntryValue(const std::string& entry, const std::string& key) {
     return {};
 }
 
+const std::string kDesktopEntry = "share/applications/org.example.korvanix.desktop";
+const std::string kMetainfo = "share/metainfo/org.example.korvanix.metainfo.xml";
+
 class Installed : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -78,15 +81,15 @@ TEST_F(Installed, EachIconHasTheSizeOfItsFolder) {
 
 TEST_F(Installed, DesktopEntryPassesValidation) {
     ASSERT_STRNE(KORVANIX_DESKTOP_FILE_VALIDATE, "") << "desktop-file-validate (desktop-file-utils) is not installed";
-    const CommandResult check = RunCommand(Quoted(KORVANIX_DESKTOP_FILE_VALIDATE) + " " +
-                                           Quoted(At("share/applications/korvanix.desktop").string()));
+    const CommandResult check =
+        RunCommand(Quoted(KORVANIX_DESKTOP_FILE_VALIDATE) + " " + Quoted(At(kDesktopEntry).string()));
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_EQ(check.output.find("error:"), std::string::npos) << check.output;
     EXPECT_EQ(check.output.find("warning:"), std::string::npos) << check.output;
 }
 
 TEST_F(Installed, DesktopEntryStartsTheInstalledProgramOnABitmap) {
-    const std::string entry = ReadFile(At("share/applications/korvanix.desktop"));
+    const std::string entry = ReadFile(At(kDesktopEntry));
     EXPECT_EQ(EntryValue(entry, "Name"), "Korvanix");
     EXPECT_EQ(EntryValue(entry, "Exec"), "korvanix %f");
     EXPECT_TRUE(fs::is_regular_file(At("bin/korvanix")));
@@ -95,6 +98,41 @@ TEST_F(Installed, DesktopEntryStartsTheInstalledProgramOnABitmap) {
     const std::string types = EntryValue(entry, "MimeType");
     for (const char* type : {"image/bmp;", "image/x-bmp;", "image/x-ms-bmp;"})
         EXPECT_NE(types.find(type), std::string::npos) << type;
+}
+
+// What software centres read: valid AppStream metainfo that launches the
+// installed desktop entry, whose name is the component's id.
+TEST_F(Installed, MetainfoPassesValidationAndNamesTheDesktopEntry) {
+    ASSERT_STRNE(KORVANIX_APPSTREAMCLI, "") << "appstreamcli (appstream) is not installed";
+    const CommandResult check =
+        RunCommand(Quoted(KORVANIX_APPSTREAMCLI) + " validate --no-net --pedantic " + Quoted(At(kMetainfo).string()));
+    EXPECT_EQ(check.status, 0) << check.output;
+    for (const char* kind : {"E: ", "W: ", "I: ", "P: "})
+        EXPECT_EQ(check.output.find(kind), std::string::npos) << check.output;
+    const std::string metainfo = ReadFile(At(kMetainfo));
+    EXPECT_NE(metainfo.find("<id>org.example.korvanix</id>"), std::string::npos);
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">org.example.korvanix.desktop</launchable>"),
+              std::string::npos);
+    EXPECT_NE(metainfo.find("<release version=\"1.0.0\""), std::string::npos) << "the project's version";
+}
+
+// bash-completion loads a program's completion from a file named after it;
+// the file registers the program's completion function.
+TEST_F(Installed, BashCompletesEachProgramsOptions) {
+    const struct {
+        const char* program;
+        const char* function;
+    } programs[] = {{"korvanix", "_korvanix"}, {"korvanix-convert", "_korvanix_convert"}};
+    for (const auto& entry : programs) {
+        const std::string program = entry.program;
+        const std::string script = ". " + Quoted(At("share/bash-completion/completions/" + program).string()) +
+                                   " && complete -p " + program + " | grep -q -- '-F " + entry.function +
+                                   " ' && compopt() { :; } && COMP_WORDS=(" + program + " --h) && COMP_CWORD=1 && " +
+                                   entry.function + " && echo \"${COMPREPLY[*]}\"";
+        const CommandResult completed = RunCommand("bash -c " + Quoted(script));
+        EXPECT_EQ(completed.status, 0) << completed.output;
+        EXPECT_EQ(completed.output, "--help\n") << program;
+    }
 }
 
 TEST_F(Installed, ConverterManualPageNamesEveryOptionOfItsHelp) {

@@ -56,7 +56,10 @@ std::vector<std::string> InstalledFiles() {
     std::vector<std::string> files = {
         "bin/korvanix",
         "bin/korvanix-convert",
-        "share/applications/korvanix.desktop",
+        "share/applications/org.example.korvanix.desktop",
+        "share/metainfo/org.example.korvanix.metainfo.xml",
+        "share/bash-completion/completions/korvanix",
+        "share/bash-completion/completions/korvanix-convert",
         "share/man/man1/korvanix.1.gz",
         "share/man/man1/korvanix-convert.1.gz",
         "share/doc/korvanix/copyright",

@@ -2,6 +2,7 @@
 // accessibility interfaces: a name, a description and a fitting role each.
 #include <QAccessible>
 #include "SizeComboBox.h"
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "BitmapButton.h"
 #include "PictureView.h"
 #include "ShellTreeView.h"
+#include "TestBitmaps.h"
 #include "Unit1.h"
 
 namespace korvanix::test {
@@ -30,7 +32,7 @@ TEST(WindowAccessibility, EveryControlHasANameADescriptionAndItsRole) {
         {form.BitBtn1, "Convert", "Convert selected bitmap to icon", QAccessible::Button},
         {form.BitBtn2, "Clear All", "Clear all fields", QAccessible::Button},
         {form.BitBtn3, "Save Icon", "Save icon image", QAccessible::Button},
-        {form.Image2, "Icon", "Target icon", QAccessible::Graphic},
+        {form.Image2, "Icon", "Target icon: no icon, 32 x 32", QAccessible::Graphic},
     };
     for (const Expected& expected : controls) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(expected.control);
@@ -52,6 +54,44 @@ TEST(WindowAccessibility, SizeListIsLabelledAndDescribed) {
     for (const auto& [label, relation] : accessible->relations(QAccessible::Label))
         labels << label->text(QAccessible::Name);
     EXPECT_EQ(labels, QStringList{"Icon Size:"});
+}
+
+// The status line's name is its text (the announcement of each change is
+// seen on the real accessibility bus, in tests/a11y).
+TEST(WindowAccessibility, StatusLineIsNamedByItsText) {
+    TForm1 form;
+    form.ShowErrorBoxHandler = [](const QString&) {};
+    QWidget* status = form.findChild<QWidget*>(QStringLiteral("StatusText"));
+    ASSERT_NE(status, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(status);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "No bitmap image selected");
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+    form.BitBtn1->click();  // refused: no bitmap
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "No bitmap image to convert !");
+    form.BitBtn2->click();  // Clear All
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "All fields are clear, no image selected ");
+}
+
+// The icon view tells whether an icon is ready, and of which size.
+TEST(WindowAccessibility, IconViewDescriptionSaysWhetherAnIconIsReady) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.bmp"));
+    WriteBmp24(path, 4, 4, [](int, int) { return 0x336699u; });
+    TForm1 form;
+    const auto description = [&] { return form.Image2->accessibleDescription().toStdString(); };
+    EXPECT_EQ(description(), "Target icon: no icon, 32 x 32");
+    form.ShellTreeView1Change(path);
+    const auto pickSize = [&](int index) {
+        form.ComboBox1->setCurrentIndex(index);
+        emit form.ComboBox1->Changed();
+    };
+    pickSize(2);  // 48x48, converted at once after a tree load
+    EXPECT_EQ(description(), "Target icon: icon of 48 x 48 ready");
+    form.BitBtn2->click();  // Clear All
+    EXPECT_EQ(description(), "Target icon: no icon, 32 x 32");
+    pickSize(0);
+    EXPECT_EQ(description(), "Target icon: no icon, 16 x 16");
 }
 
 }  // namespace

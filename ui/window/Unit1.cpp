@@ -250,13 +250,16 @@ void TForm1::DescribeForScreenReaders() {
         const char* name;
     } names[] = {
         {ShellTreeView1, "Bitmap files"}, {Image1, "Bitmap"},       {BitBtn1, "Convert"}, {BitBtn2, "Clear All"},
-        {BitBtn3, "Save Icon"},           {ComboBox1, "Icon Size"}, {Image2, "Icon"},     {statusText_, "Status"},
+        {BitBtn3, "Save Icon"},           {ComboBox1, "Icon Size"}, {Image2, "Icon"},
     };
     for (const auto& entry : names) {
         entry.control->setAccessibleName(QString::fromLatin1(entry.name));
         entry.control->setAccessibleDescription(entry.control->toolTip());
     }
+    // The status line has no fixed name: its name is its text, so that each
+    // new text reaches the screen reader as a name change.
     statusText_->setAccessibleDescription(QStringLiteral("What the last command did"));
+    DescribeTargetView();
     // On Linux a combo box's name is its text; its label names it instead.
     Label4->setBuddy(ComboBox1);
 }
@@ -368,6 +371,7 @@ void TForm1::ClearSourceView() {
 
 void TForm1::ClearTargetView() {
     Image2->Clear();
+    DescribeTargetView();
 }
 
 void TForm1::RepaintViewsNow() {
@@ -387,6 +391,7 @@ TIcon TForm1::ConvertSourceView(int width, int height) {
 
 void TForm1::PutIconIntoTargetView(const TIcon& icon) {
     Image2->SetIcon(icon);
+    DescribeTargetView();
 }
 
 void TForm1::WriteTargetIcon(const QString& fileName) {
@@ -402,6 +407,18 @@ void TForm1::SetGlyph(GlyphButton button, int imageIndex) {
 void TForm1::ResizeIconFrame(int size) {
     Bevel2->resize(size, size);
     Image2->resize(size, size);
+    DescribeTargetView();
+}
+
+// The target view's description tells a screen reader whether an icon is
+// ready, and of which size.
+void TForm1::DescribeTargetView() {
+    const TIcon icon = Image2->Icon();
+    const QString description =
+        icon.Empty() ? QStringLiteral("Target icon: no icon, %1 x %2").arg(Image2->width()).arg(Image2->height())
+                     : QStringLiteral("Target icon: icon of %1 x %2 ready").arg(icon.Width()).arg(icon.Height());
+    if (Image2->accessibleDescription() != description)
+        Image2->setAccessibleDescription(description);
 }
 
 int TForm1::SelectedSizeIndex() const {

@@ -123,6 +123,7 @@ private:
     void BuildLeftPane(QWidget* parent);
     void BuildRightPane(QWidget* parent);
     void BuildStatusBar();
+    void DescribeTargetView();
     void BuildMenu();
     void DescribeForScreenReaders();
     void ConnectEvents();

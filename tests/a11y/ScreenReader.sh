@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# What a screen reader hears: the real program on a display of its own (Xvfb,
+# or headless weston for Wayland), with a private session bus and the
+# accessibility bus on it, read by an AT-SPI client (screen_reader_client.py)
+# as Orca would read it. The program must say nothing on its way: no warning
+# from the toolkit or the display.
+# Usage: ScreenReader.sh KORVANIX x11|wayland
+set -uo pipefail
+program="$1"
+display="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+
+launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$candidate" ] && launcher="$candidate" && break
+done
+server=Xvfb
+[ "$display" = wayland ] && server=weston
+for tool in "$server" dbus-run-session convert; do
+    command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
+done
+[ -n "$launcher" ] || { echo "at-spi-bus-launcher missing"; exit 77; }
+# Debian's own Python, which holds python3-pyatspi.
+python=/usr/bin/python3
+"$python" -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi missing"; exit 77; }
+
+if [ "$display" = wayland ]; then
+    # Weston in memory, drawing with the CPU; its socket in a runtime folder
+    # of our own, where the program finds it.
+    unset DISPLAY
+    work="$(mktemp -d)"
+    weston=""
+    trap '[ -n "$weston" ] && kill "$weston" 2>/dev/null && wait "$weston"; rm -rf "$work"' EXIT
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-korvanix
+    weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --idle-time=0 \
+        --socket="$WAYLAND_DISPLAY" > "$work/weston.log" 2>&1 &
+    weston=$!
+    for _ in $(seq 200); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+        kill -0 "$weston" 2>/dev/null || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
+        sleep 0.1
+    done
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { echo "weston made no socket"; exit 1; }
+else
+    . "$here/../support/OwnXDisplay.sh"
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime"
+fi
+
+convert -size 40x30 xc:'#FF00FF' -fill '#1E78C8' -draw 'rectangle 10,5 30,25' -type TrueColor \
+    "BMP3:$work/picture.bmp" || { echo "could not draw the test bitmap"; exit 1; }
+
+# Inside the private session bus: the accessibility bus, the program with its
+# bridge switched on as a running screen reader would, then the client.
+export KORVANIX_PYTHON="$python" KORVANIX_PROGRAM="$program" KORVANIX_LAUNCHER="$launcher" \
+    KORVANIX_CLIENT="$here/screen_reader_client.py" KORVANIX_WORK="$work"
+dbus-run-session -- bash -c '
+    "$KORVANIX_LAUNCHER" --launch-immediately > "$KORVANIX_WORK/launcher.log" 2>&1 &
+    launcher=$!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    "$KORVANIX_PROGRAM" "$KORVANIX_WORK/picture.bmp" > "$KORVANIX_WORK/output" 2>&1 &
+    program=$!
+    "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "Korvanix 1.0"
+    code=$?
+    kill "$program" "$launcher" 2>/dev/null
+    wait "$program" "$launcher" 2>/dev/null
+    exit "$code"
+' 2> >(grep -v "Failed to set fd limit" >&2)
+code=$?
+if [ "$code" -ne 0 ] || [ -s "$work/output" ]; then
+    echo "program output:"; cat "$work/output"
+    [ "$code" -ne 0 ] || { echo "FAIL: the program wrote warnings"; exit 1; }
+fi
+exit "$code"
