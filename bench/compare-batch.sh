@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Files per second of a whole batch: korvanix-convert against ImageMagick's
-# mogrify and a Pillow loop, side by side in one run.
+# Files per second of a whole batch: korvanix-convert against the file
+# system's floor, ImageMagick's mogrify and a Pillow loop, side by side in one
+# run.
 #
 #   bench/compare-batch.sh [BUILD_DIR] [COUNT] [RUNS]
 #
 # Writes COUNT (default 1000) distinct 24-bit bitmaps of 256 x 256 into a
 # scratch folder, then makes a 64 x 64 icon of each with
 #   korvanix-convert -s 64 -o OUT BITMAP...            (one process, -j default)
+#   bench-file-system-floor OUT BYTES BITMAP...         (creates, writes and
+#       renames files of an icon's size as BITMAP.ico, with one sync)
 #   mogrify -path OUT -format ico -sample 64x64! BITMAP... (one process)
 #   python3: Image.open(b).resize((64, 64), NEAREST).save(OUT/b.ico) per bitmap
 # The three take turns for RUNS rounds (default 3), each run into an emptied
@@ -24,6 +27,11 @@ runs="${3:-3}"
 ours="$build/korvanix-convert"
 if [ ! -x "$ours" ]; then
     echo "$0: $ours is missing; build it first (cmake --build $build --target korvanix-convert)" >&2
+    exit 2
+fi
+floor="$build/bench-file-system-floor"
+if [ ! -x "$floor" ]; then
+    echo "$0: $floor is missing; build it first (cmake --build $build --target bench-file-system-floor)" >&2
     exit 2
 fi
 mogrify="$(command -v mogrify || true)"
@@ -58,6 +66,9 @@ for i in range(count):
         out.write(header + info + pattern[start:start + row * side])
 PYTHON
 cat "$scratch"/bitmaps/*.bmp > /dev/null  # into the page cache
+# The size of one icon, for the floor's files.
+"$ours" -s 64 -o "$scratch/out/one.ico" "$scratch/bitmaps/b00000.bmp"
+icon_bytes="$(stat -c %s "$scratch/out/one.ico")"
 
 pillow_loop='
 import os, sys
@@ -102,9 +113,10 @@ best_of() {
 # The programs take turns, round after round, so that a change in the
 # machine's load falls on all of them alike; each keeps its best round.
 cd "$scratch/bitmaps"
-ours_run="" mogrify_run="" pillow_run=""
+ours_run="" floor_run="" mogrify_run="" pillow_run=""
 for ((round = 0; round < runs; round++)); do
     ours_run="$(best_of "$ours_run" "$(run_time "$ours" -s 64 -o "$scratch/out" ./*.bmp)")"
+    floor_run="$(best_of "$floor_run" "$(run_time "$floor" "$scratch/out" "$icon_bytes" ./*.bmp)")"
     mogrify_run="$(best_of "$mogrify_run" "$(run_time "$mogrify" -path "$scratch/out" -format ico -sample '64x64!' ./*.bmp)")"
     pillow_run="$(best_of "$pillow_run" "$(run_time "$python" -c "$pillow_loop" "$scratch/out" ./*.bmp)")"
 done
@@ -115,7 +127,7 @@ echo "mogrify:          $mogrify ($("$mogrify" -version | head -n 1))"
 echo "Pillow:           $("$python" -c 'import PIL; print(PIL.__version__)') on $("$python" --version)"
 echo "load average:     $(cut -d ' ' -f 1-3 /proc/loadavg)"
 printf '%-18s %8s %9s %11s %8s %11s\n' program "wall s" "files/s" "vs mogrify" "cpu s" "cpu vs mog"
-for entry in "korvanix-convert:$ours_run" "mogrify:$mogrify_run" "Pillow loop:$pillow_run"; do
+for entry in "korvanix-convert:$ours_run" "file system floor:$floor_run" "mogrify:$mogrify_run" "Pillow loop:$pillow_run"; do
     name="${entry%%:*}" run="${entry#*:}"
     if [ "$run" = failed ] || [ "$mogrify_run" = failed ]; then
         printf '%-18s %8s\n' "$name" "${run%% *}"

@@ -49,6 +49,8 @@ inline constexpr const char* kStreamRead = "Stream read error";
 inline constexpr const char* kStreamWrite = "Stream write error";
 inline constexpr const char* kOutOfMemory = "Out of memory";
 inline constexpr const char* kOutOfResources = "Out of system resources";
+// For a failure of no known type.
+inline constexpr const char* kUnknownFailure = "Unknown failure";
 // The reason that ends "Cannot open file ..." and "Cannot create file ..."
 // for a path that names a pipe, device or socket.
 inline constexpr const char* kNotRegularFile = "Not a regular file";

@@ -6,23 +6,41 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 
 #include "convert/Errors.h"
-#include "convert/FileReplace.h"
+#include "fileio/FileReplace.h"
 #include "convert/icon/IconFile.h"
 #include "InterruptCleanup.h"
 #include "NameQuoting.h"
 #include "convert/sampling/SampledConversion.h"
-#include "convert/SystemError.h"
+#include "fileio/SystemError.h"
 
 namespace korvanix::cli {
 
 namespace {
 
-// Icons a thread writes before it puts them in place with one sync.
-constexpr std::size_t kGroupSize = 256;
+// Icons a thread writes before it puts them in place with one sync; each
+// holds a descriptor open until then.
+constexpr std::size_t kMostInGroup = 256;
+
+// Raises the process's descriptor limit to its ceiling, and returns how many
+// icons each of jobs threads may hold open, leaving room for the rest.
+std::size_t GroupSize(std::size_t jobs) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const std::size_t spare = 64;
+    const std::size_t open = limit.rlim_cur == RLIM_INFINITY ? kMostInGroup * jobs : std::size_t(limit.rlim_cur);
+    return std::clamp<std::size_t>(open > spare ? (open - spare) / jobs : 1, 1, kMostInGroup);
+}
 
 std::mutex reportLock;
 
@@ -59,8 +77,9 @@ TIcon IconOf(const std::string& bitmap, int size) {
 // icons it has written but not yet put in place.
 class Worker {
 public:
-    Worker(const std::vector<Conversion>& conversions, std::atomic<std::size_t>& next, int size, bool verbose)
-        : conversions_(conversions), next_(next), size_(size), verbose_(verbose) {}
+    Worker(const std::vector<Conversion>& conversions, std::atomic<std::size_t>& next, int size, bool verbose,
+           std::size_t groupSize)
+        : conversions_(conversions), next_(next), size_(size), verbose_(verbose), groupSize_(groupSize) {}
 
     void Run() {
         for (std::size_t i = next_++; i < conversions_.size(); i = next_++)
@@ -88,7 +107,7 @@ private:
         } catch (...) {
             Fail(conversion, std::current_exception());
         }
-        if (group_.size() >= kGroupSize)
+        if (group_.size() >= groupSize_)
             PutGroupInPlace();
     }
 
@@ -112,6 +131,10 @@ private:
             ReportFailure(conversion, e.Message(), verbose_ ? e.Reason() : std::string());
         } catch (const std::bad_alloc&) {
             ReportFailure(conversion, messages::kOutOfMemory, verbose_ ? "memory ran out" : "");
+        } catch (const std::exception& e) {
+            ReportFailure(conversion, e.what(), verbose_ ? "a failure of the standard library" : "");
+        } catch (...) {
+            ReportFailure(conversion, messages::kUnknownFailure, verbose_ ? "a failure of no known type" : "");
         }
     }
 
@@ -119,6 +142,7 @@ private:
     std::atomic<std::size_t>& next_;
     const int size_;
     const bool verbose_;
+    const std::size_t groupSize_;
     std::vector<StagedFile> group_;
     std::vector<const Conversion*> owners_;
     std::size_t failures_ = 0;
@@ -131,8 +155,9 @@ std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, uns
     const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(jobs, conversions.size()));
     std::vector<Worker> workers;
     workers.reserve(wanted);
+    const std::size_t groupSize = GroupSize(wanted);
     for (std::size_t i = 0; i < wanted; ++i)
-        workers.emplace_back(conversions, next, size, verbose);
+        workers.emplace_back(conversions, next, size, verbose, groupSize);
     std::vector<std::thread> threads;
     try {
         for (std::size_t i = 1; i < wanted; ++i)

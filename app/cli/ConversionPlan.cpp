@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "FileIdentity.h"
 #include "NameQuoting.h"
-#include "convert/SystemError.h"
+#include "fileio/SystemError.h"
 
 namespace korvanix::cli {
 
@@ -30,8 +31,12 @@ std::string IconPath(const std::string& bitmap, const std::string& output, bool 
 std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps, const std::string& output) {
     const bool intoFolder = IntoFolder(bitmaps, output);
     std::vector<std::optional<FileIdentity>> inputs;
-    for (const std::string& bitmap : bitmaps)
-        inputs.push_back(IdentityOf(bitmap));
+    std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> firstInput;  // file -> first bitmap that is it
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        inputs.push_back(IdentityOf(bitmaps[i]));
+        if (inputs.back())
+            firstInput.emplace(*inputs.back(), i);
+    }
 
     std::vector<Conversion> conversions;
     std::map<std::string, std::size_t> firstWriter;  // icon file, spelled alike -> bitmap
@@ -42,9 +47,9 @@ std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps,
             continue;
         std::string refusal;
         const std::optional<FileIdentity> iconFile = IdentityOf(icon);
-        for (std::size_t k = 0; iconFile && refusal.empty() && k < bitmaps.size(); ++k)
-            if (inputs[k] == iconFile)
-                refusal = "Icon file " + QuotedName(icon) + " would replace the bitmap " + ShownName(bitmaps[k]);
+        if (const auto input = iconFile ? firstInput.find(*iconFile) : firstInput.end(); input != firstInput.end())
+            refusal =
+                "Icon file " + QuotedName(icon) + " would replace the bitmap " + ShownName(bitmaps[input->second]);
         if (refusal.empty() && !isNew)
             refusal = "Icon file " + QuotedName(icon) + " is also the output of " + ShownName(bitmaps[earlier->second]);
         conversions.push_back({bitmaps[i], icon, refusal});

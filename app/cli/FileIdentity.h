@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -13,6 +14,12 @@ struct FileIdentity {
     dev_t device;
     ino_t inode;
     bool operator==(const FileIdentity&) const = default;
+};
+
+struct FileIdentityHash {
+    std::size_t operator()(const FileIdentity& file) const {
+        return std::hash<ino_t>()(file.inode) ^ (std::hash<dev_t>()(file.device) * 0x9E3779B97F4A7C15ull);
+    }
 };
 
 // The identity of the file at path; none when there is no file to stat.

@@ -8,7 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "convert/TemporaryFiles.h"
+#include "fileio/TemporaryFiles.h"
 
 namespace korvanix::cli {
 

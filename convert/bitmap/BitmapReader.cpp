@@ -45,6 +45,7 @@
 #include <string>
 
 #include "convert/Errors.h"
+#include "convert/LittleEndian.h"
 #include "convert/bitmap/RunLengthDecoder.h"
 
 namespace korvanix {
@@ -63,10 +64,10 @@ constexpr std::uint32_t kLargestKnownHeaderSize = 124;
 constexpr std::uint32_t kMaxColorTableEntries = 256;
 
 std::uint16_t Get16(const std::uint8_t* p) {
-    return std::uint16_t(p[0] | (p[1] << 8));
+    return std::uint16_t(LoadLittle(p, 2));
 }
 std::uint32_t Get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return LoadLittle(p, 4);
 }
 
 [[noreturn]] void NotValid(const std::string& reason) {

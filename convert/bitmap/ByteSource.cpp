@@ -4,11 +4,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "fileio/OpenRegularFile.h"
+#include "fileio/ReadWrite.h"
 
 #include "convert/Errors.h"
-#include "convert/SystemError.h"
+#include "fileio/SystemError.h"
 
 namespace korvanix {
 
@@ -30,73 +31,85 @@ std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::s
     return taken;
 }
 
-FileSource::FileSource(const std::string& path) {
-    // Non-blocking, so that opening a pipe or device never waits; only regular
-    // files are read.
-    do {
-        descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (descriptor_ < 0 && errno == EINTR);
-    if (descriptor_ < 0) {
-        const int error = errno;
-        throw EFOpenError(CannotOpenFileMessage(path, error), SystemCallReason("open", error));
-    }
-    struct stat status {};
-    std::string refusal, reason;
-    if (::fstat(descriptor_, &status) != 0) {
-        const int error = errno;
-        refusal = SystemErrorText(error);
-        reason = SystemCallReason("fstat", error);
-    } else if (S_ISDIR(status.st_mode)) {
-        refusal = SystemErrorText(EISDIR);
-        reason = "the path names a folder";
-    } else if (!S_ISREG(status.st_mode)) {
-        refusal = messages::kNotRegularFile;
-        reason = "the path names a device, pipe or socket";
-    }
-    if (!refusal.empty()) {
-        ::close(descriptor_);
-        throw EFOpenError(CannotOpenFileMessage(path, refusal), reason);
-    }
-    ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
-    size_ = status.st_size > 0 ? std::uint64_t(status.st_size) : 0;
+namespace {
+
+// A file without a size is held in memory; one that holds more than this is
+// no bitmap worth reading.
+constexpr std::size_t kMostUnsizedBytes = 64u << 20;
+
+void (*afterOpenHook)(const std::string&) = nullptr;
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-FileSource::~FileSource() {
-    ::close(descriptor_);
+}  // namespace
+
+void SetAfterOpenHookForTests(void (*hook)(const std::string& path)) {
+    afterOpenHook = hook;
+}
+
+FileSource::FileSource(const std::string& path) {
+    OpenedFile file = OpenRegularFile(path.c_str(), O_RDONLY);
+    if (file.error != 0 && file.failedCall)
+        throw EFOpenError(CannotOpenFileMessage(path, file.error), SystemCallReason(file.failedCall, file.error));
+    if (file.error != 0)
+        throw EFOpenError(CannotOpenFileMessage(path, file.error), "the path names a folder");
+    if (file.notRegular)
+        throw EFOpenError(CannotOpenFileMessage(path, messages::kNotRegularFile),
+                          "the path names a device, pipe or socket");
+    descriptor_ = std::move(file.descriptor);
+    opened_ = file.status;
+    size_ = opened_.st_size > 0 ? std::uint64_t(opened_.st_size) : 0;
+    if (afterOpenHook)
+        afterOpenHook(path);
+    if (size_ == 0)
+        HoldWholeFile();
+}
+
+void FileSource::HoldWholeFile() {
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t got = ReadAll(descriptor_.Get(), chunk, sizeof chunk);
+        if (got < 0)
+            throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+        held_.insert(held_.end(), chunk, chunk + got);
+        if (held_.size() > kMostUnsizedBytes)
+            throw EReadError(messages::kStreamRead, "a file without a size holds more than 64 MiB");
+        if (std::size_t(got) < sizeof chunk)
+            break;
+    }
+    size_ = held_.size();
+    heldSource_ = std::make_unique<MemorySource>(held_.data(), held_.size());
 }
 
 std::size_t FileSource::Read(void* destination, std::size_t count) {
-    auto* out = static_cast<std::uint8_t*>(destination);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(descriptor_, out + done, count - done);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
-        }
-        if (got == 0)
-            break;
-        done += std::size_t(got);
-    }
-    return done;
+    if (heldSource_)
+        return heldSource_->Read(destination, count);
+    const ssize_t got = ReadAll(descriptor_.Get(), destination, count);
+    if (got < 0)
+        throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+    return std::size_t(got);
 }
 
 std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
-    auto* out = static_cast<std::uint8_t*>(destination);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(descriptor_, out + done, count - done, off_t(offset + done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EReadError(messages::kStreamRead, SystemCallReason("pread", errno));
-        }
-        if (got == 0)
-            break;
-        done += std::size_t(got);
-    }
-    return done;
+    if (heldSource_)
+        return heldSource_->ReadAt(offset, destination, count);
+    const ssize_t got = ReadAllAt(descriptor_.Get(), offset, destination, count);
+    if (got < 0)
+        throw EReadError(messages::kStreamRead, SystemCallReason("pread", errno));
+    return std::size_t(got);
+}
+
+void FileSource::ConfirmUnchanged() const {
+    if (heldSource_)
+        return;  // the bytes are all held: one state of the file
+    struct stat now {};
+    if (::fstat(descriptor_.Get(), &now) != 0)
+        throw EReadError(messages::kStreamRead, SystemCallReason("fstat", errno));
+    if (now.st_size != opened_.st_size || !SameTime(now.st_mtim, opened_.st_mtim) ||
+        !SameTime(now.st_ctim, opened_.st_ctim))
+        throw EReadError(messages::kStreamRead, "the file changed while it was read");
 }
 
 }  // namespace korvanix

@@ -5,7 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "fileio/FileDescriptor.h"
 
 namespace korvanix {
 
@@ -18,6 +23,9 @@ public:
     virtual std::size_t Read(void* destination, std::size_t count) = 0;
     // Reads up to count bytes from offset; the same rules as Read.
     virtual std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) = 0;
+    // Called once all is read: raises EReadError "Stream read error" when the
+    // bytes may not be one state of their source.
+    virtual void ConfirmUnchanged() const {}
 };
 
 class MemorySource final : public ByteSource {
@@ -34,21 +42,33 @@ private:
 };
 
 // Opens the file for reading; raises EFOpenError "Cannot open file ..." when
-// it cannot be opened (a folder cannot). Closes it when destroyed.
+// it cannot be opened (a folder cannot, nor a pipe or device). A file whose
+// size reads as 0, as many under /proc and /sys, is read whole to learn what
+// it holds. Closes it when destroyed.
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(const std::string& path);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
 
     std::uint64_t Size() const override { return size_; }
     std::size_t Read(void* destination, std::size_t count) override;
     std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) override;
+    // Raises EReadError when the file's size, modification or change time
+    // differs from what it was when opened: another program wrote it while
+    // it was read.
+    void ConfirmUnchanged() const override;
 
 private:
-    int descriptor_ = -1;
+    void HoldWholeFile();
+
+    FileDescriptor descriptor_;
+    struct stat opened_ {};
     std::uint64_t size_ = 0;
+    std::vector<std::uint8_t> held_;            // the bytes of a file without a size
+    std::unique_ptr<MemorySource> heldSource_;  // reads them
 };
+
+// For tests: a function run right after FileSource opens a file, with its
+// path, standing for another program writing the file while it is read.
+void SetAfterOpenHookForTests(void (*hook)(const std::string& path));
 
 }  // namespace korvanix

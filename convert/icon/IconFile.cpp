@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "convert/Errors.h"
-#include "convert/FileReplace.h"
+#include "convert/LittleEndian.h"
+#include "fileio/FileReplace.h"
 #include "convert/icon/IconImage.h"
 #include "convert/image/ImageData.h"
 
@@ -12,13 +13,11 @@ namespace korvanix {
 namespace {
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(std::uint8_t(value));
-    out.push_back(std::uint8_t(value >> 8));
+    AppendLittle(out, value, 2);
 }
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
+    AppendLittle(out, value, 4);
 }
 
 std::uint32_t Stride(int width, int bitCount) {

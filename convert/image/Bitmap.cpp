@@ -42,6 +42,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
     {
         FileSource source(path);
         image = ReadBitmap(source);
+        source.ConfirmUnchanged();
     }
     Replace(std::move(image));
 }

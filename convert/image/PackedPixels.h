@@ -4,14 +4,12 @@
 // through them.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "convert/LittleEndian.h"
 
 namespace korvanix {
-
-static_assert(std::endian::native == std::endian::little, "pixel storage assumes a little-endian machine");
 
 // One colour channel of a 16- or 32-bit pixel: where it sits and how wide it is.
 struct ChannelMask {
@@ -40,18 +38,6 @@ inline std::uint32_t NarrowChannel(std::uint8_t value, const ChannelMask& channe
     const std::uint32_t scaled =
         channel.bits >= 8 ? std::uint32_t(value) << (channel.bits - 8) : std::uint32_t(value) >> (8 - channel.bits);
     return (scaled << channel.shift) & channel.mask;
-}
-
-// The bytes of a pixel of several bytes, least significant first, as one
-// access (the machine is little-endian).
-[[gnu::always_inline]] inline std::uint32_t LoadLittle(const std::uint8_t* bytes, std::size_t count) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes, count);
-    return value;
-}
-
-[[gnu::always_inline]] inline void StoreLittle(std::uint8_t* bytes, std::uint32_t value, std::size_t count) {
-    std::memcpy(bytes, &value, count);
 }
 
 // Pixel x of a row of bitCount-bit pixels (1-bit: leftmost in the highest

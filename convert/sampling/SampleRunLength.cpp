@@ -21,8 +21,8 @@ constexpr std::size_t kStreamPiece = 64 * 1024;
 class SampleKeeper {
 public:
     SampleKeeper(int bitCount, const ImageData& format, int width, int height) : bitCount_(bitCount) {
-        for (int x = 0; x < width; ++x)
-            columns_.push_back(std::uint32_t(Sample(x, format.width, width)));
+        for (const int column : SampleIndices(format.width, width))
+            columns_.push_back(std::uint32_t(column));
         // Stored rows (bottom row first) in increasing order, each with the
         // stand-in rows that take it; stored row 0 also gives the corner.
         for (int y = height - 1; y >= 0; --y) {

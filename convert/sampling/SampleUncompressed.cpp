@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "convert/Errors.h"
+#include "convert/LittleEndian.h"
 #include "convert/sampling/StandInPicture.h"
 #include "convert/sampling/Stretch.h"
 
@@ -71,13 +72,8 @@ private:
                 return (x & 1) ? (p[0] & 0x0Fu) : (p[0] >> 4);
             case 8:
                 return p[0];
-            case 16:
-                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
-            case 24:
-                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16);
             default:
-                return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                       (std::uint32_t(p[3]) << 24);
+                return LoadLittle(p, std::size_t(bitCount_ / 8));
         }
     }
 
@@ -94,9 +90,7 @@ private:
 StandInPicture SampleUncompressed(ByteSource& source, const PixelLayout& layout, int width, int height) {
     const ImageData& format = *layout.image;
     SampledPixelReader reader(source, layout);
-    std::vector<int> columns(std::size_t(width), 0);
-    for (int x = 0; x < width; ++x)
-        columns[std::size_t(x)] = Sample(x, format.width, width);
+    const std::vector<int> columns = SampleIndices(format.width, width);
 
     StandInPicture standIn;
     standIn.image = NewImageLike(format, width, height);

@@ -13,7 +13,9 @@ TIcon CreateIconFromBitmapSource(ByteSource& source, int iconWidth, int iconHeig
 
 TIcon CreateIconFromBitmapFile(const std::string& path, int iconWidth, int iconHeight) {
     FileSource source(path);
-    return CreateIconFromBitmapSource(source, iconWidth, iconHeight);
+    TIcon icon = CreateIconFromBitmapSource(source, iconWidth, iconHeight);
+    source.ConfirmUnchanged();
+    return icon;
 }
 
 }  // namespace korvanix

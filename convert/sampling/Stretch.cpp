@@ -122,6 +122,13 @@ int Sample(int i, int sourceExtent, int destinationExtent) {
     return int(((2 * std::int64_t(i) + 1) * sourceExtent) / (2 * std::int64_t(destinationExtent)));
 }
 
+std::vector<int> SampleIndices(int sourceExtent, int destinationExtent) {
+    std::vector<int> indices(std::size_t(std::max(destinationExtent, 0)));
+    for (int i = 0; i < destinationExtent; ++i)
+        indices[std::size_t(i)] = Sample(i, sourceExtent, destinationExtent);
+    return indices;
+}
+
 std::vector<Span> BlackOnWhiteSpans(int sourceExtent, int destinationExtent) {
     std::vector<Span> spans(static_cast<std::size_t>(destinationExtent));
     for (int i = 0; i < destinationExtent; ++i)
@@ -133,9 +140,7 @@ void StretchColorOnColor(const ImageData& source, ImageData& destination, const 
     const int w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0)
         return;
-    std::vector<int> columns(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x)
-        columns[std::size_t(x)] = Sample(x, source.width, w);
+    const std::vector<int> columns = SampleIndices(source.width, w);
     // Only the part of the rectangle inside the destination is drawn.
     const int firstX = std::max(0, -rect.left), endX = std::min(w, destination.width - rect.left);
     const int firstY = std::max(0, -rect.top), endY = std::min(h, destination.height - rect.top);

@@ -15,6 +15,9 @@ namespace korvanix {
 // destination pixel's centre, (2i+1)*s div 2D.
 int Sample(int i, int sourceExtent, int destinationExtent);
 
+// Sample for every destination pixel along the axis, in order.
+std::vector<int> SampleIndices(int sourceExtent, int destinationExtent);
+
 // For each destination pixel along one axis, the source pixels that
 // BLACKONWHITE combines: the sample above where the axis is enlarged (or
 // kept); where it is shrunk, floor(i*s/D) up to, not including,

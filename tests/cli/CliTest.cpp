@@ -441,8 +441,18 @@ TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
                          [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
+
+// /proc/self/status reads as size 0 but holds text: it is refused as no
+// bitmap, and no icon is written.
+TEST(Converter, AFileWhoseSizeReadsAsZeroIsReadToLearnWhatItHolds) {
+    test::TempDir dir;
+    const Outcome run = RunConverter(dir, {"-o", "x.ico", "/proc/self/status"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "korvanix-convert: /proc/self/status: Bitmap image is not valid.\n");
+    EXPECT_TRUE(dir.Entries().empty());
+}
 
 TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine) {
     test::TempDir dir;

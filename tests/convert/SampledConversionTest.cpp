@@ -219,5 +219,20 @@ TEST(SampledConversion, APictureWhoseBytesAreAllThereConvertsWhateverItsSize) {
               converted);
 }
 
+// The source pixel under each destination pixel's centre, at the extremes
+// of enlarging and shrinking.
+TEST(SampleIndices, TakeThePixelUnderEachCentre) {
+    struct Row {
+        int source, destination;
+        std::vector<int> indices;
+    };
+    std::vector<int> shrunk;
+    for (int i = 0; i < 16; ++i)
+        shrunk.push_back((2 * i + 1) * 2048 - 1);
+    for (const Row& row : {Row{1, 64, std::vector<int>(64, 0)}, Row{64, 1, {32}}, Row{65535, 16, shrunk},
+                           Row{3, 2, {0, 2}}, Row{5, 0, {}}})
+        EXPECT_EQ(SampleIndices(row.source, row.destination), row.indices) << row.source << " -> " << row.destination;
+}
+
 }  // namespace
 }  // namespace korvanix::test

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/mount.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,7 +25,7 @@
 #include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
 #include "convert/Errors.h"
-#include "convert/FileReplace.h"
+#include "fileio/FileReplace.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "TestFiles.h"
@@ -425,6 +427,55 @@ TEST(StagedFiles, AGroupIsPutInPlaceTogether) {
     EXPECT_EQ(test::ReadFile(dir / "b/three.ico"), data);
     EXPECT_EQ(test::TempDir::EntriesOf(dir / "a"), (std::vector<std::string>{"one.ico", "two.ico"}));
     EXPECT_EQ(test::TempDir::EntriesOf(dir / "b"), (std::vector<std::string>{"four.ico", "three.ico"}));
+}
+
+// A save onto a file with several links writes it in place under an
+// exclusive lock: in each round another writer, trying for the lock while
+// the new bytes are half put (written, not yet cut to length), is kept out,
+// and the file ends as the whole new icon. The rounds pass from a larger
+// icon to a smaller, a smaller to a larger, and one size to the same.
+struct InPlaceRound {
+    int before;
+    int after;
+};
+
+bool otherWriterKeptOut = false;
+
+void TryToWriteAlongside(const std::string& target) {
+    const int other = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    otherWriterKeptOut = other >= 0 && ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(other);
+}
+
+TEST(InPlaceSave, AnotherWriterWaitsForTheWholeIcon) {
+    for (const InPlaceRound round : {InPlaceRound{64, 16}, InPlaceRound{16, 64}, InPlaceRound{32, 32}}) {
+        test::TempDir dir;
+        const Bytes before = EncodeIconFile(MakeIcon(round.before));
+        const Bytes after = EncodeIconFile(MakeIcon(round.after));
+        test::WriteFile(dir / "icon.ico", before);
+        ASSERT_EQ(::link((dir / "icon.ico").c_str(), (dir / "other.ico").c_str()), 0);
+        otherWriterKeptOut = false;
+        SetInPlaceWriteHookForTests(TryToWriteAlongside);
+        ReplaceFile(dir / "icon.ico", after.data(), after.size());
+        SetInPlaceWriteHookForTests(nullptr);
+        EXPECT_TRUE(otherWriterKeptOut) << round.before << " -> " << round.after;
+        EXPECT_EQ(test::ReadFile(dir / "other.ico"), after) << round.before << " -> " << round.after;
+    }
+}
+
+// A named temporary left by a killed process is removed by the next save
+// into its folder once it is an hour old; a young one, maybe another
+// writer's, stays.
+TEST(StagedFiles, ASaveRemovesStaleTemporariesOfItsFolder) {
+    test::TempDir dir;
+    const std::string stale = ".korvanix-00000000000000aa.tmp", young = ".korvanix-00000000000000bb.tmp";
+    test::WriteFile(dir / stale, kOld);
+    test::WriteFile(dir / young, kOld);
+    const timespec dayAgo[2] = {{std::time(nullptr) - 86400, 0}, {std::time(nullptr) - 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / stale).c_str(), dayAgo, 0), 0);
+    const Bytes data = {'n', 'e', 'w'};
+    ReplaceFile(dir / "icon.ico", data.data(), data.size());
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{young, "icon.ico"}));
 }
 
 TEST(StagedFiles, NeverCommittedLeavesTheOldBytesAndNoTemporary) {

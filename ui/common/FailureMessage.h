@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include "convert/Errors.h"
+
 namespace korvanix {
 
 // Text shown for a failure that carries no message of its own.
-inline constexpr const char* kUnknownFailure = "Unknown failure";
+inline constexpr const char* kUnknownFailure = messages::kUnknownFailure;
 
 // The failure's own message text; "Out of memory" for memory that could not
 // be had, whatever the library's text for it.

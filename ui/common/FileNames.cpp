@@ -5,6 +5,8 @@
 
 #include <QStringDecoder>
 
+#include "fileio/Utf8.h"
+
 namespace korvanix {
 namespace {
 
@@ -12,36 +14,6 @@ constexpr char16_t kEscapeBase = 0xDC00;  // + a byte of 0x80 to 0xFF
 
 bool IsEscape(char32_t code) {
     return code >= 0xDC80 && code <= 0xDCFF;
-}
-
-// The code point of a valid UTF-8 sequence of two to four bytes starting at
-// `at`, and its length; length 0 when the bytes there are no such sequence
-// (overlong forms, surrogates and values past U+10FFFF are not valid).
-std::pair<char32_t, int> DecodeSequence(const QByteArray& bytes, qsizetype at) {
-    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    char32_t code = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, smallest = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (at + length > bytes.size())
-        return {0, 0};
-    for (int i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80)
-            return {0, 0};
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {0, 0};
-    return {code, length};
 }
 
 void AppendUtf8(QByteArray& bytes, char32_t code) {
@@ -65,7 +37,8 @@ QString FileNameFromBytes(const QByteArray& bytes) {
             ++i;
             continue;
         }
-        const auto [code, length] = DecodeSequence(bytes, i);
+        const auto [code, length] =
+            DecodeUtf8Sequence(std::string_view(bytes.constData(), std::size_t(bytes.size())), std::size_t(i));
         if (length == 0) {
             name += QChar(static_cast<char16_t>(kEscapeBase + lead));
             ++i;
@@ -73,7 +46,7 @@ QString FileNameFromBytes(const QByteArray& bytes) {
         }
         const char32_t units[1] = {code};
         name += QString::fromUcs4(units, 1);
-        i += length;
+        i += qsizetype(length);
     }
     return name;
 }

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include <QFile>
-
 #include "ShellFolder.h"
+#include "fileio/OpenRegularFile.h"
+#include "fileio/ReadWrite.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -76,19 +76,14 @@ QSet<QString> HiddenNames(const QString& folder) {
     // Opened without blocking and read only when it is a regular file, so
     // that a pipe or device of that name cannot stall the tree.
     const QByteArray path = FileNameBytes(folder + QStringLiteral("/.hidden"));
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    const OpenedFile file = OpenRegularFile(path.constData(), O_RDONLY);
+    if (!file.descriptor.IsOpen())
         return names;
-    struct stat status {};
-    QFile file;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return names;
-    }
     // A list longer than this is not a list of names; read no more of it.
-    constexpr qint64 kMaxHiddenFileBytes = 1 << 20;
-    const QByteArray content = file.read(kMaxHiddenFileBytes);
+    constexpr std::size_t kMaxHiddenFileBytes = 1 << 20;
+    QByteArray content(qsizetype(kMaxHiddenFileBytes), Qt::Uninitialized);
+    const ssize_t got = ReadAll(file.descriptor.Get(), content.data(), kMaxHiddenFileBytes);
+    content.truncate(got > 0 ? qsizetype(got) : 0);
     for (const QByteArray& line : content.split('\n')) {
         QByteArray name = line;
         if (name.endsWith('\r'))

@@ -17,6 +17,8 @@
 
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
+#include "fileio/OpenRegularFile.h"
+#include "fileio/ReadWrite.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -58,56 +60,37 @@ bool SystemFailure(QString* reason) {
     return Refuse(reason, error != 0 ? qt_error_string(error) : qt_error_string(EIO));
 }
 
-bool WriteAll(int descriptor, const char* data, ssize_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, static_cast<size_t>(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 bool CopyBytes(int from, int to) {
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ReadAll(from, buffer, sizeof buffer);
         if (got <= 0)
             return got == 0;
-        if (!WriteAll(to, buffer, got))
+        if (!WriteAll(to, buffer, std::size_t(got)))
             return false;
+        if (std::size_t(got) < sizeof buffer)
+            return true;
     }
 }
 
 // Only a regular file is read: opened without blocking, so a pipe or device
 // that took the file's place since it was looked at cannot stall the copy.
 bool CopyRegularFile(const QString& source, const QString& target, QString* reason) {
-    const int from = ::open(FileNameBytes(source).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (from < 0)
+    const OpenedFile from = OpenRegularFile(FileNameBytes(source).constData(), O_RDONLY, Links::DoNotFollow);
+    if (from.notRegular || from.error == EISDIR)
+        return Refuse(reason, QString::fromLatin1(kNotCopiedKind));
+    if (from.error != 0) {
+        errno = from.error;
         return SystemFailure(reason);
-    struct stat status {};
-    if (fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const bool failed =
-            S_ISREG(status.st_mode) ? SystemFailure(reason) : Refuse(reason, QString::fromLatin1(kNotCopiedKind));
-        ::close(from);
-        return failed;
     }
     const QByteArray targetBytes = FileNameBytes(target);
-    const int to = ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
-    if (to < 0) {
-        SystemFailure(reason);
-        ::close(from);
-        return false;
-    }
+    FileDescriptor to(
+        ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, from.status.st_mode & 07777));
+    if (!to.IsOpen())
+        return SystemFailure(reason);
     errno = 0;
-    const bool copied = CopyBytes(from, to) || SystemFailure(reason);
-    ::close(from);
-    if (::close(to) != 0 || !copied) {
+    const bool copied = CopyBytes(from.descriptor.Get(), to.Get()) || SystemFailure(reason);
+    if (!to.Close() || !copied) {
         if (copied)
             SystemFailure(reason);
         ::unlink(targetBytes.constData());

@@ -1,4 +1,4 @@
-#include "convert/SystemError.h"
+#include "fileio/SystemError.h"
 
 #include <filesystem>
 #include <system_error>

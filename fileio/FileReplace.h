@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "fileio/TemporaryFiles.h"
+
+#include "fileio/TemporaryFiles.h"
+
 namespace korvanix {
 
 // New content for one file. It is either already in place, or pending: held
@@ -16,23 +20,25 @@ namespace korvanix {
 class StagedFile {
 public:
     StagedFile() = default;
-    StagedFile(std::string path, std::string target, std::string temporary);
+    StagedFile(std::string path, std::string target, TemporaryFile temporary);
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&& other) noexcept;
     ~StagedFile();
 
-    bool Pending() const { return !temporary_.empty(); }
+    bool Pending() const { return temporary_.descriptor.IsOpen(); }
     const std::string& Path() const { return path_; }
     const std::string& Target() const { return target_; }
-    const std::string& Temporary() const { return temporary_; }
+    TemporaryFile& Temporary() { return temporary_; }
 
     // The temporary has been renamed or removed.
-    void Settled() { temporary_.clear(); }
+    void Settled();
 
 private:
-    std::string path_;       // as the caller named it, for messages
-    std::string target_;     // the file that name leads to
-    std::string temporary_;  // empty once in place
+    void RemoveNamedTemporary();
+
+    std::string path_;         // as the caller named it, for messages
+    std::string target_;       // the file that name leads to
+    TemporaryFile temporary_;  // closed once in place
 };
 
 // Writes size bytes as the new content of path.
@@ -43,7 +49,8 @@ private:
 // Where the folder refuses a new file (read-only, or sticky and owned by
 // someone else) but the existing file is writable, or the file has several
 // links, the file is overwritten in place once its new size is reserved on
-// disk, and synced; the result is in place. A symbolic link is followed, a
+// disk, and synced, under an exclusive lock on the file, so that two saves
+// onto it one after the other leave one whole file; the result is in place. A symbolic link is followed, a
 // dangling one to the file it names, which is created.
 //
 // Raises EFCreateError "Cannot create file ..." when the file cannot be
@@ -59,6 +66,14 @@ StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::siz
 // syncs each folder touched, once. Returns one failure per file (null where
 // it is in place); a failed file keeps its old bytes and leaves no temporary.
 std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files);
+
+// For tests: a function run while a file is written in place, once its new
+// bytes are written and before it is cut to their length and synced.
+void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target));
+
+// For tests: a function run while a file is written in place, once its new
+// bytes are written and before it is cut to their length and synced.
+void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target));
 
 // StageFile and CommitStagedFiles for one file; raises their failures.
 void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size);

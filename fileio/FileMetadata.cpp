@@ -1,4 +1,4 @@
-#include "convert/FileMetadata.h"
+#include "fileio/FileMetadata.h"
 
 #include <cstring>
 #include <linux/limits.h>

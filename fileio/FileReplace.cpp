@@ -1,4 +1,4 @@
-#include "convert/FileReplace.h"
+#include "fileio/FileReplace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,14 +11,17 @@
 #include <set>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "convert/Errors.h"
-#include "convert/FileMetadata.h"
-#include "convert/SystemError.h"
-#include "convert/TemporaryFiles.h"
+#include "fileio/FileMetadata.h"
+#include "fileio/OpenRegularFile.h"
+#include "fileio/ReadWrite.h"
+#include "fileio/SystemError.h"
+#include "fileio/TemporaryFiles.h"
 
 namespace korvanix {
 
@@ -69,19 +72,6 @@ private:
     sigset_t signals_;
     sigset_t previous_;
 };
-
-bool WriteAll(int descriptor, const std::uint8_t* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t written = ::pwrite(descriptor, data + done, size - done, off_t(done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += std::size_t(written);
-    }
-    return true;
-}
 
 // The file a path leads to, and what is there now.
 struct Target {
@@ -168,80 +158,80 @@ bool ReserveSize(int descriptor, std::size_t size) {
     return errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
-void WriteInPlace(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size) {
-    const int descriptor = ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (descriptor < 0)
-        CannotCreate(path, errno);
-    struct stat opened {};
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(descriptor);
-        NotRegularFile(path);
+void (*inPlaceWriteHook)(const std::string&) = nullptr;
+
+// Takes the file's exclusive lock, waiting for another save that holds it.
+// A file system without locks is written unlocked.
+void LockExclusively(int descriptor) {
+    while (::flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
     }
+}
+
+void WriteInPlace(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size) {
+    OpenedFile file = OpenRegularFile(target.path.c_str(), O_WRONLY);
+    if (file.error != 0)
+        CannotCreate(path, file.error);
+    if (file.notRegular)
+        NotRegularFile(path);
+    const int descriptor = file.descriptor.Get();
+    LockExclusively(descriptor);
     bool written = false;
     {
         const FileSizeSignalHeld held;
-        written = ReserveSize(descriptor, size) && WriteAll(descriptor, data, size) &&
-                  ::ftruncate(descriptor, off_t(size)) == 0 && ::fsync(descriptor) == 0;
+        written = ReserveSize(descriptor, size) && WriteAllAt(descriptor, 0, data, size);
+        if (written && inPlaceWriteHook)
+            inPlaceWriteHook(target.path);
+        written = written && ::ftruncate(descriptor, off_t(size)) == 0 && ::fsync(descriptor) == 0;
     }
-    if (::close(descriptor) != 0 || !written)
+    if (!file.descriptor.Close() || !written)
         CannotWrite("reserving, writing or flushing in place failed");
 }
 
-// Writes the bytes to a new temporary file beside the target; returns its
-// name, or an empty name when the folder refuses the new file.
-std::string WriteTemporary(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::string temporary;
-    const int descriptor = CreateTemporaryFile(FolderOf(target.path), temporary);
-    if (descriptor < 0) {
+// Writes the bytes to a new temporary file beside the target; returns it, or
+// a closed one when the folder refuses the new file.
+TemporaryFile WriteTemporary(const Target& target, const std::string& path, const std::uint8_t* data,
+                             std::size_t size) {
+    TemporaryFile temporary;
+    if (!CreateTemporaryFile(FolderOf(target.path), temporary)) {
         if (target.exists && FolderRefusedNewFile(errno))
             return {};
         CannotCreate(path, errno);
     }
     if (target.exists)
-        CarryOverMetadata(target.path, target.status, descriptor);
+        CarryOverMetadata(target.path, target.status, temporary.descriptor.Get());
     bool written = false;
     {
         const FileSizeSignalHeld held;
-        written = WriteAll(descriptor, data, size);
+        written = WriteAllAt(temporary.descriptor.Get(), 0, data, size);
     }
-    if (::close(descriptor) != 0 || !written) {
-        RemoveTemporaryFile(temporary);
-        CannotWrite(written ? "close failed" : "write failed");
+    if (!written) {
+        if (!temporary.name.empty())
+            RemoveTemporaryFile(temporary.name);
+        CannotWrite("write failed");
     }
     return temporary;
-}
-
-// Flushes the file's data to disk, or with wholeFileSystem all data of its
-// file system. The temporary is opened again for this, for reading where its
-// permission bits allow it.
-bool Sync(const std::string& temporary, bool wholeFileSystem) {
-    int descriptor = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        descriptor = ::open(temporary.c_str(), O_WRONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = (wholeFileSystem ? ::syncfs(descriptor) : ::fsync(descriptor)) == 0;
-    ::close(descriptor);
-    return synced;
 }
 
 // Makes the pending temporaries' bytes durable: an fsync for a single one,
 // else one syncfs for each file system they are on. Returns, per file,
 // whether its bytes are on disk.
-std::vector<bool> SyncPending(const std::vector<StagedFile>& files) {
+std::vector<bool> SyncPending(std::vector<StagedFile>& files) {
     std::vector<bool> synced(files.size(), false);
     const auto pending = std::count_if(files.begin(), files.end(), [](const StagedFile& f) { return f.Pending(); });
     std::map<dev_t, bool> syncedDevices;
     for (std::size_t i = 0; i < files.size(); ++i) {
         struct stat status {};
-        if (!files[i].Pending() || ::stat(files[i].Temporary().c_str(), &status) != 0)
+        if (!files[i].Pending())
+            continue;
+        const int descriptor = files[i].Temporary().descriptor.Get();
+        if (::fstat(descriptor, &status) != 0)
             continue;
         if (pending == 1)
-            synced[i] = Sync(files[i].Temporary(), false);
+            synced[i] = ::fsync(descriptor) == 0;
         else if (const auto known = syncedDevices.find(status.st_dev); known != syncedDevices.end())
             synced[i] = known->second;
         else
-            synced[i] = syncedDevices[status.st_dev] = Sync(files[i].Temporary(), true);
+            synced[i] = syncedDevices[status.st_dev] = ::syncfs(descriptor) == 0;
     }
     return synced;
 }
@@ -250,25 +240,27 @@ std::vector<bool> SyncPending(const std::vector<StagedFile>& files) {
 // folder the process may not open for reading is left to the system.
 void SyncFolders(const std::set<std::string>& folders) {
     for (const std::string& folder : folders) {
-        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor >= 0) {
-            ::fsync(descriptor);
-            ::close(descriptor);
-        }
+        const FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (descriptor.IsOpen())
+            ::fsync(descriptor.Get());
     }
 }
 
 std::exception_ptr PutInPlace(StagedFile& file, bool synced) {
+    TemporaryFile& temporary = file.Temporary();
     try {
         if (!synced)
             CannotWrite("flushing to disk failed");
-        if (::rename(file.Temporary().c_str(), file.Target().c_str()) != 0)
+        if (temporary.name.empty() && !NameTemporaryFile(FolderOf(file.Target()), temporary))
             CannotCreate(file.Path(), errno);
-        ForgetTemporaryFile(file.Temporary());
+        if (::rename(temporary.name.c_str(), file.Target().c_str()) != 0)
+            CannotCreate(file.Path(), errno);
+        ForgetTemporaryFile(temporary.name);
         file.Settled();
         return nullptr;
     } catch (...) {
-        RemoveTemporaryFile(file.Temporary());
+        if (!temporary.name.empty())
+            RemoveTemporaryFile(temporary.name);
         file.Settled();
         return std::current_exception();
     }
@@ -276,37 +268,51 @@ std::exception_ptr PutInPlace(StagedFile& file, bool synced) {
 
 }  // namespace
 
-StagedFile::StagedFile(std::string path, std::string target, std::string temporary)
+void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target)) {
+    inPlaceWriteHook = hook;
+}
+
+StagedFile::StagedFile(std::string path, std::string target, TemporaryFile temporary)
     : path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)) {
-    other.temporary_.clear();
+    other.temporary_.name.clear();
 }
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
     if (this != &other) {
-        if (Pending())
-            RemoveTemporaryFile(temporary_);
+        RemoveNamedTemporary();
         path_ = std::move(other.path_);
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
-        other.temporary_.clear();
+        other.temporary_.name.clear();
     }
     return *this;
 }
 
 StagedFile::~StagedFile() {
-    if (Pending())
-        RemoveTemporaryFile(temporary_);
+    RemoveNamedTemporary();
+}
+
+void StagedFile::Settled() {
+    temporary_.name.clear();
+    temporary_.descriptor.Close();
+}
+
+// An unnamed temporary goes with its descriptor; a named one is removed.
+void StagedFile::RemoveNamedTemporary() {
+    if (Pending() && !temporary_.name.empty())
+        RemoveTemporaryFile(temporary_.name);
+    temporary_.name.clear();
 }
 
 StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     const Target target = ResolveTarget(path);
     const bool inPlace = target.exists && (target.status.st_nlink > 1 || StickyFolderForbidsRename(target));
     if (!inPlace) {
-        std::string temporary = WriteTemporary(target, path, data, size);
-        if (!temporary.empty())
+        TemporaryFile temporary = WriteTemporary(target, path, data, size);
+        if (temporary.descriptor.IsOpen())
             return StagedFile(path, target.path, std::move(temporary));
     }
     WriteInPlace(target, path, data, size);
@@ -320,7 +326,7 @@ std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!files[i].Pending())
             continue;
-        touchedFolders.insert(FolderOf(files[i].Temporary()));
+        touchedFolders.insert(FolderOf(files[i].Target()));
         failures[i] = PutInPlace(files[i], synced[i]);
     }
     SyncFolders(touchedFolders);

@@ -1,0 +1,35 @@
+// Numbers stored least significant byte first, as bitmap and icon files and
+// their pixels hold them, read and written as one access (the machine is
+// little-endian).
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace korvanix {
+
+static_assert(std::endian::native == std::endian::little, "file and pixel access assumes a little-endian machine");
+
+// The count (1 to 4) bytes at bytes as one number.
+[[gnu::always_inline]] inline std::uint32_t LoadLittle(const std::uint8_t* bytes, std::size_t count) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes, count);
+    return value;
+}
+
+// The count (1 to 4) low bytes of value into bytes.
+[[gnu::always_inline]] inline void StoreLittle(std::uint8_t* bytes, std::uint32_t value, std::size_t count) {
+    std::memcpy(bytes, &value, count);
+}
+
+// The count (1 to 4) low bytes of value added to the end of out.
+inline void AppendLittle(std::vector<std::uint8_t>& out, std::uint32_t value, std::size_t count) {
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    StoreLittle(out.data() + at, value, count);
+}
+
+}  // namespace korvanix
