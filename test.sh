@@ -30,7 +30,7 @@ cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j"$jobs" -L convert)
 
-echo "== fuzzing the bitmap reader and the converter's sampled reading"
+echo "== fuzzing the bitmap reader and the sampled readings of the converter and the window"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKORVANIX_GUI=OFF -DKORVANIX_FUZZ=ON $werror
 cmake --build build-fuzz -j"$jobs"

@@ -1,10 +1,14 @@
-// libFuzzer target comparing the converter's sampled reading with loading the
+// libFuzzer target comparing the converter's sampled reading, and the window's
+// (one picture read for every icon size and for its drawing), with loading the
 // whole bitmap and converting it.
 //
-// Input: the bitmap file's bytes. Both ways make an icon of every size (16,
+// Input: the bitmap file's bytes. Each way makes an icon of every size (16,
 // 32, 48 and 64) from the same bytes and must give identical icon files, or
-// fail with the same text. Any difference, crash, sanitizer report or leak
-// stops the fuzzer with a reproducer.
+// fail with the same text; the window's picture must have the whole bitmap's
+// size, kind and transparent colour, and its drawing the whole bitmap's
+// pixels at the sampled positions. Any difference, crash, sanitizer report or
+// leak stops the fuzzer with a reproducer.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +22,8 @@
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "convert/sampling/SampledConversion.h"
+#include "convert/sampling/SampledPicture.h"
+#include "convert/sampling/Stretch.h"
 
 namespace korvanix::test {
 namespace {
@@ -45,6 +51,31 @@ std::string Describe(const Outcome& outcome) {
                                    : "\"" + outcome.failure + "\"";
 }
 
+[[noreturn]] void Differ(const std::string& what) {
+    std::fprintf(stderr, "fuzz_sampled_conversion: %s\n", what.c_str());
+    std::abort();
+}
+
+// A drawing that fits the picture into 40 x 40 keeping its proportions, as
+// the source view does: shrunk or enlarged, never empty along an axis.
+korvanix::PixelSize DrawnSize(int width, int height) {
+    const std::int64_t longest = std::max(width, height);
+    return {int(std::max<std::int64_t>(1, width * std::int64_t(40) / longest)),
+            int(std::max<std::int64_t>(1, height * std::int64_t(40) / longest))};
+}
+
+// The window's picture answers as the whole bitmap does.
+void CompareWindowPicture(const korvanix::SampledPicture& picture, const korvanix::TBitmap& whole) {
+    if (picture.Width() != whole.Width() || picture.Height() != whole.Height() ||
+        picture.IsMonochrome() != whole.IsMonochrome() || picture.TransparentColor() != whole.TransparentColor())
+        Differ("the window's picture differs from the whole bitmap in size, kind or transparent colour");
+    for (int y = 0; y < picture.DrawnHeight(); ++y)
+        for (int x = 0; x < picture.DrawnWidth(); ++x)
+            if (picture.DrawnPixel(x, y) != whole.Pixel(korvanix::Sample(x, whole.Width(), picture.DrawnWidth()),
+                                                        korvanix::Sample(y, whole.Height(), picture.DrawnHeight())))
+                Differ("the window's drawing differs at " + std::to_string(x) + ", " + std::to_string(y));
+}
+
 }  // namespace
 }  // namespace korvanix::test
 
@@ -59,19 +90,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const korvanix::Exception& failure) {
         loaded.failure = failure.what();
     }
-    for (const int side : {16, 32, 48, 64}) {
+    // The window reads its picture once and converts it at every size.
+    korvanix::SampledPicture picture;
+    Outcome windowLoaded;
+    try {
+        korvanix::MemorySource bytes(data, size);
+        picture = korvanix::ReadSampledPicture(bytes, korvanix::WindowIconSizes(), DrawnSize);
+    } catch (const korvanix::Exception& failure) {
+        windowLoaded.failure = failure.what();
+    }
+    if (windowLoaded.failure != loaded.failure)
+        Differ("the whole load gives " + Describe(loaded) + ", the window's reading " + Describe(windowLoaded));
+    if (loaded.failure.empty())
+        CompareWindowPicture(picture, source);
+
+    for (const int side : korvanix::kIconSides) {
         const Outcome whole =
             loaded.failure.empty() ? Run([&] { return korvanix::CreateIconFromBitmap(source, side, side); }) : loaded;
         const Outcome sampled = Run([&] {
             korvanix::MemorySource bytes(data, size);
             return korvanix::CreateIconFromBitmapSource(bytes, side, side);
         });
-        if (!(whole == sampled)) {
-            std::fprintf(stderr,
-                         "fuzz_sampled_conversion: at %d x %d the whole load gives %s, the sampled reading %s%s\n",
-                         side, side, Describe(whole).c_str(), Describe(sampled).c_str(),
-                         whole.failure.empty() && sampled.failure.empty() ? " with other bytes" : "");
-            std::abort();
+        const Outcome window = windowLoaded.failure.empty() ? Run([&] {
+            korvanix::TBitmap standIn = picture.StandIn(side, side);
+            return korvanix::CreateIconFromBitmap(standIn, side, side);
+        })
+                                                            : windowLoaded;
+        for (const auto& [way, outcome] : {std::pair{"the sampled reading", &sampled}, {"the window's", &window}}) {
+            if (!(whole == *outcome))
+                Differ("at " + std::to_string(side) + " x " + std::to_string(side) + " the whole load gives " +
+                       Describe(whole) + ", " + way + " " + Describe(*outcome) +
+                       (whole.failure.empty() && outcome->failure.empty() ? " with other bytes" : ""));
         }
         // A failure comes from the file, whatever the size.
         if (!whole.failure.empty())

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Fuzzes the bitmap reader and the converter's sampled reading for a bounded
-# time.
+# Fuzzes the bitmap reader and the sampled readings of the converter and the
+# window for a bounded time.
 #
 #   fuzz/run-fuzz.sh BUILD_DIR SECONDS [LIBFUZZER_FLAG...]
 #
 # BUILD_DIR is a build folder configured with -DKORVANIX_FUZZ=ON (clang) in
 # which the fuzz targets have been built. SECONDS is shared evenly between the
 # targets: fuzz_load_bitmap (load, convert and encode; its inputs start with a
-# byte that picks the icon size) and fuzz_sampled_conversion (the sampled
-# reading against the whole load at every icon size; its inputs are bitmaps
-# as they are). KORVANIX_FUZZ_TARGETS="NAME..." runs only those targets.
+# byte that picks the icon size) and fuzz_sampled_conversion (the converter's
+# and the window's sampled readings against the whole load at every icon size;
+# its inputs are bitmaps as they are). KORVANIX_FUZZ_TARGETS="NAME..." runs only those targets.
 #
 # The seed bitmaps of fuzz/corpus (and the public collection ../shared/bmpsuite
 # when it lies beside the project) are copied into a scratch corpus per target

@@ -86,8 +86,8 @@ std::uint64_t RowBytes(std::uint64_t width, int bitCount) {
 
 BenchBitmap Written(const std::filesystem::path& folder, const std::string& name, int width, int height, int bitCount,
                     int compression, const std::vector<std::uint8_t>& body) {
-    BenchBitmap bitmap{name, folder / (name + ".bmp"), width, std::abs(height), bitCount, compression != 0, false, 0,
-                       0};
+    BenchBitmap bitmap{
+        name, folder / (name + ".bmp"), width, std::abs(height), bitCount, compression != 0, false, false, 0, 0};
     bitmap.pixelStorage = RowBytes(static_cast<std::uint64_t>(width), compression != 0 ? 32 : bitCount) *
                           static_cast<std::uint64_t>(bitmap.height);
     const auto head = Headers(width, height, bitCount, compression, static_cast<std::uint32_t>(body.size()));
@@ -121,6 +121,51 @@ BenchBitmap Uncompressed(const std::filesystem::path& folder, int side, int bitC
         }
     }
     return Written(folder, name, side, side, bitCount, 0, pixels);
+}
+
+// One-bit pixels of a scanned or dithered picture: a gradient of grey levels
+// from 24 to 232 over squares of 250 pixels, ordered-dithered in 4 x 4
+// tiles, so that both values occur in every tile.
+bool DitheredAt(int x, int y) {
+    static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const int level = 24 + (x / 250 + y / 250) % 209;
+    return kBayer[y & 3][x & 3] * 16 + 8 < level;
+}
+
+// A picture too large to build in memory, written a row at a time.
+BenchBitmap Huge(const std::filesystem::path& folder, int side, int bitCount, const std::string& name) {
+    const std::uint64_t rowSize = RowBytes(static_cast<std::uint64_t>(side), bitCount);
+    BenchBitmap bitmap{name, folder / (name + ".bmp"), side, side, bitCount, false, false, true, 0, 0};
+    bitmap.pixelStorage = rowSize * static_cast<std::uint64_t>(side);
+    const auto head = Headers(side, side, bitCount, 0, static_cast<std::uint32_t>(bitmap.pixelStorage));
+    std::ofstream out(bitmap.path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    std::vector<std::uint8_t> row(rowSize);
+    // One-bit rows change with y mod 4 and y / 250 only: four made per band.
+    std::vector<std::vector<std::uint8_t>> band;
+    for (int y = 0; y < side; ++y) {
+        if (bitCount == 1) {
+            if (y % 250 == 0) {
+                band.assign(4, std::vector<std::uint8_t>(rowSize, 0));
+                for (int r = 0; r < 4; ++r)
+                    for (int x = 0; x < side; ++x)
+                        band[r][x / 8] |= static_cast<std::uint8_t>(DitheredAt(x, y + r) << (7 - x % 8));
+            }
+            row = band[(y % 250) % 4];  // the band row of the same y mod 4
+        } else {
+            for (int x = 0; x < side; ++x) {
+                std::uint8_t* pixel = row.data() + 3 * x;
+                pixel[0] = static_cast<std::uint8_t>(x);
+                pixel[1] = static_cast<std::uint8_t>(y);
+                pixel[2] = static_cast<std::uint8_t>(x ^ y);
+            }
+        }
+        out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
+    }
+    if (!out.good())
+        throw std::runtime_error("cannot write " + bitmap.path.string());
+    bitmap.fileBytes = head.size() + bitmap.pixelStorage;
+    return bitmap;
 }
 
 BenchBitmap RunLength(const std::filesystem::path& folder, int side, const std::string& name) {
@@ -177,6 +222,8 @@ std::vector<BenchBitmap> WriteBenchBitmaps(const std::filesystem::path& folder) 
     }
     bitmaps.push_back(Uncompressed(folder, 8192, 1, "pal1-64mp"));
     bitmaps.push_back(RunLength(folder, 4096, "rle8-16mp"));
+    bitmaps.push_back(Huge(folder, 18000, 24, "rgb24-324mp"));
+    bitmaps.push_back(Huge(folder, 60000, 1, "pal1-3600mp"));
     AddSmallFiles(folder, bitmaps);
     return bitmaps;
 }

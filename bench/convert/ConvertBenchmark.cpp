@@ -5,10 +5,12 @@
 //
 // For each large bitmap: one plain read of the file into a fresh buffer (the
 // baseline), the same into a buffer kept between reads, TBitmap::LoadFromFile
-// (the window's load), CreateIconFromBitmap at 64 x 64, EncodeIconFile, the two
-// together, and the converter's sampled reading to an encoded icon. For each
-// small file that claims a large picture: the window's whole way (load,
-// convert, encode) and the converter's.
+// (the whole reader), CreateIconFromBitmap at 64 x 64, EncodeIconFile, the two
+// together, the converter's sampled reading to an encoded icon, and the
+// window's load (its picture read for the four icon sizes and the source
+// view's drawing at scale 2). For the huge bitmaps only the last two. For each
+// small file that claims a large picture: the whole reader's way (load,
+// convert, encode), the converter's and the window's load.
 // Peak memory comes from a separate process per case (peak_MiB counters).
 // Rates and the summary use the thread's CPU time (system time included), which
 // stays fair on a machine shared with other work; the wall time is printed too.
@@ -30,6 +32,7 @@
 #include "PlainRead.h"
 #include "convert/sampling/SampledConversion.h"
 #include "SummaryReporter.h"
+#include "WindowLoad.h"
 
 namespace korvanix::bench {
 namespace {
@@ -149,7 +152,16 @@ void Sampled(benchmark::State& state, const BenchBitmap& bitmap) {
     state.counters["peak_MiB"] = PeakMiB("sampled", bitmap);
 }
 
-// The window's whole way from a file to an icon file's bytes.
+// The window's load of its source view.
+void WindowLoad(benchmark::State& state, const BenchBitmap& bitmap) {
+    for (auto _ : state) {
+        const SampledPicture picture = ReadWindowPicture(bitmap.path);
+        benchmark::DoNotOptimize(picture.DrawnWidth());
+    }
+    state.counters["peak_MiB"] = PeakMiB("window", bitmap);
+}
+
+// The whole reader's way from a file to an icon file's bytes.
 void Whole(benchmark::State& state, const BenchBitmap& bitmap) {
     for (auto _ : state) {
         TBitmap source = Loaded(bitmap);
@@ -162,17 +174,21 @@ void Whole(benchmark::State& state, const BenchBitmap& bitmap) {
 void RegisterBenchmarks(const std::vector<BenchBitmap>& bitmaps) {
     using Measure = void (*)(benchmark::State&, const BenchBitmap&);
     const std::vector<std::pair<const char*, Measure>> large = {
-        {"PlainRead", PlainRead}, {"PlainReadReused", PlainReadReused}, {"Load", Load},         {"Convert64", Convert},
-        {"Encode64", Encode},     {"ConvertEncode64", ConvertEncode},   {"Sampled64", Sampled},
+        {"PlainRead", PlainRead}, {"PlainReadReused", PlainReadReused},
+        {"Load", Load},           {"Convert64", Convert},
+        {"Encode64", Encode},     {"ConvertEncode64", ConvertEncode},
+        {"Sampled64", Sampled},   {"WindowLoad", WindowLoad},
     };
-    const std::vector<std::pair<const char*, Measure>> small = {{"Whole64", Whole}, {"Sampled64", Sampled}};
+    const std::vector<std::pair<const char*, Measure>> small = {
+        {"Whole64", Whole}, {"Sampled64", Sampled}, {"WindowLoad", WindowLoad}};
+    const std::vector<std::pair<const char*, Measure>> huge = {{"Sampled64", Sampled}, {"WindowLoad", WindowLoad}};
     for (const BenchBitmap& bitmap : bitmaps) {
-        for (const auto& [label, measure] : bitmap.small ? small : large) {
+        for (const auto& [label, measure] : bitmap.small ? small : bitmap.huge ? huge : large) {
             benchmark::RegisterBenchmark(
                 (std::string(label) + "/" + bitmap.name).c_str(),
                 [measure = measure, bitmap](benchmark::State& state) { measure(state, bitmap); })
                 ->Unit(std::string(label).find("Read") != std::string::npos || std::string(label) == "Load" ||
-                               bitmap.small
+                               std::string(label) == "WindowLoad" || bitmap.small || bitmap.huge
                            ? benchmark::kMillisecond
                            : benchmark::kMicrosecond);
         }

@@ -15,6 +15,8 @@
 #include "convert/icon/IconFile.h"
 #include "PlainRead.h"
 #include "convert/sampling/SampledConversion.h"
+#include "convert/sampling/SampledPicture.h"
+#include "WindowLoad.h"
 
 namespace korvanix::bench {
 namespace {
@@ -41,6 +43,10 @@ std::size_t RunOperation(const std::string& operation, const std::filesystem::pa
         return ReadWholeFile(file).size;
     if (operation == "sampled")
         return EncodeIconFile(CreateIconFromBitmapFile(file.string(), 64, 64)).size();
+    if (operation == "window") {
+        const SampledPicture picture = ReadWindowPicture(file);
+        return static_cast<std::size_t>(picture.DrawnWidth()) * static_cast<std::size_t>(picture.DrawnHeight());
+    }
     TBitmap source;
     source.LoadFromFile(file.string());
     if (operation == "load")

@@ -7,9 +7,10 @@
 
 namespace korvanix::bench {
 
-// "read": plain read of the file; "load": TBitmap::LoadFromFile;
-// "convert": load, then a 64 x 64 icon made and encoded; "sampled": the
-// converter's sampled reading to a 64 x 64 icon, encoded.
+// "read": plain read of the file; "load": TBitmap::LoadFromFile (the whole
+// reader); "convert": load, then a 64 x 64 icon made and encoded; "sampled":
+// the converter's sampled reading to a 64 x 64 icon, encoded; "window": the
+// window's load of the source view (ReadWindowPicture).
 struct PeakMemory {
     double baselineMiB = 0;  // resident memory before the operation
     double growthMiB = 0;    // highest resident memory during it, above the baseline

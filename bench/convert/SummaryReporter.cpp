@@ -21,6 +21,8 @@ constexpr double kSmallFileMs = 50;
 constexpr double kSmallFileMiB = 32;
 constexpr double kSampledMiB = 8;     // uncompressed, above the process's start
 constexpr double kSampledGrowth = 2;  // 64 megapixels against 1
+constexpr double kWindowLoadMs = 50;  // for any picture, however large
+constexpr double kWindowLoadMiB = 32;
 
 const char* Verdict(bool met) {
     return met ? "ok" : "MISSED";
@@ -38,6 +40,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         Result& result = results_[run.run_name.function_name];
         result.seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+        result.wallSeconds = run.real_accumulated_time / static_cast<double>(run.iterations);
         for (const auto& [name, counter] : run.counters)
             result.counters[name] = counter.value;
     }
@@ -110,9 +113,23 @@ void SummaryReporter::PrintSummary() const {
                         kind, sixtyFour / one, kSampledGrowth, Verdict(sixtyFour / one <= kSampledGrowth));
     }
 
-    std::printf("\nSmall files that claim large pictures (whole: load, convert, encode as the window does)\n");
-    std::printf("%-16s %8s %10s %10s %12s %12s\n", "bitmap", "bytes", "whole ms", "whole +MiB", "sampled ms",
-                "sampled +MiB");
+    std::printf("\nThe window's load (four icon sizes and the source view at scale 2)\n");
+    std::printf("%-16s %12s %10s %10s %10s\n", "bitmap", "file MB", "ms", "wall ms", "+MiB");
+    for (const BenchBitmap& bitmap : bitmaps_) {
+        const Result* load = Find("WindowLoad/" + bitmap.name);
+        if (load == nullptr || bitmap.small)
+            continue;
+        const double ms = load->seconds * 1e3;
+        const double wallMs = load->wallSeconds * 1e3;
+        const double peak = Counter("WindowLoad/" + bitmap.name, "peak_MiB");
+        std::printf("%-16s %12.1f %10.3f %10.3f %10.1f %s\n", bitmap.name.c_str(),
+                    static_cast<double>(bitmap.fileBytes) / kMB, ms, wallMs, peak,
+                    Verdict(ms < kWindowLoadMs && peak < kWindowLoadMiB));
+    }
+
+    std::printf("\nSmall files that claim large pictures (whole: load, convert, encode by the whole reader)\n");
+    std::printf("%-16s %8s %10s %10s %12s %12s %10s %10s\n", "bitmap", "bytes", "whole ms", "whole +MiB", "sampled ms",
+                "sampled +MiB", "window ms", "window +MiB");
     for (const BenchBitmap& bitmap : bitmaps_) {
         if (!bitmap.small)
             continue;
@@ -120,21 +137,24 @@ void SummaryReporter::PrintSummary() const {
         const double wholeMiB = Counter("Whole64/" + bitmap.name, "peak_MiB");
         const double sampledMs = Milliseconds("Sampled64/" + bitmap.name);
         const double sampledMiB = Counter("Sampled64/" + bitmap.name, "peak_MiB");
-        if (wholeMs < 0 && sampledMs < 0)
+        const double windowMs = Milliseconds("WindowLoad/" + bitmap.name);
+        const double windowMiB = Counter("WindowLoad/" + bitmap.name, "peak_MiB");
+        if (wholeMs < 0 && sampledMs < 0 && windowMs < 0)
             continue;
         const bool met = wholeMs < kSmallFileMs && sampledMs < kSmallFileMs && wholeMiB < kSmallFileMiB &&
-                         sampledMiB < kSmallFileMiB;
-        std::printf("%-16s %8llu %10.3f %10.1f %12.3f %12.1f %s\n", bitmap.name.c_str(),
+                         sampledMiB < kSmallFileMiB && windowMs < kSmallFileMs && windowMiB < kSmallFileMiB;
+        std::printf("%-16s %8llu %10.3f %10.1f %12.3f %12.1f %10.3f %10.1f %s\n", bitmap.name.c_str(),
                     static_cast<unsigned long long>(bitmap.fileBytes), wholeMs, wholeMiB, sampledMs, sampledMiB,
-                    Verdict(met));
+                    windowMs, windowMiB, Verdict(met));
     }
     std::printf(
         "Targets: load >= %.0f%% of plain read speed (uncompressed); convert+encode < %.0f ms for 64 "
         "megapixels; peak memory <= pixel storage + %.0f MiB; run-length decoding >= %.0f MB/s of output; "
         "one-bit folding >= %.0f MB/s; sampled conversion < %.0f MiB for uncompressed pictures and at most "
-        "%.0f times as long at 64 megapixels as at 1; small files < %.0f ms and < %.0f MiB.\n",
+        "%.0f times as long at 64 megapixels as at 1; small files < %.0f ms and < %.0f MiB; the window's load "
+        "< %.0f ms and < %.0f MiB.\n",
         kLoadToReadRatio * 100, kConvertEncodeMs, kMemoryOverStorageMiB, kRunLengthOutputMBps, kOneBitFoldMBps,
-        kSampledMiB, kSampledGrowth, kSmallFileMs, kSmallFileMiB);
+        kSampledMiB, kSampledGrowth, kSmallFileMs, kSmallFileMiB, kWindowLoadMs, kWindowLoadMiB);
 }
 
 }  // namespace korvanix::bench

@@ -20,7 +20,8 @@ public:
 
 private:
     struct Result {
-        double seconds = 0;  // CPU time per iteration
+        double seconds = 0;      // CPU time per iteration
+        double wallSeconds = 0;  // wall time per iteration
         std::map<std::string, double> counters;
     };
     const Result* Find(const std::string& name) const;

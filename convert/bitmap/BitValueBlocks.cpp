@@ -95,6 +95,13 @@ void BitValueBlocks::AddZeros(std::size_t first, std::size_t end) {
         hasZero_[block] = 1;
 }
 
+bool BitValueBlocks::AllHoldBoth() const {
+    for (std::size_t i = 0; i < hasZero_.size(); ++i)
+        if (!hasZero_[i] || !hasOne_[i])
+            return false;
+    return true;
+}
+
 void BitValueBlocks::Merge(const BitValueBlocks& other) {
     for (std::size_t i = 0; i < hasZero_.size(); ++i) {
         hasZero_[i] = char(hasZero_[i] | other.hasZero_[i]);

@@ -36,6 +36,8 @@ public:
     void Merge(const BitValueBlocks& other);
 
     std::size_t Count() const { return hasZero_.size(); }
+    // Every block holds both values: no further row can change them.
+    bool AllHoldBoth() const;
     bool HasZero(std::size_t block) const { return hasZero_[block] != 0; }
     bool HasOne(std::size_t block) const { return hasOne_[block] != 0; }
 

@@ -29,7 +29,9 @@
 // plane; a positive width and a non-zero height; 1, 4, 8, 16, 24 or 32 bits
 // uncompressed; 16 or 32 bits with BI_BITFIELDS; run-length data only with
 // its own bit count (RLE8 at 8, RLE4 at 4) and stored bottom row first; at
-// most 256 colour-table entries; pixel storage within kMaxPixelStorage.
+// most 256 colour-table entries. Storage made for the pixels stays within
+// kMaxPixelStorage; it follows the bytes the file holds, not the picture's
+// claimed size.
 // Everything else is refused with the catalogue's text and a reason for
 // developers. Pixel data is taken to follow the colour table directly
 // (bfOffBits is not read), and a file that ends inside it still loads: the
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -178,8 +181,9 @@ bool HeaderSizeKnown(const Header& header) {
     return header.Core() || (header.size >= kInfoHeaderSize && header.size <= kLargestKnownHeaderSize);
 }
 
+// Rows are counted in an int: a height of -2^31 has one too many.
 bool SizeOk(const Header& header) {
-    return header.width > 0 && header.height != 0;
+    return header.width > 0 && header.height != 0 && header.Rows() <= std::uint64_t(std::numeric_limits<int>::max());
 }
 
 bool BitCountUncompressed(int bits) {
@@ -206,25 +210,20 @@ bool RowOrderOk(const Header& header) {
     return !header.RunLength() || header.height > 0;
 }
 
-bool StorageWithinBound(const Header& header) {
-    return header.StorageSize() <= kMaxPixelStorage;
-}
-
-// Refuses what no image can be made of, and pictures whose pixel storage
-// would exceed the bound, before anything is allocated.
+// Refuses what no image can be made of. The picture's claimed size alone
+// refuses nothing more: what is allocated for it follows the bytes the file
+// holds (the whole reader) or the pixels that are sampled, and is bounded
+// where it is made.
 void CheckCanCreate(const Header& header) {
     if (!HeaderSizeKnown(header))
         NotValid("header size " + std::to_string(header.size) + " is not one of a known generation");
     if (!SizeOk(header))
-        NotValid(header.width <= 0 ? "width is " + std::to_string(header.width) : std::string("height is 0"));
+        NotValid(header.width <= 0 ? "width is " + std::to_string(header.width)
+                                   : "height is " + std::to_string(header.height));
     if (!BitCountAndCompressionOk(header))
         NotValid(CompressionName(header.compression) + " with " + std::to_string(header.bitCount) + " bits per pixel");
     if (!RowOrderOk(header))
         NotValid(CompressionName(header.compression) + " stored top row first");
-    if (!StorageWithinBound(header))
-        TooLarge("pixel storage of " + std::to_string(header.StorageSize()) + " bytes for " +
-                 std::to_string(header.width) + " x " + std::to_string(header.Rows()) + " at " +
-                 std::to_string(header.bitCount) + " bits is above the bound");
 }
 
 void ReadFileHeader(Reader& reader) {
@@ -346,6 +345,8 @@ void ReadUncompressed(ByteSource& source, const PixelLayout& layout) {
 
 // Run-length data is read into a buffer of its own and decoded from it.
 void ReadRunLength(ByteSource& source, const PixelLayout& layout) {
+    if (layout.size > kMaxPixelStorage)
+        TooLarge(std::to_string(layout.size) + " bytes of run-length data are above the bound");
     const std::size_t count = std::size_t(layout.size);
     const PixelStorage compressed = AllocatePixels(count);
     ReadExact(source, compressed.get(), count, "run-length data");
@@ -366,9 +367,6 @@ std::optional<PixelLayout> ReadPixelLayout(ByteSource& source) {
 
     PixelLayout layout;
     layout.size = PixelDataSize(header, reader.Left());
-    // Run-length bytes are read into a buffer of their own: the same bound.
-    if (header.RunLength() && layout.size > kMaxPixelStorage)
-        TooLarge(std::to_string(layout.size) + " bytes of run-length data are above the bound");
     layout.image = ImageFormatFor(header, table);
     layout.runLengthBits = header.RunLength() ? header.bitCount : 0;
     layout.offset = source.Size() - reader.Left();

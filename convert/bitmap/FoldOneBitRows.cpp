@@ -1,6 +1,9 @@
-// Folding a one-bit picture's rows as they come from the file: each byte of
-// pixel data is read once, a piece at a time, into the bit values of the
-// blocks that shrinking takes; rows past the data count as 0 bits.
+// Folding a one-bit picture's rows for the blocks that shrinking takes. The
+// block edges of every icon size cut each axis into cells; the rows of each
+// row of cells are read once, a batch at a time, and folded into the bit
+// values of its cells, until every cell of that row holds both values: the
+// rows left in it cannot change them and are not read. Rows past the data
+// count as 0 bits; rows that no block takes are not read at all.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,96 +17,164 @@ namespace korvanix {
 
 namespace {
 
-constexpr std::size_t kStreamPiece = 256 * 1024;
-// Rows up to this many bytes are folded before they are looked at.
-constexpr std::size_t kFoldedRowBytes = 256 * 1024;
+// The most bytes read and folded at a time.
+constexpr std::size_t kBatchBytes = 256 * 1024;
 
-// The bit values of every block of the icon: one set of blocks per icon row.
-class FoldedRows {
-public:
-    FoldedRows(const ImageData& format, int width, int height)
-        : format_(format),
-          columns_(BlackOnWhiteSpans(format.width, width)),
-          rows_(BlackOnWhiteSpans(format.height, height)) {
-        for (int y = 0; y < height; ++y)
-            blocks_.emplace_back(columns_, std::size_t(format.width));
-        // Shrunk down, each row belongs to one icon row, and the rows of one
-        // icon row come one after the other.
-        const std::size_t rowBytes = (std::size_t(format.width) + 7) / 8;
-        if (format.height > height && rowBytes <= kFoldedRowBytes) {
-            allOnes_.resize(rowBytes);
-            anyOne_.resize(rowBytes);
+// The pieces into which the block edges of every size cut one axis. Each
+// block of each size is a run of whole cells; pixels that no block takes
+// belong to no cell.
+struct AxisCells {
+    std::vector<Span> cells;
+    std::vector<std::vector<Span>> blocks;  // per size, per block: its cells [first, end)
+};
+
+AxisCells CutIntoCells(int extent, const std::vector<int>& destinationExtents) {
+    std::vector<std::vector<Span>> spans;
+    std::vector<int> edges;
+    for (const int destination : destinationExtents) {
+        spans.push_back(BlackOnWhiteSpans(extent, destination));
+        for (const Span& span : spans.back()) {
+            edges.push_back(span.first);
+            edges.push_back(span.end);
         }
     }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    const auto edgeIndex = [&](int edge) {
+        return std::size_t(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin());
+    };
+    // How many blocks start minus how many end at each edge.
+    std::vector<int> opened(edges.size(), 0);
+    for (const auto& size : spans)
+        for (const Span& span : size) {
+            ++opened[edgeIndex(span.first)];
+            --opened[edgeIndex(span.end)];
+        }
+    AxisCells axis;
+    std::vector<int> cellsBefore(edges.size(), 0);
+    int open = 0;
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        cellsBefore[k] = int(axis.cells.size());
+        open += opened[k];
+        if (open > 0)
+            axis.cells.push_back(Span{edges[k], edges[k + 1]});
+    }
+    cellsBefore.back() = int(axis.cells.size());
+    for (const auto& size : spans) {
+        std::vector<Span>& blocks = axis.blocks.emplace_back();
+        for (const Span& span : size)
+            blocks.push_back(Span{cellsBefore[edgeIndex(span.first)], cellsBefore[edgeIndex(span.end)]});
+    }
+    return axis;
+}
 
-    // Bytes [first, end) of stored row, found at bytes.
-    void ScanBytes(std::size_t row, const std::uint8_t* bytes, std::size_t first, std::size_t end) {
-        if (allOnes_.empty()) {
-            ForIconRowsOf(row, [&](BitValueBlocks& blocks) { blocks.ScanBytes(bytes, first, end); });
+// Reads stored rows of the pixel data and looks at them through the bit
+// values of one row of cells.
+class RowScanner {
+public:
+    RowScanner(ByteSource& source, const PixelLayout& layout)
+        : source_(source),
+          offset_(layout.offset),
+          rowSize_(layout.image->rowSize),
+          rowBytes_((std::size_t(layout.image->width) + 7) / 8) {}
+
+    // Stored rows [first, end), every byte of which the file holds.
+    void ScanWholeRows(BitValueBlocks& cells, std::uint64_t first, std::uint64_t end) {
+        if (rowSize_ > kBatchBytes) {
+            for (std::uint64_t row = first; row < end && !cells.AllHoldBoth(); ++row)
+                ScanRowStart(cells, row, rowBytes_);
             return;
         }
-        ForIconRowsOf(row, [&](BitValueBlocks& blocks) { Fold(blocks, bytes, first, std::min(end, allOnes_.size())); });
-    }
-    // Looks at the rows folded so far.
-    void Flush() {
-        if (folding_ != nullptr)
-            folding_->ScanFolded(allOnes_.data(), anyOne_.data(), 0, foldedEnd_);
-        folding_ = nullptr;
-    }
-    // Pixels [first, end) of stored row are not in the file.
-    void AddZeros(std::size_t row, std::size_t first, std::size_t end) {
-        ForIconRowsOf(row, [&](BitValueBlocks& blocks) { blocks.AddZeros(first, end); });
-    }
-    // Stored rows from `holding` on are not in the file at all.
-    void AddMissingRows(std::size_t holding) {
-        for (std::size_t y = 0; y < rows_.size(); ++y) {
-            const Span& span = rows_[y];
-            const std::size_t first = format_.StoredRow(format_.topDown ? span.first : span.end - 1);
-            if (first + std::size_t(span.end - span.first) > holding)
-                blocks_[y].AddZeros(0, std::size_t(format_.width));
+        // Batches grow from one row: a row of mixed cells often settles them.
+        const std::size_t largest = kBatchBytes / rowSize_;
+        std::size_t batch = 1;
+        for (std::uint64_t row = first; row < end && !cells.AllHoldBoth();
+             row += batch, batch = std::min(2 * batch, largest)) {
+            const std::size_t count = std::size_t(std::min<std::uint64_t>(batch, end - row));
+            Read(row * rowSize_, count * rowSize_);
+            if (count == 1) {
+                cells.ScanBytes(buffer_.data(), 0, rowBytes_);
+                continue;
+            }
+            Fold(count);
+            cells.ScanFolded(allOnes_.data(), anyOne_.data(), 0, rowBytes_);
         }
     }
 
-    const std::vector<Span>& Columns() const { return columns_; }
-    const std::vector<Span>& Rows() const { return rows_; }
-    const BitValueBlocks& Blocks(std::size_t y) const { return blocks_[y]; }
+    // The first `bytes` bytes of stored row, a batch at a time.
+    void ScanRowStart(BitValueBlocks& cells, std::uint64_t row, std::size_t bytes) {
+        bytes = std::min(bytes, rowBytes_);
+        for (std::size_t start = 0; start < bytes && !cells.AllHoldBoth(); start += kBatchBytes) {
+            const std::size_t count = std::min(kBatchBytes, bytes - start);
+            Read(row * rowSize_ + start, count);
+            cells.ScanBytes(buffer_.data(), start, start + count);
+        }
+    }
 
 private:
-    // Folds bytes [first, end) of a row into the bitwise AND and OR of the
-    // rows of blocks' icon row; every row comes from its first byte on.
-    void Fold(BitValueBlocks& blocks, const std::uint8_t* bytes, std::size_t first, std::size_t end) {
-        if (folding_ != &blocks) {
-            Flush();
-            folding_ = &blocks;
-            foldedEnd_ = 0;
-            std::fill(allOnes_.begin(), allOnes_.end(), std::uint8_t(0xFF));
-            std::fill(anyOne_.begin(), anyOne_.end(), std::uint8_t(0));
-        }
-        for (std::size_t i = first; i < end; ++i) {
-            allOnes_[i] &= bytes[i - first];
-            anyOne_[i] |= bytes[i - first];
-        }
-        foldedEnd_ = std::max(foldedEnd_, end);
+    void Read(std::uint64_t at, std::size_t count) {
+        buffer_.resize(count);
+        const std::size_t got = source_.ReadAt(offset_ + at, buffer_.data(), count);
+        if (got != count)
+            throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(at + got) + " of " +
+                                                        std::to_string(at + count) + " bytes");
     }
 
-    template <class Action>
-    void ForIconRowsOf(std::size_t row, Action action) {
-        const int y = int(format_.topDown ? row : std::size_t(format_.height) - 1 - row);
-        auto found = std::upper_bound(rows_.begin(), rows_.end(), y,
-                                      [](int value, const Span& span) { return value < span.end; });
-        for (; found != rows_.end() && found->first <= y; ++found)
-            action(blocks_[std::size_t(found - rows_.begin())]);
+    // The bitwise AND (a 0 bit: some row has a 0 there) and OR (a 1 bit:
+    // some row has a 1 there) of the rows in the buffer.
+    void Fold(std::size_t rows) {
+        allOnes_.assign(rowBytes_, 0xFF);
+        anyOne_.assign(rowBytes_, 0x00);
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::uint8_t* bytes = buffer_.data() + r * rowSize_;
+            for (std::size_t i = 0; i < rowBytes_; ++i) {
+                allOnes_[i] &= bytes[i];
+                anyOne_[i] |= bytes[i];
+            }
+        }
     }
 
-    const ImageData& format_;
-    std::vector<Span> columns_;
-    std::vector<Span> rows_;
-    std::vector<BitValueBlocks> blocks_;
-    std::vector<std::uint8_t> allOnes_;  // empty: rows are looked at one by one
+    ByteSource& source_;
+    std::uint64_t offset_;
+    std::size_t rowSize_;
+    std::size_t rowBytes_;
+    std::vector<std::uint8_t> buffer_;
+    std::vector<std::uint8_t> allOnes_;
     std::vector<std::uint8_t> anyOne_;
-    BitValueBlocks* folding_ = nullptr;  // the icon row whose rows are being folded
-    std::size_t foldedEnd_ = 0;
 };
+
+// The bit values of each cell: one set of column cells per row cell.
+std::vector<BitValueBlocks> FoldCells(ByteSource& source, const PixelLayout& layout, const AxisCells& across,
+                                      const AxisCells& down) {
+    const ImageData& format = *layout.image;
+    const std::size_t width = std::size_t(format.width);
+    const std::uint64_t wholeRows = layout.size / format.rowSize;
+    const std::size_t partBytes = std::size_t(layout.size % format.rowSize);  // of stored row wholeRows
+    const std::uint64_t holding = wholeRows + (partBytes != 0 ? 1 : 0);
+    std::vector<BitValueBlocks> cells;
+    cells.reserve(down.cells.size());
+    for (std::size_t i = 0; i < down.cells.size(); ++i)
+        cells.emplace_back(across.cells, width);
+
+    RowScanner scanner(source, layout);
+    // Row cells in the order of their rows in the file.
+    for (std::size_t i = 0; i < down.cells.size(); ++i) {
+        const std::size_t y = format.topDown ? i : down.cells.size() - 1 - i;
+        const Span& span = down.cells[y];
+        const std::uint64_t first =
+            format.topDown ? std::uint64_t(span.first) : std::uint64_t(format.height - span.end);
+        const std::uint64_t end = first + std::uint64_t(span.end - span.first);
+        BitValueBlocks& rowCells = cells[y];
+        if (end > holding)
+            rowCells.AddZeros(0, width);
+        scanner.ScanWholeRows(rowCells, first, std::min(end, wholeRows));
+        if (partBytes != 0 && wholeRows >= first && wholeRows < end) {
+            rowCells.AddZeros(partBytes * 8, width);
+            scanner.ScanRowStart(rowCells, wholeRows, partBytes);
+        }
+    }
+    return cells;
+}
 
 // Pixels [first, end) of the stand-in along one axis that stand for block i:
 // two where the axis is shrunk (one for each bit value), else one.
@@ -111,54 +182,52 @@ Span StandInPixels(std::size_t i, bool shrunk) {
     return shrunk ? Span{int(2 * i), int(2 * i + 2)} : Span{int(i), int(i + 1)};
 }
 
-}  // namespace
-
-StandInPicture FoldOneBitRows(ByteSource& source, const PixelLayout& layout, int width, int height) {
-    const ImageData& format = *layout.image;
-    FoldedRows folded(format, width, height);
-    const std::size_t rowSize = format.rowSize;
-
-    std::vector<std::uint8_t> piece(std::size_t(std::min<std::uint64_t>(kStreamPiece, layout.size)));
-    for (std::uint64_t done = 0; done < layout.size;) {
-        const std::size_t count = std::size_t(std::min<std::uint64_t>(piece.size(), layout.size - done));
-        const std::size_t got = source.Read(piece.data(), count);
-        if (got != count)
-            throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(done + got) + " of " +
-                                                        std::to_string(layout.size) + " bytes");
-        // The piece holds bytes [done, done + count) of the stored rows.
-        for (std::uint64_t at = done; at < done + count;) {
-            const std::size_t row = std::size_t(at / rowSize);
-            const std::size_t first = std::size_t(at % rowSize);
-            const std::size_t end = std::size_t(std::min<std::uint64_t>(rowSize, first + (done + count - at)));
-            folded.ScanBytes(row, piece.data() + (at - done), first, end);
-            at += end - first;
-        }
-        done += count;
-    }
-    folded.Flush();
-    const std::size_t holding = std::size_t((layout.size + rowSize - 1) / rowSize);
-    if (layout.size % rowSize != 0)
-        folded.AddZeros(holding - 1, std::size_t(layout.size % rowSize) * 8, std::size_t(format.width));
-    folded.AddMissingRows(holding);
-
+StandInPicture StandInFromCells(const ImageData& format, const std::vector<BitValueBlocks>& cells,
+                                const std::vector<Span>& columns, const std::vector<Span>& rows) {
+    const std::size_t width = columns.size(), height = rows.size();
     // Two stand-in pixels, a 0 and a 1, where a block holds both values.
-    const bool acrossShrunk = format.width > width, downShrunk = format.height > height;
+    const bool acrossShrunk = std::size_t(format.width) > width, downShrunk = std::size_t(format.height) > height;
     StandInPicture standIn;
-    standIn.image = NewImageLike(format, acrossShrunk ? 2 * width : width, downShrunk ? 2 * height : height);
-    for (std::size_t y = 0; y < std::size_t(height); ++y) {
-        const BitValueBlocks& blocks = folded.Blocks(y);
+    standIn.image = NewImageLike(format, int(acrossShrunk ? 2 * width : width), int(downShrunk ? 2 * height : height));
+    for (std::size_t y = 0; y < height; ++y) {
         const Span down = StandInPixels(y, downShrunk);
-        for (std::size_t x = 0; x < std::size_t(width); ++x) {
+        for (std::size_t x = 0; x < width; ++x) {
+            bool hasZero = false, hasOne = false;
+            for (int cy = rows[y].first; cy < rows[y].end; ++cy)
+                for (int cx = columns[x].first; cx < columns[x].end; ++cx) {
+                    hasZero = hasZero || cells[std::size_t(cy)].HasZero(std::size_t(cx));
+                    hasOne = hasOne || cells[std::size_t(cy)].HasOne(std::size_t(cx));
+                }
             const Span across = StandInPixels(x, acrossShrunk);
-            const bool both = blocks.HasZero(x) && blocks.HasOne(x);
+            const bool both = hasZero && hasOne;
             for (int sy = down.first; sy < down.end; ++sy)
                 for (int sx = across.first; sx < across.end; ++sx)
                     standIn.image->StoreRaw(
-                        sx, sy,
-                        both ? std::uint32_t(sx == across.first && sy == down.first) : std::uint32_t(blocks.HasOne(x)));
+                        sx, sy, both ? std::uint32_t(sx == across.first && sy == down.first) : std::uint32_t(hasOne));
         }
     }
     return standIn;
+}
+
+}  // namespace
+
+std::vector<StandInPicture> FoldOneBitRows(ByteSource& source, const PixelLayout& layout,
+                                           const std::vector<PixelSize>& sizes) {
+    const ImageData& format = *layout.image;
+    if (sizes.empty())
+        return {};
+    std::vector<int> widths, heights;
+    for (const PixelSize& size : sizes) {
+        widths.push_back(size.width);
+        heights.push_back(size.height);
+    }
+    const AxisCells across = CutIntoCells(format.width, widths);
+    const AxisCells down = CutIntoCells(format.height, heights);
+    const std::vector<BitValueBlocks> cells = FoldCells(source, layout, across, down);
+    std::vector<StandInPicture> standIns;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        standIns.push_back(StandInFromCells(format, cells, across.blocks[i], down.blocks[i]));
+    return standIns;
 }
 
 }  // namespace korvanix

@@ -1,7 +1,7 @@
 // Sampling a run-length picture: the stream is read once, a piece at a time,
-// and only the pixels that the stretch takes (and the bottom-left one) are
-// kept. The storage bound is checked on the stretches the codes reach, as
-// the whole decoder does.
+// and only the pixels that the stretches to the given sizes take (and the
+// bottom-left one) are kept. Nothing else of the picture is stored, so no
+// storage bound applies.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,32 +36,16 @@ public:
     }
 
     void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value) {
-        Reach(row, x, x + count);
         Keep(row, x, count, [&](std::uint32_t i) { return RunIndex(bitCount_, value, i); });
     }
     void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data) {
-        Reach(row, x, x + count);
         Keep(row, x, count, [&](std::uint32_t i) { return LiteralIndex(bitCount_, data, i); });
     }
 
     std::uint8_t CornerIndex() const { return corner_; }
     std::uint8_t IndexAt(std::size_t x, std::size_t y) const { return indexes_[y * width_ + x]; }
-    std::uint64_t ReachedBytes() { return reached_ + (stretchRow_ >= 0 ? stretchEnd_ - stretchFirst_ : 0); }
 
 private:
-    // The bytes the whole decoder would store: the stretch each row's codes reach.
-    void Reach(std::uint32_t row, std::uint32_t first, std::uint32_t end) {
-        if (stretchRow_ == std::int64_t(row)) {
-            stretchFirst_ = std::min(stretchFirst_, first);
-            stretchEnd_ = std::max(stretchEnd_, end);
-            return;
-        }
-        reached_ += stretchRow_ >= 0 ? stretchEnd_ - stretchFirst_ : 0;
-        stretchRow_ = row;
-        stretchFirst_ = first;
-        stretchEnd_ = end;
-    }
-
     template <class IndexOf>
     void Keep(std::uint32_t row, std::uint32_t x, std::uint32_t count, IndexOf indexOf) {
         if (row == 0 && x == 0)
@@ -90,17 +74,45 @@ private:
     std::vector<std::uint8_t> indexes_;
     std::size_t width_ = 0;
     std::uint8_t corner_ = 0;
-    std::uint64_t reached_ = 0;
-    std::int64_t stretchRow_ = -1;
-    std::uint32_t stretchFirst_ = 0;
-    std::uint32_t stretchEnd_ = 0;
 };
+
+// Hands every stretch of pixels to the keeper of each size.
+class Keepers {
+public:
+    explicit Keepers(std::vector<SampleKeeper>& keepers) : keepers_(keepers) {}
+    void Run(std::uint32_t row, std::uint32_t x, std::uint32_t count, std::uint8_t value) {
+        for (SampleKeeper& keeper : keepers_)
+            keeper.Run(row, x, count, value);
+    }
+    void Literal(std::uint32_t row, std::uint32_t x, std::uint32_t count, const std::uint8_t* data) {
+        for (SampleKeeper& keeper : keepers_)
+            keeper.Literal(row, x, count, data);
+    }
+
+private:
+    std::vector<SampleKeeper>& keepers_;
+};
+
+StandInPicture StandInFrom(const ImageData& format, const SampleKeeper& keeper, const PixelSize& size) {
+    StandInPicture standIn;
+    standIn.image = NewImageLike(format, size.width, size.height);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            standIn.image->StoreRaw(x, y,
+                                    ColorToPixel32(format.IndexColor(keeper.IndexAt(std::size_t(x), std::size_t(y)))));
+    standIn.transparentColor = format.IndexColor(keeper.CornerIndex()) | kPaletteRelativeFlag;
+    return standIn;
+}
 
 }  // namespace
 
-StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, int width, int height) {
+std::vector<StandInPicture> SampleRunLength(ByteSource& source, const PixelLayout& layout,
+                                            const std::vector<PixelSize>& sizes) {
     const ImageData& format = *layout.image;
-    SampleKeeper keeper(layout.runLengthBits, format, width, height);
+    std::vector<SampleKeeper> keepers;
+    for (const PixelSize& size : sizes)
+        keepers.emplace_back(layout.runLengthBits, format, size.width, size.height);
+    Keepers sink(keepers);
     RunLengthParser parser(layout.runLengthBits, std::uint32_t(format.width), std::uint32_t(format.height));
 
     // A stream shorter than a piece is read whole; a piece always holds the
@@ -110,28 +122,21 @@ StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, in
     std::uint64_t left = layout.size;
     while (!parser.Ended()) {
         const std::size_t count = std::size_t(std::min<std::uint64_t>(left, piece.size() - kept));
-        const std::size_t got = source.Read(piece.data() + kept, count);
+        const std::size_t got = source.ReadAt(layout.offset + (layout.size - left), piece.data() + kept, count);
         if (got != count)
             throw EReadError(messages::kStreamRead, "run-length data cut short: " + std::to_string(got) + " of " +
                                                         std::to_string(count) + " bytes of a piece");
         left -= count;
         const std::size_t filled = kept + count;
-        const std::size_t used = parser.Parse(piece.data(), filled, left == 0, keeper);
+        const std::size_t used = parser.Parse(piece.data(), filled, left == 0, sink);
         kept = filled - used;
         std::copy(piece.begin() + std::ptrdiff_t(used), piece.begin() + std::ptrdiff_t(filled), piece.begin());
     }
-    if (keeper.ReachedBytes() > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory, "run-length codes reach " + std::to_string(keeper.ReachedBytes()) +
-                                                       " pixels, above the bound");
 
-    StandInPicture standIn;
-    standIn.image = NewImageLike(format, width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            standIn.image->StoreRaw(x, y,
-                                    ColorToPixel32(format.IndexColor(keeper.IndexAt(std::size_t(x), std::size_t(y)))));
-    standIn.transparentColor = format.IndexColor(keeper.CornerIndex()) | kPaletteRelativeFlag;
-    return standIn;
+    std::vector<StandInPicture> standIns;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        standIns.push_back(StandInFrom(format, keepers[i], sizes[i]));
+    return standIns;
 }
 
 }  // namespace korvanix

@@ -1,5 +1,5 @@
-// Sampling an uncompressed colour picture where it lies in the file: only the
-// rows and columns that the stretch takes, and the bottom-left pixel.
+// Sampling an uncompressed picture where it lies in the file: only the rows
+// and columns that the stretch takes, and the bottom-left pixel.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -66,6 +66,8 @@ private:
     std::uint32_t Value(int x, std::size_t at) const {
         const std::uint8_t* p = buffer_.data() + at;
         switch (bitCount_) {
+            case 1:
+                return (p[0] >> (7 - (x & 7))) & 1u;
             case 4:
                 return (x & 1) ? (p[0] & 0x0Fu) : (p[0] >> 4);
             case 8:

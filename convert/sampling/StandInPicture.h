@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "convert/bitmap/BitmapReader.h"
 #include "convert/bitmap/ByteSource.h"
@@ -13,6 +14,13 @@
 #include "convert/image/ImageData.h"
 
 namespace korvanix {
+
+// The width and height of a picture to be made, in pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
 
 struct StandInPicture {
     std::shared_ptr<ImageData> image;
@@ -24,12 +32,18 @@ struct StandInPicture {
 // An image of the same format and colour table, every stored value 0.
 std::shared_ptr<ImageData> NewImageLike(const ImageFormat& format, int width, int height);
 
-// Uncompressed pictures of more than one bit per pixel: reads the sampled
-// pixels at their positions.
+// Each of these reads the pixel data at layout.offset of source, the headers
+// already read, and makes a stand-in of width x height pixels.
+
+// Uncompressed pictures: reads the sampled pixels at their positions.
 StandInPicture SampleUncompressed(ByteSource& source, const PixelLayout& layout, int width, int height);
-// Run-length pictures: decodes the stream once, keeping the sampled pixels.
-StandInPicture SampleRunLength(ByteSource& source, const PixelLayout& layout, int width, int height);
-// One-bit pictures: folds every row once into the bit values of each block.
-StandInPicture FoldOneBitRows(ByteSource& source, const PixelLayout& layout, int width, int height);
+// Run-length pictures: decodes the stream once, keeping the pixels that the
+// stretch to each size samples; one stand-in per size.
+std::vector<StandInPicture> SampleRunLength(ByteSource& source, const PixelLayout& layout,
+                                            const std::vector<PixelSize>& sizes);
+// One-bit pictures shrunk by BLACKONWHITE: folds the rows once into the bit
+// values of the blocks of every size, and makes one stand-in per size.
+std::vector<StandInPicture> FoldOneBitRows(ByteSource& source, const PixelLayout& layout,
+                                           const std::vector<PixelSize>& sizes);
 
 }  // namespace korvanix

@@ -323,16 +323,9 @@ std::vector<FailureCase> FailureCases() {
          "compression 99 with 24 bits per pixel"},
         {"ClrUsed257", Header([](Bmp& b) { b.bitCount = 8, b.clrUsed = 257; }), Kind::Invalid,
          "colour table of 257 entries, more than 256"},
-        // Pixel storage above 1 GiB: refused before anything is allocated.
-        {"StorageAboveBound", Header([](Bmp& b) { b.bitCount = 8, b.width = 32768, b.height = 32769; }), Kind::Memory,
-         "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
-        {"TopDownStorageAboveBound", Header([](Bmp& b) { b.width = 0x7FFFFFFF, b.height = -0x7FFFFFFF - 1; }),
-         Kind::Memory,
-         "pixel storage of 13835058055282163712 bytes for 2147483647 x 2147483648 at 24 bits is above the bound"},
-        // A run-length picture is bounded by its own storage, as any other.
-        {"RunLengthStorageAboveBound",
-         Header([](Bmp& b) { b.compression = 1, b.bitCount = 8, b.width = 32768, b.height = 32769; }), Kind::Memory,
-         "pixel storage of 1073774592 bytes for 32768 x 32769 at 8 bits is above the bound"},
+        // Rows are counted in an int: 2^31 of them are one too many.
+        {"HeightMinusTwoToThe31", Header([](Bmp& b) { b.width = 0x7FFFFFFF, b.height = -0x7FFFFFFF - 1; }),
+         Kind::Invalid, "height is -2147483648"},
     };
     return cases;
 }

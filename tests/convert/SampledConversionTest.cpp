@@ -1,6 +1,7 @@
 // The converter's sampled reading gives the same icon file, byte for byte, as
 // loading the whole bitmap and converting it, or fails with the same text.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "convert/sampling/SampledConversion.h"
+#include "convert/sampling/SampledPicture.h"
 #include "convert/sampling/Stretch.h"
 #include "TestFiles.h"
 
@@ -29,12 +31,15 @@ std::uint32_t Pattern(int x, int y, int bitCount) {
     return bitCount >= 24 ? v * 0x010305u : v & ((1u << std::min(bitCount, 16)) - 1);
 }
 
-Bytes Picture(int width, int height, int bitCount, bool topDown = false, std::uint32_t compression = 0) {
+using PixelAt = std::function<std::uint32_t(int x, int y)>;
+
+Bytes Picture(int width, int height, int bitCount, bool topDown = false, std::uint32_t compression = 0,
+              const PixelAt& pixelAt = nullptr) {
     std::vector<std::vector<std::uint32_t>> rows(std::size_t(height),
                                                  std::vector<std::uint32_t>(std::size_t(width), 0));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            rows[std::size_t(y)][std::size_t(x)] = Pattern(x, y, bitCount);
+            rows[std::size_t(y)][std::size_t(x)] = pixelAt ? pixelAt(x, y) : Pattern(x, y, bitCount);
     Bmp bmp;
     bmp.width = width;
     bmp.height = topDown ? -height : height;
@@ -109,6 +114,13 @@ std::vector<SampledCase> SampledCases() {
         {"Pal1ShrunkAcrossEnlargedDown", Picture(300, 10, 1, true)},
         {"Pal1CutInsideRow", Cut(Picture(640, 100, 1), 3003)},
         {"Pal1OnlyHeaders", Cut(Picture(640, 100, 1, true), 8000)},
+        // Shrunk for some icon sizes and enlarged for others.
+        {"Pal1BetweenSizes", Picture(40, 50, 1)},
+        // Blocks of one value beside blocks of both, some only at their last row.
+        {"Pal1UniformAndMixed", Picture(1500, 900, 1, false, 0,
+                                        [](int x, int y) {
+                                            return std::uint32_t(x < 700 ? 1 : x < 1000 ? (x ^ y) & 1 : y % 300 == 299);
+                                        })},
         {"Rle8", RunLength(8, rle8)},
         {"Rle8Tall", RunLength(8, rle8, 3, 2000)},
         {"Rle4", RunLength(4, rle4)},
@@ -131,7 +143,37 @@ TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure) {
             return CreateIconFromBitmapSource(source, side, side);
         });
         EXPECT_EQ(sampled, whole) << side;
+        // The window reads one picture for every size and converts it.
+        const std::string window = Outcome([&] {
+            MemorySource source(file.data(), file.size());
+            TBitmap standIn = ReadSampledPicture(source, WindowIconSizes()).StandIn(side, side);
+            return CreateIconFromBitmap(standIn, side, side);
+        });
+        EXPECT_EQ(window, whole) << side;
     }
+}
+
+// A picture read for its drawing alone: the whole load's pixels at the
+// sampled positions, its size and its transparent colour.
+TEST_P(SampledConversionTest, ADrawingAloneSamplesTheWholeLoadsPixels) {
+    const Bytes& file = GetParam().file;
+    TBitmap whole;
+    try {
+        whole.LoadFromMemory(file.data(), file.size());
+    } catch (const Exception&) {
+        return;  // the failures are compared above
+    }
+    MemorySource source(file.data(), file.size());
+    const SampledPicture picture = ReadSampledPicture(source, {}, [](int, int) { return PixelSize{23, 17}; });
+    ASSERT_EQ(picture.Width(), whole.Width());
+    ASSERT_EQ(picture.Height(), whole.Height());
+    EXPECT_EQ(picture.TransparentColor(), whole.TransparentColor());
+    ASSERT_EQ(picture.DrawnWidth(), whole.Empty() ? 0 : 23);
+    for (int y = 0; y < picture.DrawnHeight(); ++y)
+        for (int x = 0; x < picture.DrawnWidth(); ++x)
+            ASSERT_EQ(picture.DrawnPixel(x, y),
+                      whole.Pixel(Sample(x, whole.Width(), 23), Sample(y, whole.Height(), 17)))
+                << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampledConversionTest, testing::ValuesIn(SampledCases()),
@@ -147,6 +189,34 @@ TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened) {
               Outcome([&] { return CreateIconFromBitmap(source, 48, 48); }));
     EXPECT_EQ(Outcome([&] { return CreateIconFromBitmapFile(dir / "missing.bmp", 48, 48); }),
               "failure: Cannot open file \"" + (dir / "missing.bmp") + "\". No such file or directory");
+}
+
+// 20000 x 20000 at 24 bits, every byte in the (sparse) file: more than the
+// storage bound if it were read whole, but only sampled pixels are kept.
+TEST(SampledConversion, APictureWhoseBytesAreAllThereConvertsWhateverItsSize) {
+    test::TempDir dir;
+    const std::string path = dir / "large.bmp";
+    Bmp bmp;
+    bmp.width = 20000;
+    bmp.height = 20000;
+    bmp.bitCount = 24;
+    bmp.pixels = {0x00, 0x00, 0xFF};  // the bottom-left pixel is red
+    const Bytes head = bmp.Build();
+    test::WriteFile(path, head);
+    ASSERT_EQ(::truncate(path.c_str(), off_t(head.size() - 3 + 60000ull * 20000)), 0);
+
+    TBitmap whole;
+    EXPECT_THROW(whole.LoadFromFile(path), EOutOfMemory) << "the whole load stays bounded";
+    const std::string converted = Outcome([&] { return CreateIconFromBitmapFile(path, 32, 32); });
+    ASSERT_EQ(converted.rfind("failure", 0), std::string::npos) << converted;
+    const SampledPicture picture = ReadSampledPictureFile(path, WindowIconSizes());
+    EXPECT_EQ(picture.Width(), 20000);
+    EXPECT_EQ(picture.TransparentColor(), 0x020000FFu);
+    EXPECT_EQ(Outcome([&] {
+                  TBitmap standIn = picture.StandIn(32, 32);
+                  return CreateIconFromBitmap(standIn, 32, 32);
+              }),
+              converted);
 }
 
 // The source pixel under each destination pixel's centre, at the extremes

@@ -19,6 +19,7 @@
 #include "convert/Errors.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
+#include "convert/sampling/SampledPicture.h"
 
 namespace korvanix::test {
 namespace {
@@ -27,7 +28,6 @@ namespace fs = std::filesystem;
 namespace msg = messages;
 
 const fs::path kSuite = KORVANIX_BMPSUITE_DIR;
-constexpr int kIconSides[] = {16, 32, 48, 64};
 
 bool SuitePresent() {
     return fs::is_directory(kSuite);
@@ -62,9 +62,6 @@ const std::map<std::string, Refusal>& Refusals() {
         {"b/badpalettesize.bmp", {msg::kBitmapNotValid, "colour table of 305402420 entries, more than 256"}},
         {"b/badplanes.bmp", {msg::kBitmapNotValid, "planes is 30000, not 1"}},
         {"b/badwidth.bmp", {msg::kBitmapNotValid, "width is -127"}},
-        {"b/reallybig.bmp",
-         {msg::kOutOfMemory,
-          "pixel storage of 18000000000000 bytes for 3000000 x 2000000 at 24 bits is above the bound"}},
         {"b/rletopdown.bmp", {msg::kBitmapNotValid, "RLE8 stored top row first"}},
         // OS/2 Huffman coding takes the value of BI_BITFIELDS.
         {"q/pal1huffmsb.bmp", {msg::kBitmapNotValid, "BI_BITFIELDS with 1 bits per pixel"}},
@@ -85,10 +82,9 @@ const std::map<std::string, Refusal>& Refusals() {
 // Picture sizes from the collection's README; every other file is 127 x 64.
 std::pair<int, int> PictureSize(const std::string& file) {
     static const std::map<std::string, std::pair<int, int>> sizes = {
-        {"g/pal8nonsquare.bmp", {127, 32}},
-        {"g/pal8w124.bmp", {124, 61}},
-        {"g/pal8w125.bmp", {125, 62}},
-        {"g/pal8w126.bmp", {126, 63}},
+        // A few bytes of a huge picture: what they hold loads, the rest is 0.
+        {"b/reallybig.bmp", {3000000, 2000000}}, {"g/pal8nonsquare.bmp", {127, 32}}, {"g/pal8w124.bmp", {124, 61}},
+        {"g/pal8w125.bmp", {125, 62}},           {"g/pal8w126.bmp", {126, 63}},
     };
     const auto found = sizes.find(file);
     return found == sizes.end() ? std::pair{127, 64} : found->second;
@@ -145,13 +141,20 @@ TEST_P(BmpSuiteFile, LoadsOrFailsWithCatalogueMessageThenConvertsAtEverySize) {
     const auto [width, height] = PictureSize(file);
     EXPECT_EQ(source.Width(), width);
     EXPECT_EQ(source.Height(), height);
+    // The window reads only what it shows and converts, once for every size.
+    const SampledPicture window = ReadSampledPictureFile((kSuite / file).string(), WindowIconSizes());
+    EXPECT_EQ(window.Width(), width);
+    EXPECT_EQ(window.Height(), height);
     for (int side : kIconSides) {
         SCOPED_TRACE("icon size " + std::to_string(side));
         const TIcon icon = CreateIconFromBitmap(source, side, side);
         ASSERT_FALSE(icon.Empty());
         ASSERT_EQ(icon.Width(), side);
         ASSERT_EQ(icon.Height(), side);
-        ExpectFileMatchesIcon(EncodeIconFile(icon), icon);
+        const std::vector<std::uint8_t> bytes = EncodeIconFile(icon);
+        ExpectFileMatchesIcon(bytes, icon);
+        TBitmap standIn = window.StandIn(side, side);
+        EXPECT_EQ(EncodeIconFile(CreateIconFromBitmap(standIn, side, side)), bytes) << "the window's icon differs";
     }
 }
 

@@ -52,10 +52,11 @@ TEST(BitmapSampling, RepeatsWholePixelsWithoutBlending) {
         static const std::uint32_t colours[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
         return colours[y][x];
     });
-    TBitmap bitmap;
-    bitmap.LoadFromFile(path.toStdString());
+    const SampledPicture picture = ReadSampledPictureFile(path.toStdString(), {}, [](int, int) {
+        return PixelSize{5, 3};
+    });
 
-    const QImage image = SampleBitmap(bitmap, QSize(5, 3));
+    const QImage image = SampleDrawing(picture, QSize(5, 3));
     ASSERT_EQ(image.size(), QSize(5, 3));
     // Each target pixel takes the source pixel under its centre.
     const QRgb r = qRgb(255, 0, 0), g = qRgb(0, 255, 0), b = qRgb(0, 0, 255), w = qRgb(255, 255, 255);
@@ -63,8 +64,10 @@ TEST(BitmapSampling, RepeatsWholePixelsWithoutBlending) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(image.pixel(x, y), expected[y][x]) << x << "," << y;
-    EXPECT_TRUE(SampleBitmap(TBitmap(), QSize(5, 5)).isNull());
-    EXPECT_TRUE(SampleBitmap(bitmap, QSize(0, 5)).isNull());
+    // At another size the drawn pixels are sampled again.
+    EXPECT_EQ(SampleDrawing(picture, QSize(10, 6)).pixel(9, 0), g);
+    EXPECT_TRUE(SampleDrawing(SampledPicture(), QSize(5, 5)).isNull());
+    EXPECT_TRUE(SampleDrawing(picture, QSize(0, 5)).isNull());
 }
 
 class PictureViewTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "BitmapSampling.h"
+#include "convert/icon/IconConversion.h"
 #include "IconToImage.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/ViewRect.h"
@@ -31,28 +32,28 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
 
 void PictureView::Clear() {
     kind_ = Kind::None;
-    bitmap_ = TBitmap();
+    picture_ = SampledPicture();
     icon_ = TIcon();
     Render();
-}
-
-TBitmap& PictureView::Bitmap() {
-    if (kind_ != Kind::Bitmap) {
-        Clear();
-        kind_ = Kind::Bitmap;
-    }
-    return bitmap_;
 }
 
 void PictureView::LoadBitmap(const QString& path) {
     Clear();
     kind_ = Kind::Bitmap;  // a failed load leaves this empty bitmap
-    bitmap_.LoadFromFile(FileNameBytes(path).toStdString());
+    picture_ = ReadSampledPictureFile(FileNameBytes(path).toStdString(), WindowIconSizes(), [this](int w, int h) {
+        const QSize drawn = DrawnSize(QSize(w, h));
+        return PixelSize{drawn.width(), drawn.height()};
+    });
     Render();
 }
 
+TIcon PictureView::ConvertBitmap(int width, int height) const {
+    TBitmap standIn = picture_.StandIn(width, height);
+    return CreateIconFromBitmap(standIn, width, height);
+}
+
 void PictureView::SetIcon(const TIcon& icon) {
-    bitmap_ = TBitmap();
+    picture_ = SampledPicture();
     icon_ = icon;
     kind_ = Kind::Icon;
     Render();
@@ -65,7 +66,7 @@ TIcon PictureView::Icon() const {
 QRect PictureView::PictureRect() const {
     QSize picture;
     if (kind_ == Kind::Bitmap)
-        picture = QSize(bitmap_.Width(), bitmap_.Height());
+        picture = QSize(picture_.Width(), picture_.Height());
     if (kind_ == Kind::Icon)
         picture = QSize(icon_.Width(), icon_.Height());
     return StretchProportionalRect(picture, size());
@@ -89,11 +90,15 @@ void PictureView::Render() {
 // On a high-density screen the bitmap is sampled at the screen's own pixels,
 // not at the view's logical pixels, so that it is not doubled up afterwards.
 QImage PictureView::SampledAtDevicePixels() const {
-    const qreal ratio = devicePixelRatioF();
-    const QSize logical = PictureRect().size();
-    QImage image = SampleBitmap(bitmap_, QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
-    image.setDevicePixelRatio(ratio);
+    QImage image = SampleDrawing(picture_, DrawnSize(QSize(picture_.Width(), picture_.Height())));
+    image.setDevicePixelRatio(devicePixelRatioF());
     return image;
+}
+
+QSize PictureView::DrawnSize(QSize picture) const {
+    const qreal ratio = devicePixelRatioF();
+    const QSize logical = StretchProportionalRect(picture, size()).size();
+    return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
 }
 
 void PictureView::paintEvent(QPaintEvent*) {

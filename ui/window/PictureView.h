@@ -1,9 +1,11 @@
 // A picture view (the source view Image1, the target view Image2): holds no
 // picture, a bitmap or an icon, and owns it. A bitmap is stretched into the
-// view keeping its proportions, from the top-left corner, opaque; it is
-// sampled into a view-sized image once per change, not on every paint. An
-// icon is drawn at its own size from the top-left corner with its
-// transparency. Outside the picture whatever lies behind the view shows.
+// view keeping its proportions, from the top-left corner, opaque. Loading it
+// reads only the pixels that this drawing (at the screen's device pixels)
+// and the icons of every size take; the drawing is made once per change, not
+// on every paint. An icon is drawn at its own size from the top-left corner
+// with its transparency. Outside the picture whatever lies behind the view
+// shows.
 #pragma once
 
 #include <QImage>
@@ -11,8 +13,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "convert/image/Bitmap.h"
 #include "convert/icon/Icon.h"
+#include "convert/sampling/SampledPicture.h"
 
 namespace korvanix {
 
@@ -27,9 +29,12 @@ public:
     // Reads a Windows bitmap file into the view's bitmap. On failure the view
     // holds an empty bitmap and the failure is raised.
     void LoadBitmap(const QString& path);
-    // The view's bitmap; a view without one is given an empty bitmap first.
-    TBitmap& Bitmap();
+    // The view's bitmap as loaded; empty when the view holds none.
+    const SampledPicture& Bitmap() const { return picture_; }
     bool HoldsBitmap() const { return kind_ == Kind::Bitmap; }
+    // The icon of width x height made of the view's bitmap (of an empty one
+    // when the view holds none); width and height are one of kIconSides.
+    TIcon ConvertBitmap(int width, int height) const;
 
     void SetIcon(const TIcon& icon);
     // The view's icon; empty when the view holds none.
@@ -39,7 +44,9 @@ public:
     // Where the picture is drawn in the view.
     QRect PictureRect() const;
     // What a paint draws at PictureRect's top-left (null when nothing); a
-    // bitmap is sampled at the screen's device pixels.
+    // bitmap is sampled at the screen's device pixels. On a screen of another
+    // density than at loading, the pixels read for the drawing are sampled
+    // again to the new size.
     const QImage& Rendered() const { return rendered_; }
 
 protected:
@@ -50,9 +57,11 @@ private:
     enum class Kind { None, Bitmap, Icon };
     void Render();
     QImage SampledAtDevicePixels() const;
+    // The size in device pixels of the drawing of a picture of that size.
+    QSize DrawnSize(QSize picture) const;
 
     Kind kind_ = Kind::None;
-    TBitmap bitmap_;
+    SampledPicture picture_;
     TIcon icon_;
     QImage rendered_;
 };

@@ -22,7 +22,6 @@
 #include "BitmapTreeFilter.h"
 #include "DroppedBitmap.h"
 #include "HintTimer.h"
-#include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "ModuleState.h"
 #include "PictureView.h"
@@ -386,7 +385,7 @@ void TForm1::LoadSourceView(const QString& path) {
 
 TIcon TForm1::ConvertSourceView(int width, int height) {
     const BusyCursor busy;
-    return CreateIconFromBitmap(Image1->Bitmap(), width, height);
+    return Image1->ConvertBitmap(width, height);
 }
 
 void TForm1::PutIconIntoTargetView(const TIcon& icon) {

@@ -1,0 +1,97 @@
+#include "convert/sampling/SampledPicture.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "convert/bitmap/BitmapReader.h"
+
+namespace korvanix {
+
+namespace {
+
+// Stand-ins for the sizes, made by the reading that suits the pixel data.
+std::vector<StandInPicture> SampleSizes(ByteSource& source, const PixelLayout& layout,
+                                        const std::vector<PixelSize>& sizes) {
+    if (layout.runLengthBits != 0)
+        return SampleRunLength(source, layout, sizes);
+    std::vector<StandInPicture> standIns;
+    for (const PixelSize& size : sizes)
+        standIns.push_back(SampleUncompressed(source, layout, size.width, size.height));
+    return standIns;
+}
+
+}  // namespace
+
+TColor SampledPicture::TransparentColor() const {
+    if (Empty())
+        return kInvalidColor;
+    return monochrome_ ? (clWhite | kPaletteRelativeFlag) : bottomLeft_;
+}
+
+TBitmap SampledPicture::StandIn(int width, int height) const {
+    if (Empty())
+        return TBitmap();
+    const auto found = std::find(sizes_.begin(), sizes_.end(), PixelSize{width, height});
+    if (found == sizes_.end())
+        throw std::out_of_range("the picture was not read for " + std::to_string(width) + " x " +
+                                std::to_string(height));
+    TBitmap picture = TBitmap::FromImage(standIns_[std::size_t(found - sizes_.begin())].image);
+    // The whole picture's own bottom-left pixel is the key, not the stand-in's.
+    if (!picture.IsMonochrome())
+        picture.SetTransparentColor(bottomLeft_);
+    return picture;
+}
+
+SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSize>& iconSizes,
+                                  const DrawnSizeFor& drawnSize) {
+    SampledPicture picture;
+    const std::optional<PixelLayout> layout = ReadPixelLayout(source);
+    if (!layout)
+        return picture;
+    const ImageData& format = *layout->image;
+    const bool monochrome = layout->runLengthBits == 0 && format.bitCount == 1;
+
+    // The drawing samples pixels even of a one-bit picture; the stand-ins
+    // of sampled pixels give the bottom-left one too.
+    std::vector<PixelSize> sampled = monochrome ? std::vector<PixelSize>() : iconSizes;
+    const PixelSize drawn = drawnSize ? drawnSize(format.width, format.height) : PixelSize{};
+    const bool draws = drawn.width > 0 && drawn.height > 0;
+    if (draws)
+        sampled.push_back(drawn);
+    else if (!monochrome && sampled.empty())
+        sampled.push_back(PixelSize{1, 1});
+    std::vector<StandInPicture> standIns;
+    if (!sampled.empty())
+        standIns = SampleSizes(source, *layout, sampled);
+    if (!standIns.empty())
+        picture.bottomLeft_ = standIns.back().transparentColor;
+    if (draws)
+        picture.drawing_ = standIns.back().image;
+    if (monochrome)
+        standIns = FoldOneBitRows(source, *layout, iconSizes);
+    else
+        standIns.resize(iconSizes.size());
+
+    picture.width_ = format.width;
+    picture.height_ = format.height;
+    picture.monochrome_ = monochrome;
+    picture.sizes_ = iconSizes;
+    picture.standIns_ = std::move(standIns);
+    return picture;
+}
+
+SampledPicture ReadSampledPictureFile(const std::string& path, const std::vector<PixelSize>& iconSizes,
+                                      const DrawnSizeFor& drawnSize) {
+    FileSource source(path);
+    return ReadSampledPicture(source, iconSizes, drawnSize);
+}
+
+std::vector<PixelSize> WindowIconSizes() {
+    std::vector<PixelSize> sizes;
+    for (const int side : kIconSides)
+        sizes.push_back(PixelSize{side, side});
+    return sizes;
+}
+
+}  // namespace korvanix
