@@ -3,11 +3,13 @@
 //   bench_tree [--benchmark_filter=REGEX ...]
 //
 // The folder holds 20,000 files; in "mixed" 200 of them are bitmaps, in
-// "bitmaps" all of them are. The program's filter is bound as in the main
+// "bitmaps" all of them are; "large" holds 100,000 bitmaps. The program's filter is bound as in the main
 // window. Each measurement runs from the request to the tree drawn again on
 // Qt's offscreen platform, with the folder in the page cache.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <thread>
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr int kFiles = 20000;
+constexpr int kLargeFiles = 100000;
 
 QTemporaryDir* gRoot = nullptr;
 
@@ -29,10 +32,10 @@ QString FolderPath(const char* name) {
     return gRoot->path() + u'/' + QString::fromLatin1(name);
 }
 
-bool MakeFolder(const char* name, int bitmapEvery) {
+bool MakeFolder(const char* name, int bitmapEvery, int files = kFiles) {
     if (!QDir().mkpath(FolderPath(name)))
         return false;
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < files; ++i) {
         const bool bitmap = i % bitmapEvery == 0;
         QFile file(FolderPath(name) + QStringLiteral("/file%1.%2").arg(i).arg(bitmap ? "bmp" : "txt"));
         if (!file.open(QIODevice::WriteOnly))
@@ -56,10 +59,56 @@ void ExpandFolder(benchmark::State& state, const char* name) {
         QTreeWidgetItem* folder = tree.FindNode(FolderPath(name));
         state.ResumeTiming();
         tree.ExpandNode(folder);
+        while (korvanix::TShellTreeView::IsBeingListed(folder))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
         benchmark::DoNotOptimize(folder->childCount());
     }
     state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
+}
+
+// The CPU time of the calling thread so far, in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Opening a folder of 100,000 bitmaps, from the request until its entries are
+// drawn. The CPU column is the window thread's time for all of it; the
+// reading itself runs on a worker. "opening_ms" is the window thread's time
+// until it is free again after the request, with the folder shown open;
+// "longest_ms" the longest the window thread was busy in one go meanwhile
+// (waiting for events costs it nothing), which bounds how long a key
+// pressed at any moment waits for an answer.
+void OpenLargeFolder(benchmark::State& state) {
+    korvanix::TShellTreeView tree;
+    BindProgramFilter(tree);
+    double opening = 0;
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.SetRootFolder(gRoot->path());
+        QTreeWidgetItem* folder = tree.FindNode(FolderPath("large"));
+        tree.repaint();
+        state.ResumeTiming();
+        const double start = ThreadCpuMs();
+        tree.ExpandNode(folder);
+        tree.repaint();
+        opening = std::max(opening, ThreadCpuMs() - start);
+        while (korvanix::TShellTreeView::IsBeingListed(folder)) {
+            const double before = ThreadCpuMs();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            longest = std::max(longest, ThreadCpuMs() - before);
+        }
+        const double before = ThreadCpuMs();
+        tree.repaint();
+        longest = std::max(longest, ThreadCpuMs() - before);
+        benchmark::DoNotOptimize(folder->childCount());
+    }
+    state.counters["nodes"] = tree.FindNode(FolderPath("large"))->childCount();
+    state.counters["opening_ms"] = opening;
+    state.counters["longest_ms"] = longest;
 }
 
 // F5 on the expanded folder: read again on a worker, its children brought up
@@ -120,6 +169,7 @@ void ChangesInWatchedFolder(benchmark::State& state) {
     state.counters["changes"] = changes;
 }
 
+BENCHMARK(OpenLargeFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(ChangesInWatchedFolder)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_CAPTURE(ExpandFolder, mixed_200_of_20000, "mixed")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -136,7 +186,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QTemporaryDir root;
     gRoot = &root;
-    if (!root.isValid() || !MakeFolder("mixed", kFiles / 200) || !MakeFolder("bitmaps", 1)) {
+    if (!root.isValid() || !MakeFolder("mixed", kFiles / 200) || !MakeFolder("bitmaps", 1) ||
+        !MakeFolder("large", 1, kLargeFiles)) {
         fprintf(stderr, "bench_tree: cannot write the test folders under %s\n", qPrintable(QDir::tempPath()));
         return 1;
     }

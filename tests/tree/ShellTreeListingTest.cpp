@@ -61,7 +61,7 @@ TEST_F(Listing, AHiddenListThatIsNoFileIsIgnoredWithoutWaiting) {
     QTreeWidgetItem* folder = Node(QStringLiteral("f"));
     ASSERT_NE(folder, nullptr);
     EXPECT_TRUE(TShellTreeView::HasChildrenMark(folder));
-    tree.ExpandNode(folder);
+    ExpandedNode(QStringLiteral("f"));
     EXPECT_EQ(ChildNames(folder), QStringList{"x.bmp"});
 }
 
@@ -95,7 +95,7 @@ TEST_P(ChildrenMark, FollowsTheProbeThenTheFilteredChildren) {
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(TShellTreeView::HasChildrenMark(folder), GetParam().markBeforeExpanding) << GetParam().what;
     EXPECT_EQ(folder->childCount(), 0) << "children are listed on the first expansion only";
-    tree.ExpandNode(folder);
+    ExpandedNode(QStringLiteral("f"));
     EXPECT_EQ(folder->childCount(), GetParam().childrenAfterExpanding) << GetParam().what;
     EXPECT_EQ(TShellTreeView::HasChildrenMark(folder), GetParam().childrenAfterExpanding > 0) << GetParam().what;
 }

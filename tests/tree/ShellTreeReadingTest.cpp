@@ -42,6 +42,48 @@ TEST(FileNameForDisplay, WritesControlCharactersOutOnOneLine) {
 
 class Reading : public TreeTest {};
 
+// A reader that stands in for a stalled file system: each reading waits until
+// it is released, then reads the folder as the tree's own reader does.
+struct Stall {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    bool entered = false;
+    std::thread::id reader;
+
+    static std::shared_ptr<Stall> Into(TShellTreeView& tree) {
+        auto stall = std::make_shared<Stall>();
+        tree.SetBackgroundReader([stall](const QString& folder) {
+            std::unique_lock lock(stall->mutex);
+            stall->reader = std::this_thread::get_id();
+            stall->entered = true;
+            stall->released.wait(lock, [&] { return stall->open; });
+            lock.unlock();
+            return ReadVisibleEntriesProbed(folder);
+        });
+        return stall;
+    }
+    void Release() {
+        std::lock_guard lock(mutex);
+        open = true;
+        released.notify_all();
+    }
+    bool Entered() {
+        std::lock_guard lock(mutex);
+        return entered;
+    }
+    bool ReadOnThisThread() {
+        std::lock_guard lock(mutex);
+        return reader == std::this_thread::get_id();
+    }
+};
+
+// A test never leaves a worker stalled behind it.
+struct ReleaseAtEnd {
+    std::shared_ptr<Stall> stall;
+    ~ReleaseAtEnd() { stall->Release(); }
+};
+
 TEST_F(Reading, ANameWithALineBreakShowsItOnOneLine) {
     MakeFile(QStringLiteral("new\nline.bmp"));
     ShowTree();
@@ -138,44 +180,14 @@ TEST_F(Reading, F5ReadsTheFolderAwayFromTheWindowThread) {
     ExpandedNode(QStringLiteral("pictures"));
     Click(Node(QStringLiteral("pictures/star.bmp")));  // a file: no folder is watched
 
-    struct Stall {
-        std::mutex mutex;
-        std::condition_variable released;
-        bool open = false;
-        bool entered = false;
-        std::thread::id reader;
-        void Release() {
-            std::lock_guard lock(mutex);
-            open = true;
-            released.notify_all();
-        }
-    };
-    auto stall = std::make_shared<Stall>();
-    tree.SetBackgroundReader([stall](const QString& folder) {
-        std::unique_lock lock(stall->mutex);
-        stall->reader = std::this_thread::get_id();
-        stall->entered = true;
-        stall->released.wait(lock, [&] { return stall->open; });
-        lock.unlock();
-        return ReadVisibleEntriesProbed(folder);
-    });
-    struct ReleaseAtEnd {
-        std::shared_ptr<Stall> stall;
-        ~ReleaseAtEnd() { stall->Release(); }
-    } releaseAtEnd{stall};
-    auto entered = [&] {
-        std::lock_guard lock(stall->mutex);
-        return stall->entered;
-    };
+    const std::shared_ptr<Stall> stall = Stall::Into(tree);
+    const ReleaseAtEnd releaseAtEnd{stall};
     MakeFile(QStringLiteral("pictures/moon.bmp"));
     loads.clear();
 
     QTest::keyClick(&tree, Qt::Key_F5);
-    ASSERT_TRUE(WaitFor(entered));
-    {
-        std::lock_guard lock(stall->mutex);
-        EXPECT_NE(stall->reader, std::this_thread::get_id());
-    }
+    ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
+    EXPECT_FALSE(stall->ReadOnThisThread());
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("pictures/sun.bmp"))}) << "the window still answers";
     EXPECT_EQ(Node(QStringLiteral("pictures/moon.bmp")), nullptr);
@@ -183,6 +195,44 @@ TEST_F(Reading, F5ReadsTheFolderAwayFromTheWindowThread) {
     stall->Release();
     EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
     EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures/sun.bmp")));
+}
+
+// Opening a folder whose reading stalls opens it at once, marked busy; the
+// window goes on answering, and the entries show once the reading ends.
+TEST_F(Reading, OpeningAFolderReadsItAwayFromTheWindowThread) {
+    MakeFolder(QStringLiteral("pictures"));
+    MakeFile(QStringLiteral("pictures/sun.bmp"));
+    MakeFile(QStringLiteral("pictures/star.bmp"));
+    MakeFile(QStringLiteral("elsewhere.bmp"));
+    ShowTree();
+    const std::shared_ptr<Stall> stall = Stall::Into(tree);
+    const ReleaseAtEnd releaseAtEnd{stall};
+    QTreeWidgetItem* folder = Node(QStringLiteral("pictures"));
+    ASSERT_NE(folder, nullptr);
+    tree.setFocus();
+    tree.setCurrentItem(folder);
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    const QModelIndex index = tree.currentIndex();
+    const int plainWidth = tree.itemDelegate()->sizeHint(option, index).width();
+
+    QTest::keyClick(&tree, Qt::Key_Right);
+    EXPECT_TRUE(folder->isExpanded()) << "the folder opens at once";
+    EXPECT_TRUE(TShellTreeView::IsBeingListed(folder));
+    EXPECT_GT(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "a busy marker follows the name";
+    EXPECT_EQ(folder->text(0), QStringLiteral("pictures")) << "the name itself stays as it is";
+    ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
+    EXPECT_FALSE(stall->ReadOnThisThread());
+    EXPECT_EQ(folder->childCount(), 0);
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("elsewhere.bmp"))}) << "the window still answers";
+
+    stall->Release();
+    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(folder); }));
+    EXPECT_EQ(ChildNames(folder), (QStringList{"star.bmp", "sun.bmp"}));
+    EXPECT_TRUE(folder->isExpanded());
+    EXPECT_EQ(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "the marker goes";
+    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("elsewhere.bmp"))) << "the selection stays";
 }
 
 TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {

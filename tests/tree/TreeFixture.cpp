@@ -54,8 +54,10 @@ QTreeWidgetItem* TreeTest::Node(const QString& relative) const {
 
 QTreeWidgetItem* TreeTest::ExpandedNode(const QString& relative) {
     QTreeWidgetItem* node = Node(relative);
-    if (node != nullptr)
+    if (node != nullptr) {
         tree.ExpandNode(node);
+        EXPECT_TRUE(WaitFor([node] { return !TShellTreeView::IsBeingListed(node); })) << relative.toStdString();
+    }
     return node;
 }
 

@@ -40,6 +40,7 @@ protected:
     void ShowTree();
     // The built node for a path relative to the root ("" for the root).
     QTreeWidgetItem* Node(const QString& relative) const;
+    // Expands the node and waits until its children have been listed.
     QTreeWidgetItem* ExpandedNode(const QString& relative);
     static QStringList ChildNames(const QTreeWidgetItem* node);
 

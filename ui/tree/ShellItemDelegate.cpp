@@ -16,6 +16,12 @@ void TShellItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyledItemDelegate::paint(painter, shown, index);
 }
 
+void TShellItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (const TShellTreeNode* node = tree_->NodeAt(index); node != nullptr && node->BeingListed())
+        option->text += QString::fromLatin1(kBeingListedMarker);
+}
+
 void TShellItemDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
     if (const auto* line = qobject_cast<const QLineEdit*>(editor))
         tree_->CommitEditedName(index, line->text());

@@ -50,7 +50,16 @@ bool TShellTreeNode::HasChildrenMark() const {
 }
 
 void TShellTreeNode::ChildrenListed() {
+    SetBeingListed(false);
     setChildIndicatorPolicy(DontShowIndicatorWhenChildless);
+}
+
+void TShellTreeNode::SetBeingListed(bool listing) {
+    if (listing == beingListed_)
+        return;
+    beingListed_ = listing;
+    measuredRound_ = -1;
+    emitDataChanged();
 }
 
 bool TShellTreeNode::NeedsListing() const {

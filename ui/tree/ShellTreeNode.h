@@ -16,6 +16,9 @@
 
 namespace korvanix {
 
+// Shown after the name of a folder whose first listing is being read.
+inline constexpr const char* kBeingListedMarker = " (reading...)";
+
 class TShellTreeNode : public QTreeWidgetItem {
 public:
     static constexpr int kType = QTreeWidgetItem::UserType + 1;
@@ -50,11 +53,16 @@ public:
     // again lists them afresh.
     void Closed() { closedSinceListing_ = true; }
     bool TakeClosed() { return std::exchange(closedSinceListing_, false); }
+    // Whether the node's first listing is being read: it is drawn with a busy
+    // marker after its name meanwhile.
+    bool BeingListed() const { return beingListed_; }
+    void SetBeingListed(bool listing);
 
 private:
     std::unique_ptr<TShellFolder> folder_;
     TShellIconKind icon_;
     bool closedSinceListing_ = false;
+    bool beingListed_ = false;
     mutable QSize measuredSize_;
     mutable int measuredRound_ = -1;
 };

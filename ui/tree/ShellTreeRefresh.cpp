@@ -1,4 +1,4 @@
-// Listing a folder again: when its watch reports a change, at the user's
+// Listing a folder: on its first opening, and again: when its watch reports a change, at the user's
 // wish (F5 re-lists the selected folder, or the folder of the selected file),
 // when a folder is opened again, so that entries made since it was first
 // listed show, and after a paste, so that the copies show. The folder is read
@@ -99,7 +99,7 @@ void TShellTreeView::Listed(const QString& folder, const TFolderId& id,
     const std::vector<TShellEntry> listed = entries ? std::move(*entries) : std::vector<TShellEntry>();
     for (const QPersistentModelIndex& index : showing) {
         TShellTreeNode* node = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
-        if (node == nullptr || node->NeedsListing())
+        if (node == nullptr || (node->NeedsListing() && !node->BeingListed()))
             continue;
         if (node->isExpanded() || node->Folder()->PathName() == folder)
             UpdateChildren(node, listed);

@@ -110,7 +110,8 @@ void TShellTreeView::Build() {
         }
         TShellTreeNode* top = MakeTopNode();
         addTopLevelItem(top);
-        ExpandNode(top);
+        ListChildren(top);
+        top->setExpanded(true);
         setCurrentItem(top);
     }
     FlushChange();
@@ -171,8 +172,9 @@ bool TShellTreeView::Admits(TShellFolder* candidate) {
     return canAdd;
 }
 
-// The first listing of a node, read as any later one is and shown through
-// the same update of its children.
+// The top node's listing at start-up, read at once so that the tree starts
+// in its full shape, and shown through the same update of its children as
+// any later listing.
 void TShellTreeView::ListChildren(QTreeWidgetItem* item) {
     TShellTreeNode* node = AsShellNode(item);
     if (node == nullptr)
@@ -182,10 +184,34 @@ void TShellTreeView::ListChildren(QTreeWidgetItem* item) {
     UpdateChildren(node, entries ? std::move(*entries) : std::vector<TShellEntry>());
 }
 
+// The first listing of an opened folder is read away from the window thread,
+// as any later one is: the node opens at once with its busy marker, and its
+// children arrive through the same update. A reading that never comes (no
+// worker thread to be had) leaves the node closed and still to be listed.
+void TShellTreeView::StartListing(TShellTreeNode* node) {
+    if (node->BeingListed())
+        return;
+    node->SetBeingListed(true);
+    const QPersistentModelIndex index(indexFromItem(node));
+    listing_.Request(node->Folder()->PathName(), [this, index] {
+        TShellTreeNode* listed = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
+        if (listed == nullptr || !listed->BeingListed())
+            return;
+        listed->SetBeingListed(false);
+        if (listed->childCount() == 0)
+            listed->setExpanded(false);
+    });
+}
+
+bool TShellTreeView::IsBeingListed(const QTreeWidgetItem* node) {
+    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->BeingListed();
+}
+
 void TShellTreeView::ExpandNode(QTreeWidgetItem* item) {
-    if (TShellTreeNode* node = AsShellNode(item); node && node->NeedsListing())
-        ListChildren(node);
-    item->setExpanded(true);
+    TShellTreeNode* node = AsShellNode(item);
+    if (node != nullptr && node->NeedsListing() && item->isExpanded())
+        StartListing(node);
+    item->setExpanded(true);  // lists the children through NodeExpanded
 }
 
 void TShellTreeView::NodeExpanded(QTreeWidgetItem* item) {
@@ -193,11 +219,11 @@ void TShellTreeView::NodeExpanded(QTreeWidgetItem* item) {
     if (node == nullptr)
         return;
     if (node->NeedsListing())
-        ListChildren(node);
+        StartListing(node);
     else if (node->TakeClosed())
         Relist(node);  // opened again: what it holds may have changed meanwhile
     // A node keeps its expand button only while it has children.
-    if (node->childCount() == 0)
+    if (node->childCount() == 0 && !node->BeingListed())
         node->setExpanded(false);
 }
 

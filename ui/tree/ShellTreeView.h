@@ -83,9 +83,12 @@ public:
     // Whether the node shows an expand button.
     static bool HasChildrenMark(const QTreeWidgetItem* node);
 
-    // Expands the node, listing its children first when it carries the
-    // children mark and has none yet.
+    // Expands the node. When it carries the children mark and has no
+    // children yet, it opens at once showing a busy marker, and its children
+    // are read away from the window thread and arrive later.
     void ExpandNode(QTreeWidgetItem* node);
+    // Whether the node's first listing is under way.
+    static bool IsBeingListed(const QTreeWidgetItem* node);
     // Reads the node's folder again away from the window thread, with every
     // expanded folder below it, then brings the children of every node that
     // shows one of those folders up to date (a folder may show in several
@@ -125,8 +128,8 @@ public:
     QTreeWidgetItem* MenuTarget() const;
     bool IsMenuTarget(const QModelIndex& index) const { return menuTarget_.isValid() && menuTarget_ == index; }
 
-    // Folders read away from the window thread (on a change, F5, opening
-    // again, after a paste) are read with this from now on instead of from
+    // Folders read away from the window thread (on first opening, a change,
+    // F5, opening again, after a paste) are read with this from now on instead of from
     // the file system: a way to try the tree against a slow or stalled one.
     void SetBackgroundReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
 
@@ -172,6 +175,7 @@ private:
     QTreeWidgetItem* SelectedNode() const;
     TShellTreeNode* MakeTopNode() const;
     void ListChildren(QTreeWidgetItem* node);
+    void StartListing(TShellTreeNode* node);
     bool Admits(TShellFolder* candidate);
     void NodeExpanded(QTreeWidgetItem* node);
     void RemoveNode(QTreeWidgetItem* node);
