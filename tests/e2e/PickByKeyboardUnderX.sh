@@ -37,10 +37,25 @@ sleep 0.5
 xdotool windowfocus --sync "$main"
 sleep 0.3
 
+geometry="$(xdotool getwindowgeometry "$main")"
+left="$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),.*/\1/p')"
+top="$(echo "$geometry" | sed -n 's/.*Position: [0-9]*,\([0-9]*\).*/\1/p')"
+height="$(echo "$geometry" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
+menu=$((height - 238))   # the client area below the menu bar is 238 pixels high
+# The tree's rows below its second one (client y 64 on), as drawn.
+rows_below_second() {
+    import -window root -crop "164x150+$((left + 2))+$((top + menu + 64))" +repage "$1" &&
+        convert "$1" rgb:- | md5sum
+}
+
 # The tree has the focus, on "Desktop": down to the home folder, open it,
-# down to the bitmap.
+# down to the bitmap. The folder opens at once and its entries follow from
+# a worker: Down waits until they have pushed the rows below it down.
 key Down
+closed="$(rows_below_second "$work/rows-closed.png")" || fail "no screenshot"
 key Right
+entries_shown() { [ "$(rows_below_second "$work/rows-now.png")" != "$closed" ] && echo shown; }
+first_output entries_shown >/dev/null || fail "the home folder's entries did not appear"
 key Down
 sleep 0.5
 
@@ -59,11 +74,6 @@ sleep 0.5
 "$converter" -o "$work/expected.ico" "$bitmap" || fail "the converter failed"
 cmp "$work/out/saved.ico" "$work/expected.ico" || fail "the saved icon differs from the converter's"
 
-geometry="$(xdotool getwindowgeometry "$main")"
-left="$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),.*/\1/p')"
-top="$(echo "$geometry" | sed -n 's/.*Position: [0-9]*,\([0-9]*\).*/\1/p')"
-height="$(echo "$geometry" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')"
-menu=$((height - 238))   # the client area below the menu bar is 238 pixels high
 pixel() {   # colour at client (x, y) of the given screenshot, as #RRGGBB
     convert "$1" -format "%[hex:p{$((left + $2)),$((top + menu + $3))}]" info: | cut -c1-6
 }
