@@ -1,5 +1,6 @@
 #include "ShellBackgroundListing.h"
 
+#include <algorithm>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -8,8 +9,21 @@
 #include <QObject>
 
 #include "ShellDesktop.h"
+#include "ShellNameOrder.h"
 
 namespace korvanix {
+
+namespace {
+
+// A folder's entries in the order of its nodes, sorted here so that the
+// window thread finds them in order already; the desktop's keep their own.
+void SortInFolderOrder(std::vector<TShellEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const TShellEntry& a, const TShellEntry& b) {
+        return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
+    });
+}
+
+}  // namespace
 
 // What a worker shares with its owner: the context to hand results to,
 // cleared under the lock when the owner goes.
@@ -62,7 +76,10 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
     try {
         std::thread([folder, handBack, reader = reader_] {
             const TFolderId id = FolderIdOf(folder);
-            handBack(id, reader(folder));
+            std::optional<std::vector<TShellEntry>> entries = reader(folder);
+            if (entries && !folder.isEmpty())
+                SortInFolderOrder(*entries);
+            handBack(id, std::move(entries));
         }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the folder stays as it is shown, and what

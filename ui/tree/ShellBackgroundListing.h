@@ -26,7 +26,8 @@ class TBackgroundListing {
 public:
     // id: what the path named when it was read, so that the reading reaches
     // every node showing that folder. entries: the folder's visible entries,
-    // probed (ReadVisibleEntriesProbed); none when it cannot be read.
+    // probed (ReadVisibleEntriesProbed), folders first in natural order (the
+    // desktop's in their own); none when it cannot be read.
     using TListed = std::function<void(const QString& folder, const TFolderId& id,
                                        std::optional<std::vector<TShellEntry>> entries)>;
     // Reads one folder on a worker thread; ReadNodeEntries unless set

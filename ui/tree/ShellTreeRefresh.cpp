@@ -143,9 +143,13 @@ std::vector<TShellEntry> TShellTreeView::AdmittedInOrder(TShellFolder* parent, s
     }
     if (parent->Kind() == TShellFolder::TKind::Desktop)
         return kept;
-    std::sort(kept.begin(), kept.end(), [](const TShellEntry& a, const TShellEntry& b) {
+    // A reading from the worker comes sorted already: checking costs one
+    // comparison an entry, sorting a large folder again many.
+    const auto less = [](const TShellEntry& a, const TShellEntry& b) {
         return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
-    });
+    };
+    if (!std::is_sorted(kept.begin(), kept.end(), less))
+        std::sort(kept.begin(), kept.end(), less);
     return kept;
 }
 
