@@ -27,6 +27,29 @@ TEST_F(Listing, ShowsFoldersAndBitmapNamesOnly) {
         EXPECT_EQ(Offered(QString::fromLatin1(name)), 1) << name;
 }
 
+// A folder larger than one batch shows every admitted entry once, in order,
+// the filter asked once about each, and its busy marker goes at the end.
+TEST_F(Listing, AFolderLargerThanABatchIsShownWholeAndInOrder) {
+    const int bitmaps = int(2 * kListingBatch) + 1;
+    MakeFolder(QStringLiteral("big/sub"));
+    for (int i = 0; i < bitmaps; ++i) {
+        MakeFile(QStringLiteral("big/b%1.bmp").arg(i));
+        MakeFile(QStringLiteral("big/t%1.txt").arg(i));
+    }
+    ShowTree();
+    QTreeWidgetItem* big = ExpandedNode(QStringLiteral("big"));
+    ASSERT_NE(big, nullptr);
+
+    EXPECT_FALSE(TShellTreeView::IsBeingListed(big));
+    const QStringList names = ChildNames(big);
+    ASSERT_EQ(names.size(), bitmaps + 1);
+    EXPECT_EQ(names.first(), QStringLiteral("sub"));
+    for (int i = 0; i < bitmaps; ++i)
+        ASSERT_EQ(names[i + 1], QStringLiteral("b%1.bmp").arg(i)) << i;
+    EXPECT_EQ(Offered(QStringLiteral("t0.txt")) + Offered(QStringLiteral("b0.bmp")), 2);
+    EXPECT_TRUE(big->isExpanded());
+}
+
 TEST_F(Listing, SelectingAFolderNamedLikeABitmapLoadsNothing) {
     MakeFolder(QStringLiteral("pictures.bmp"));
     MakeFile(QStringLiteral("pictures.bmp/inside.bmp"));

@@ -1,5 +1,8 @@
 #include "ShellTreeNode.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -51,7 +54,16 @@ bool TShellTreeNode::HasChildrenMark() const {
 
 void TShellTreeNode::ChildrenListed() {
     SetBeingListed(false);
+    pending_.clear();
     setChildIndicatorPolicy(DontShowIndicatorWhenChildless);
+}
+
+std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) {
+    count = std::min(count, pending_.size());
+    std::vector<TShellEntry> taken(std::make_move_iterator(pending_.begin()),
+                                   std::make_move_iterator(pending_.begin() + std::ptrdiff_t(count)));
+    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(count));
+    return taken;
 }
 
 void TShellTreeNode::SetBeingListed(bool listing) {

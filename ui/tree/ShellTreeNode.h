@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QTreeWidgetItem>
 
+#include "ShellDirectory.h"
 #include "ShellFolder.h"
 #include "ShellIcons.h"
 
@@ -57,12 +59,19 @@ public:
     // marker after its name meanwhile.
     bool BeingListed() const { return beingListed_; }
     void SetBeingListed(bool listing);
+    // A large first listing is shown in batches: the admitted entries, in
+    // order, that have no node yet. Dropped when the children are listed in
+    // full.
+    void SetPendingChildren(std::vector<TShellEntry> entries) { pending_ = std::move(entries); }
+    bool HasPendingChildren() const { return !pending_.empty(); }
+    std::vector<TShellEntry> TakePendingChildren(std::size_t count);
 
 private:
     std::unique_ptr<TShellFolder> folder_;
     TShellIconKind icon_;
     bool closedSinceListing_ = false;
     bool beingListed_ = false;
+    std::vector<TShellEntry> pending_;
     mutable QSize measuredSize_;
     mutable int measuredRound_ = -1;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "ChildUpdate.h"
 #include "ShellIcons.h"
@@ -37,6 +38,13 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
             return TShellIconKind::Volume;
     }
     return TShellIconKind::Folder;
+}
+
+TShellTreeNode* NewChildNode(TShellFolder* parent, const TShellEntry& entry) {
+    auto folder =
+        std::make_unique<TShellFolder>(parent, entry.name, DisplayNameOf(entry), TShellFolder::KindOf(entry.isFolder));
+    folder->SetFolderId(entry.id);
+    return new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.hasEntries);
 }
 
 }  // namespace
@@ -101,11 +109,46 @@ void TShellTreeView::Listed(const QString& folder, const TFolderId& id,
         TShellTreeNode* node = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
         if (node == nullptr || (node->NeedsListing() && !node->BeingListed()))
             continue;
-        if (node->isExpanded() || node->Folder()->PathName() == folder)
+        if (node->BeingListed() && node->childCount() == 0)
+            ShowFirstListing(node, listed);
+        else if (node->isExpanded() || node->Folder()->PathName() == folder)
             UpdateChildren(node, listed);
         else
             node->Closed();
     }
+}
+
+// A large first listing goes in by batches, each from an event of its own;
+// the node stays marked busy until the last. A full update of the node
+// meanwhile (a change, F5) takes over and drops what is left.
+void TShellTreeView::ShowFirstListing(TShellTreeNode* node, const std::vector<TShellEntry>& entries) {
+    if (entries.size() <= kListingBatch) {
+        UpdateChildren(node, entries);
+        return;
+    }
+    std::vector<TShellEntry> admitted = AdmittedInOrder(node->Folder(), entries);
+    if (admitted.empty()) {
+        node->ChildrenListed();
+        node->setExpanded(false);
+        return;
+    }
+    node->SetPendingChildren(std::move(admitted));
+    ShowNextBatch(QPersistentModelIndex(indexFromItem(node)));
+}
+
+void TShellTreeView::ShowNextBatch(const QPersistentModelIndex& index) {
+    TShellTreeNode* node = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
+    if (node == nullptr || !node->HasPendingChildren())
+        return;
+    QList<QTreeWidgetItem*> batch;
+    for (const TShellEntry& entry : node->TakePendingChildren(kListingBatch))
+        batch << NewChildNode(node->Folder(), entry);
+    node->addChildren(batch);
+    if (node->HasPendingChildren()) {
+        QTimer::singleShot(0, this, [this, index] { ShowNextBatch(index); });
+        return;
+    }
+    node->ChildrenListed();
 }
 
 // The folder nodes that show the folder read at this path: those with its
@@ -226,10 +269,7 @@ void TShellTreeView::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntr
                 } else if (shown != nullptr) {
                     run << shown;
                 } else {
-                    auto folder = std::make_unique<TShellFolder>(node->Folder(), entry.name, DisplayNameOf(entry),
-                                                                 TShellFolder::KindOf(entry.isFolder));
-                    folder->SetFolderId(entry.id);
-                    run << new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.hasEntries);
+                    run << NewChildNode(node->Folder(), entry);
                 }
             }
             insertRun();

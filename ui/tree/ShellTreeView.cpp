@@ -195,7 +195,7 @@ void TShellTreeView::StartListing(TShellTreeNode* node) {
     const QPersistentModelIndex index(indexFromItem(node));
     listing_.Request(node->Folder()->PathName(), [this, index] {
         TShellTreeNode* listed = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
-        if (listed == nullptr || !listed->BeingListed())
+        if (listed == nullptr || !listed->BeingListed() || listed->HasPendingChildren())
             return;
         listed->SetBeingListed(false);
         if (listed->childCount() == 0)

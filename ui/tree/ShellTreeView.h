@@ -10,6 +10,7 @@
 // can be edited in place to rename its item.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,10 @@ class TShellTreeNode;
 // How long a change in the watched folder waits for more before the folder
 // is read again.
 inline constexpr int kChangePauseMs = 100;
+
+// A first listing longer than this is shown in batches of this many nodes,
+// each from an event of its own, so that the window answers in between.
+inline constexpr std::size_t kListingBatch = 5000;
 
 // Why "Open" failed when the desktop offers no program for the entry.
 inline constexpr const char* kNoOpenHandler = "No program to open it is set up";
@@ -167,6 +172,8 @@ private:
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
     void WatchFollowsRename();
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
+    void ShowFirstListing(TShellTreeNode* node, const std::vector<TShellEntry>& entries);
+    void ShowNextBatch(const QPersistentModelIndex& index);
     std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
     void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
     void ChangeReported();
