@@ -59,9 +59,9 @@ public:
     // marker after its name meanwhile.
     bool BeingListed() const { return beingListed_; }
     void SetBeingListed(bool listing);
-    // A large first listing is shown in batches: the admitted entries, in
-    // order, that have no node yet. Dropped when the children are listed in
-    // full.
+    // A large first listing is shown in batches: the entries of the listing,
+    // in order, not yet offered to the filter. Dropped when the children are
+    // listed in full.
     void SetPendingChildren(std::vector<TShellEntry> entries) { pending_ = std::move(entries); }
     bool HasPendingChildren() const { return !pending_.empty(); }
     std::vector<TShellEntry> TakePendingChildren(std::size_t count);

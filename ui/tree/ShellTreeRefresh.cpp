@@ -40,6 +40,16 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
     return TShellIconKind::Folder;
 }
 
+// A reading from the worker comes sorted already: checking costs one
+// comparison an entry, sorting a large folder again many.
+void PutInFolderOrder(std::vector<TShellEntry>& entries) {
+    const auto less = [](const TShellEntry& a, const TShellEntry& b) {
+        return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
+    };
+    if (!std::is_sorted(entries.begin(), entries.end(), less))
+        std::sort(entries.begin(), entries.end(), less);
+}
+
 TShellTreeNode* NewChildNode(TShellFolder* parent, const TShellEntry& entry) {
     auto folder =
         std::make_unique<TShellFolder>(parent, entry.name, DisplayNameOf(entry), TShellFolder::KindOf(entry.isFolder));
@@ -118,21 +128,17 @@ void TShellTreeView::Listed(const QString& folder, const TFolderId& id,
     }
 }
 
-// A large first listing goes in by batches, each from an event of its own;
-// the node stays marked busy until the last. A full update of the node
-// meanwhile (a change, F5) takes over and drops what is left.
+// A large first listing goes in by batches, each filtered and shown from an
+// event of its own; the node stays marked busy until the last. A full update
+// of the node meanwhile (a change, F5) takes over and drops what is left.
 void TShellTreeView::ShowFirstListing(TShellTreeNode* node, const std::vector<TShellEntry>& entries) {
     if (entries.size() <= kListingBatch) {
         UpdateChildren(node, entries);
         return;
     }
-    std::vector<TShellEntry> admitted = AdmittedInOrder(node->Folder(), entries);
-    if (admitted.empty()) {
-        node->ChildrenListed();
-        node->setExpanded(false);
-        return;
-    }
-    node->SetPendingChildren(std::move(admitted));
+    std::vector<TShellEntry> ordered = entries;
+    PutInFolderOrder(ordered);
+    node->SetPendingChildren(std::move(ordered));
     ShowNextBatch(QPersistentModelIndex(indexFromItem(node)));
 }
 
@@ -140,8 +146,9 @@ void TShellTreeView::ShowNextBatch(const QPersistentModelIndex& index) {
     TShellTreeNode* node = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
     if (node == nullptr || !node->HasPendingChildren())
         return;
+    // Each batch in order, and every one after the ones before.
     QList<QTreeWidgetItem*> batch;
-    for (const TShellEntry& entry : node->TakePendingChildren(kListingBatch))
+    for (const TShellEntry& entry : AdmittedInOrder(node->Folder(), node->TakePendingChildren(kListingBatch)))
         batch << NewChildNode(node->Folder(), entry);
     node->addChildren(batch);
     if (node->HasPendingChildren()) {
@@ -149,6 +156,8 @@ void TShellTreeView::ShowNextBatch(const QPersistentModelIndex& index) {
         return;
     }
     node->ChildrenListed();
+    if (node->childCount() == 0)
+        node->setExpanded(false);
 }
 
 // The folder nodes that show the folder read at this path: those with its
@@ -186,13 +195,7 @@ std::vector<TShellEntry> TShellTreeView::AdmittedInOrder(TShellFolder* parent, s
     }
     if (parent->Kind() == TShellFolder::TKind::Desktop)
         return kept;
-    // A reading from the worker comes sorted already: checking costs one
-    // comparison an entry, sorting a large folder again many.
-    const auto less = [](const TShellEntry& a, const TShellEntry& b) {
-        return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
-    };
-    if (!std::is_sorted(kept.begin(), kept.end(), less))
-        std::sort(kept.begin(), kept.end(), less);
+    PutInFolderOrder(kept);
     return kept;
 }
 
