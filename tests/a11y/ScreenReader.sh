@@ -10,19 +10,12 @@ program="$1"
 display="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-launcher=""
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher="$candidate" && break
-done
 server=Xvfb
 [ "$display" = wayland ] && server=weston
 for tool in "$server" dbus-run-session convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
-[ -n "$launcher" ] || { echo "at-spi-bus-launcher missing"; exit 77; }
-# Debian's own Python, which holds python3-pyatspi.
-python=/usr/bin/python3
-"$python" -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi missing"; exit 77; }
+. "$here/../support/AccessibilityBus.sh"
 
 if [ "$display" = wayland ]; then
     # Weston in memory, drawing with the CPU; its socket in a runtime folder

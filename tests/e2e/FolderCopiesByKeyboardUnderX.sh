@@ -11,18 +11,10 @@ program="$1"
 screenshots="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-launcher=""
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher="$candidate" && break
-done
 for tool in Xvfb xdotool openbox xprop dbus-run-session convert import; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
-[ -n "$launcher" ] || { echo "at-spi-bus-launcher missing"; exit 77; }
-# Debian's own Python, which holds python3-pyatspi.
-python=/usr/bin/python3
-"$python" -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi missing"; exit 77; }
-
+. "$here/../support/AccessibilityBus.sh"
 . "$here/../support/OwnXDisplay.sh"
 . "$here/../support/XDriving.sh"
 . "$here/../support/WindowManager.sh"

@@ -23,22 +23,17 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+# The shared helpers, read without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from accessibility_bus import application, pump  # noqa: E402
+
 APPLICATION, HOME, SPARE, SCREENSHOTS = sys.argv[1:5]
 DESKTOP = os.path.join(HOME, "Desktop")
 INDENT = 19  # pixels per tree level
 PATIENCE = 20  # seconds any one condition may take on a busy machine
 
 app = None
-
-
-def pump(seconds):
-    """Lets the bus deliver what it has for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
 
 
 def fail(reason):
@@ -66,15 +61,6 @@ def key(name):
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        candidate = desktop.getChildAtIndex(index)
-        if candidate is not None and candidate.name == APPLICATION:
-            return candidate
-    return None
 
 
 def first(node, role):
@@ -169,7 +155,8 @@ def status():
 
 def select(route):
     """Moves the selection to the node with the arrow keys."""
-    target = wait_for(f"the node {'/'.join(route)}", lambda: find(route), shown)
+    wait_for(f"the node {'/'.join(route)}", lambda: find(route) is not None, shown)
+    target = find(route)
     current = wait_for("a selected node", selected, shown)[0]
     for _ in range(abs(target - current)):
         key("Down" if target > current else "Up")
@@ -240,7 +227,7 @@ def renamed_folder_keeps_its_watch():
 
 def main():
     global app
-    app = wait_for("the application on the accessibility bus", application)
+    app = wait_for("the application on the accessibility bus", lambda: application(APPLICATION))
     wait_for("the file tree", lambda: first(app, pyatspi.ROLE_TREE))
     two_copies_of_the_desktop_folder()
     renamed_folder_keeps_its_watch()
