@@ -3,7 +3,9 @@
 accessibility bus: presses Convert, Clear All and Convert again, and checks
 that every status text and the refusal can be read and were announced.
 
-Usage: screen_reader_client.py APPLICATION_NAME
+Usage: screen_reader_client.py APPLICATION_NAME LISTENING_FILE
+The client makes LISTENING_FILE once its listeners are registered, so that
+the program is started only when its first events have someone to reach.
 Exits 0 when all holds, 1 with the reasons otherwise."""
 
 import os
@@ -110,6 +112,9 @@ def main():
     pyatspi.Registry.registerEventListener(
         on_event, "object:property-change:accessible-name", "object:text-changed", "object:state-changed",
         "window:activate", "window:create")
+    pump(0.2)  # lets the registrations leave before the program is started
+    with open(sys.argv[2], "w"):
+        pass
     app = wait_for("the application on the accessibility bus", lambda: application(APPLICATION))
     convert = wait_for("the button Convert", lambda: one(app, pyatspi.ROLE_PUSH_BUTTON, "Convert"))
     clear = wait_for("the button Clear All", lambda: one(app, pyatspi.ROLE_PUSH_BUTTON, "Clear All"))
