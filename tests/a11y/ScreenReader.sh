@@ -10,19 +10,12 @@ program="$1"
 display="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 
-launcher=""
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-    [ -x "$candidate" ] && launcher="$candidate" && break
-done
 server=Xvfb
 [ "$display" = wayland ] && server=weston
 for tool in "$server" dbus-run-session convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
-[ -n "$launcher" ] || { echo "at-spi-bus-launcher missing"; exit 77; }
-# Debian's own Python, which holds python3-pyatspi.
-python=/usr/bin/python3
-"$python" -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi missing"; exit 77; }
+. "$here/../support/AccessibilityBus.sh"
 
 if [ "$display" = wayland ]; then
     # Weston in memory, drawing with the CPU; its socket in a runtime folder
@@ -51,20 +44,34 @@ fi
 convert -size 40x30 xc:'#FF00FF' -fill '#1E78C8' -draw 'rectangle 10,5 30,25' -type TrueColor \
     "BMP3:$work/picture.bmp" || { echo "could not draw the test bitmap"; exit 1; }
 
-# Inside the private session bus: the accessibility bus, the program with its
-# bridge switched on as a running screen reader would, then the client.
+# Inside the private session bus: the accessibility bus, then the client,
+# which says when its listeners are registered, and only then the program with
+# its bridge switched on as a running screen reader would. A program started
+# first could learn of the listeners late and send its first events to no one.
 export KORVANIX_PYTHON="$python" KORVANIX_PROGRAM="$program" KORVANIX_LAUNCHER="$launcher" \
     KORVANIX_CLIENT="$here/screen_reader_client.py" KORVANIX_WORK="$work"
 dbus-run-session -- bash -c '
     "$KORVANIX_LAUNCHER" --launch-immediately > "$KORVANIX_WORK/launcher.log" 2>&1 &
     launcher=$!
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    "$KORVANIX_PROGRAM" "$KORVANIX_WORK/picture.bmp" > "$KORVANIX_WORK/output" 2>&1 &
-    program=$!
-    "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "Korvanix 1.0"
+    "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "Korvanix 1.0" "$KORVANIX_WORK/listening" &
+    client=$!
+    program=""
+    for _ in $(seq 600); do
+        [ -e "$KORVANIX_WORK/listening" ] && break
+        kill -0 "$client" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -e "$KORVANIX_WORK/listening" ]; then
+        export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+        "$KORVANIX_PROGRAM" "$KORVANIX_WORK/picture.bmp" > "$KORVANIX_WORK/output" 2>&1 &
+        program=$!
+    else
+        echo "FAIL: the client did not register its listeners"
+    fi
+    wait "$client"
     code=$?
-    kill "$program" "$launcher" 2>/dev/null
-    wait "$program" "$launcher" 2>/dev/null
+    kill $program "$launcher" 2>/dev/null
+    wait $program "$launcher" 2>/dev/null
     exit "$code"
 ' 2> >(grep -v "Failed to set fd limit" >&2)
 code=$?

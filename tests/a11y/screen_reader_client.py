@@ -3,14 +3,22 @@
 accessibility bus: presses Convert, Clear All and Convert again, and checks
 that every status text and the refusal can be read and were announced.
 
-Usage: screen_reader_client.py APPLICATION_NAME
+Usage: screen_reader_client.py APPLICATION_NAME LISTENING_FILE
+The client makes LISTENING_FILE once its listeners are registered, so that
+the program is started only when its first events have someone to reach.
 Exits 0 when all holds, 1 with the reasons otherwise."""
 
+import os
 import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+# The shared helpers, read without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from accessibility_bus import application, pump  # noqa: E402
 
 APPLICATION = sys.argv[1]
 CONVERTED = "Image converted successfully !"
@@ -29,16 +37,6 @@ def on_event(event):
         events.append((event.type, None, None))
 
 
-def pump(seconds):
-    """Lets the bus deliver what it has for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
 def wait_for(what, find, seconds=15):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -47,15 +45,6 @@ def wait_for(what, find, seconds=15):
             return found
         pump(0.1)
     sys.exit(f"FAIL: {what} did not come within {seconds} s; events seen: {events[-20:]}")
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == APPLICATION:
-            return app
-    return None
 
 
 def descendants(node, predicate):
@@ -123,7 +112,10 @@ def main():
     pyatspi.Registry.registerEventListener(
         on_event, "object:property-change:accessible-name", "object:text-changed", "object:state-changed",
         "window:activate", "window:create")
-    app = wait_for("the application on the accessibility bus", application)
+    pump(0.2)  # lets the registrations leave before the program is started
+    with open(sys.argv[2], "w"):
+        pass
+    app = wait_for("the application on the accessibility bus", lambda: application(APPLICATION))
     convert = wait_for("the button Convert", lambda: one(app, pyatspi.ROLE_PUSH_BUTTON, "Convert"))
     clear = wait_for("the button Clear All", lambda: one(app, pyatspi.ROLE_PUSH_BUTTON, "Clear All"))
     icon = wait_for("the icon view", lambda: one(app, pyatspi.ROLE_IMAGE, "Icon"))
