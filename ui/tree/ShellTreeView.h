@@ -23,6 +23,7 @@
 
 #include "ShellBackgroundListing.h"
 #include "ShellChangeNotifier.h"
+#include "ShellCommands.h"
 #include "ShellFolder.h"
 #include "ShellSelectionReport.h"
 
@@ -37,9 +38,6 @@ inline constexpr int kChangePauseMs = 100;
 // A first listing longer than this is shown in batches of this many nodes,
 // each from an event of its own, so that the window answers in between.
 inline constexpr std::size_t kListingBatch = 5000;
-
-// Why "Open" failed when the desktop offers no program for the entry.
-inline constexpr const char* kNoOpenHandler = "No program to open it is set up";
 
 class TShellTreeView : public QTreeWidget {
     Q_OBJECT
@@ -189,6 +187,9 @@ private:
     void SelectAgain(QTreeWidgetItem* updated, const QString* selectedPath);
     void SelectionMoved();
     void FlushChange();
+    std::optional<QString> RenameItem(QTreeWidgetItem* node, const QString& typedName);
+    // Reports the failure, if any; whether there was one.
+    bool Report(const std::optional<QString>& failure);
     void Fail(const QString& message);
     void FailLater(const QString& message);
     void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);

@@ -1,46 +1,21 @@
-// The file tree's context menu, its commands and renaming in place.
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
+// The file tree view's context menu, and how it hands each command to
+// TShellCommands and shows the outcome: nodes updated, failures reported.
 #include <memory>
 #include <optional>
 
 #include <QContextMenuEvent>
-#include <QDesktopServices>
-#include <QLineEdit>
-#include <QThread>
 #include <QMenu>
+#include <QThread>
 
+#include "ShellCommands.h"
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
 #include "ShellPaste.h"
-#include "ShellRename.h"
-#include "ShellTrash.h"
 #include "ShellTreeNode.h"
 #include "ShellTreeView.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
-
-namespace {
-
-// Renames the node's item; the refusal text when the name is refused.
-std::optional<QString> RenameItem(QTreeWidgetItem* node, const QString& typedName) {
-    TShellFolder* folder = FolderOf(node);
-    // The editor starts from the shown name, so a name left as it was shown
-    // is no new name, even where the shown name is not the name's bytes.
-    if (folder == nullptr || !folder->IsEntryOfFolder() || typedName == folder->RelativeID() ||
-        typedName == FileNameForDisplay(folder->RelativeID()))
-        return std::nullopt;
-    if (!RenameEntry(folder->Parent()->PathName(), folder->RelativeID(), typedName))
-        return RenameFailedText(typedName);
-    folder->Renamed(typedName);
-    node->setText(0, FileNameForDisplay(typedName));
-    return std::nullopt;
-}
-
-}  // namespace
 
 void TShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
     const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
@@ -67,7 +42,7 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     addCommand(tr("Open"), "open", hasPath);
     menu.addSeparator();
     addCommand(tr("Copy"), "copy", ownEntry);
-    addCommand(tr("Paste"), "paste", hasPath && folder->IsFolder() && !PathsOnClipboard().isEmpty());
+    addCommand(tr("Paste"), "paste", TShellCommands::CanPasteInto(*folder));
     menu.addSeparator();
     addCommand(tr("Rename"), "rename", ownEntry);
     addCommand(tr("Move to Trash"), "delete", ownEntry);
@@ -110,27 +85,14 @@ void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) 
         MoveNodeToTrash(node);
 }
 
-// The item's default application starts in the item's folder.
 void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
-    const QString path = PathOf(node);
-    if (path.isEmpty())
-        return;
-    const std::unique_ptr<char, decltype(&std::free)> previous(getcwd(nullptr, 0), &std::free);
-    const QByteArray folder = FileNameBytes(path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 1)));
-    if (previous == nullptr || ::chdir(folder.constData()) != 0)
-        return;
-    const bool opened = QDesktopServices::openUrl(FileUrlOf(path));
-    if (::chdir(previous.get()) != 0)
-        qWarning("Cannot return to the working folder");
-    if (!opened)
-        Fail(QStringLiteral("Open of ") + FileNameForDisplay(FolderOf(node)->DisplayName()) +
-             QStringLiteral(" failed\n") + QString::fromLatin1(kNoOpenHandler));
+    if (const TShellFolder* folder = FolderOf(node))
+        Report(TShellCommands::Open(*folder));
 }
 
 void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    if (folder != nullptr && folder->IsEntryOfFolder())
-        CopyToClipboard({folder->PathName()});
+    if (const TShellFolder* folder = FolderOf(node))
+        Report(TShellCommands::Copy(*folder));
 }
 
 // The copying runs on a thread of its own, and so does the reading of the
@@ -143,31 +105,12 @@ void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
         return;
     const QString target = folder->PathName();
     const QStringList sources = PathsOnClipboard();
-    struct Failures {
-        QStringList names;
-        QStringList reasons;  // each once
-    };
-    auto failed = std::make_shared<Failures>();
-    QThread* copying = QThread::create([sources, target, failed] {
-        for (const QString& source : sources) {
-            QString reason;
-            if (CopyInto(source, target, &reason))
-                continue;
-            failed->names << FileNameForDisplay(EntryNameOf(source));
-            if (!reason.isEmpty() && !failed->reasons.contains(reason))
-                failed->reasons << reason;
-        }
-    });
-    connect(copying, &QThread::finished, this, [this, target, failed] {
-        auto finish = [this, failed] {
-            // As the load failures do: what failed, then why on a second line.
-            if (!failed->names.isEmpty()) {
-                QString text =
-                    QStringLiteral("Paste of ") + failed->names.join(QStringLiteral(", ")) + QStringLiteral(" failed");
-                if (!failed->reasons.isEmpty())
-                    text += u'\n' + failed->reasons.join(QStringLiteral("; "));
-                Fail(text);
-            }
+    auto failure = std::make_shared<TShellCommands::TResult>();
+    QThread* copying =
+        QThread::create([sources, target, failure] { *failure = TShellCommands::Paste(sources, target); });
+    connect(copying, &QThread::finished, this, [this, target, failure] {
+        auto finish = [this, failure] {
+            Report(*failure);
             emit PasteFinished();
         };
         if (FindNode(target) != nullptr)
@@ -189,16 +132,8 @@ void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
     if (folder == nullptr || !folder->IsEntryOfFolder())
         return;
     const QString path = folder->PathName();
-    QString reason;
-    if (!MoveToTrash(path, &reason)) {
-        // As the load failures do: what failed, then why on a second line.
-        QString text =
-            QStringLiteral("Move of ") + FileNameForDisplay(folder->DisplayName()) + QStringLiteral(" to Trash failed");
-        if (!reason.isEmpty())
-            text += u'\n' + reason;
-        Fail(text);
+    if (Report(TShellCommands::MoveToTrash(*folder)))
         return;
-    }
     if (!EntryExists(path))
         RemoveNode(node);
 }
@@ -216,19 +151,28 @@ void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
     FlushChange();
 }
 
-void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
-    const std::optional<QString> refusal = RenameItem(node, typedName);
+// Renames the node's item and shows its new name; the refusal text when the
+// name is refused.
+std::optional<QString> TShellTreeView::RenameItem(QTreeWidgetItem* node, const QString& typedName) {
+    TShellFolder* folder = FolderOf(node);
+    if (folder == nullptr)
+        return std::nullopt;
+    const QString before = folder->RelativeID();
+    std::optional<QString> refusal = TShellCommands::Rename(*folder, typedName);
+    if (folder->RelativeID() != before)
+        node->setText(0, FileNameForDisplay(folder->RelativeID()));
     WatchFollowsRename();
-    if (refusal)
-        Fail(*refusal);
+    return refusal;
+}
+
+void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
+    Report(RenameItem(node, typedName));
 }
 
 // A box shown inside the view's commit would leave the view unable to commit
 // later edits; the refusal is reported from the tree's next event instead.
 void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
-    const std::optional<QString> refusal = RenameItem(itemFromIndex(index), typedName);
-    WatchFollowsRename();
-    if (refusal)
+    if (const std::optional<QString> refusal = RenameItem(itemFromIndex(index), typedName))
         FailLater(*refusal);
 }
 
@@ -237,6 +181,12 @@ void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& t
 void TShellTreeView::WatchFollowsRename() {
     if (watchedNode_.isValid())
         notifier_.FolderMoved(PathOf(itemFromIndex(watchedNode_)));
+}
+
+bool TShellTreeView::Report(const std::optional<QString>& failure) {
+    if (failure)
+        Fail(*failure);
+    return failure.has_value();
 }
 
 void TShellTreeView::Fail(const QString& message) {

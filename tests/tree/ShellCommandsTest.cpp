@@ -1,0 +1,61 @@
+// The tree's commands on their own: each answers with the text to show when
+// it fails, or nothing.
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ShellCommands.h"
+#include "ShellFolder.h"
+#include "ShellPaste.h"
+
+namespace korvanix {
+namespace {
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("target")));
+        QFile file(dir.filePath(QStringLiteral("a.bmp")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Commands, PasteSaysWhatFailedAndEachReasonOnce) {
+    const struct {
+        QStringList sources;
+        std::optional<QString> failure;
+    } cases[] = {
+        {{Path("a.bmp")}, std::nullopt},
+        {{Path("target")}, QStringLiteral("Paste of target failed\n") + kCopyIntoItself},
+        {{Path("target"), Path("a.bmp"), Path("target")},
+         QStringLiteral("Paste of target, target failed\n") + kCopyIntoItself},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(TShellCommands::Paste(row.sources, Path("target")), row.failure)
+            << row.sources.join(u' ').toStdString();
+}
+
+TEST_F(Commands, RenameRenamesTheItemOrSaysWhyNot) {
+    TShellFolder top(nullptr, dir.path(), QStringLiteral("top"), TShellFolder::TKind::Folder);
+    TShellFolder item(&top, QStringLiteral("a.bmp"), QStringLiteral("a.bmp"), TShellFolder::TKind::File);
+
+    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("a.bmp")), std::nullopt);
+    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("target")), QStringLiteral("Rename to target failed"));
+    EXPECT_EQ(item.RelativeID(), QStringLiteral("a.bmp"));
+    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("b.bmp")), std::nullopt);
+    EXPECT_EQ(item.RelativeID(), QStringLiteral("b.bmp"));
+    EXPECT_TRUE(QFile::exists(Path("b.bmp")));
+    // The top item is no entry of a folder: nothing to rename, nothing failed.
+    EXPECT_EQ(TShellCommands::Rename(top, QStringLiteral("elsewhere")), std::nullopt);
+}
+
+}  // namespace
+}  // namespace korvanix
