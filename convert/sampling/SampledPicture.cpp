@@ -84,7 +84,9 @@ SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSiz
 SampledPicture ReadSampledPictureFile(const std::string& path, const std::vector<PixelSize>& iconSizes,
                                       const DrawnSizeFor& drawnSize) {
     FileSource source(path);
-    return ReadSampledPicture(source, iconSizes, drawnSize);
+    SampledPicture picture = ReadSampledPicture(source, iconSizes, drawnSize);
+    source.ConfirmUnchanged();
+    return picture;
 }
 
 std::vector<PixelSize> WindowIconSizes() {

@@ -14,6 +14,7 @@
 #include "convert/icon/IconFile.h"
 #include "convert/image/Bitmap.h"
 #include "convert/sampling/SampledConversion.h"
+#include "convert/sampling/SampledPicture.h"
 
 namespace korvanix::test {
 namespace {
@@ -77,6 +78,14 @@ TEST_P(FileChangeTest, FailsTheLoadWithStreamReadError) {
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), "Stream read error");
     }
+    test::WriteFile(path, kPicture);
+    SetModified(path, 1000000000);
+    try {
+        ReadSampledPictureFile(path, WindowIconSizes());
+        ADD_FAILURE() << "the window's sampled reading did not fail";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Stream read error");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, FileChangeTest,
@@ -108,6 +117,7 @@ TEST(FileChange, UnchangedFileLoads) {
     bitmap.LoadFromFile(dir / "picture.bmp");
     EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_NO_THROW(CreateIconFromBitmapFile(dir / "picture.bmp", 32, 32));
+    EXPECT_NO_THROW(ReadSampledPictureFile(dir / "picture.bmp", WindowIconSizes()));
 }
 
 // /proc/self/status reads as size 0 but holds text: it is no bitmap.
