@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
-#include <new>
 #include <sys/resource.h>
 #include <system_error>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "convert/Errors.h"
 #include "fileio/FileReplace.h"
 #include "convert/icon/IconFile.h"
+#include "FailureText.h"
 #include "InterruptCleanup.h"
 #include "NameQuoting.h"
 #include "convert/sampling/SampledConversion.h"
@@ -125,17 +125,8 @@ private:
 
     void Fail(const Conversion& conversion, const std::exception_ptr& failure) {
         ++failures_;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const Exception& e) {
-            ReportFailure(conversion, e.Message(), verbose_ ? e.Reason() : std::string());
-        } catch (const std::bad_alloc&) {
-            ReportFailure(conversion, messages::kOutOfMemory, verbose_ ? "memory ran out" : "");
-        } catch (const std::exception& e) {
-            ReportFailure(conversion, e.what(), verbose_ ? "a failure of the standard library" : "");
-        } catch (...) {
-            ReportFailure(conversion, messages::kUnknownFailure, verbose_ ? "a failure of no known type" : "");
-        }
+        const FailureText text = FailureTextOf(failure);
+        ReportFailure(conversion, text.message, verbose_ ? text.reason : std::string());
     }
 
     const std::vector<Conversion>& conversions_;

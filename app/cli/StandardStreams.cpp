@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <unistd.h>
 #include <vector>
 
@@ -12,7 +11,9 @@
 #include "convert/Errors.h"
 #include "convert/icon/IconFile.h"
 #include "convert/image/ImageData.h"
+#include "FailureText.h"
 #include "NameQuoting.h"
+#include "fileio/ReadWrite.h"
 #include "convert/sampling/SampledConversion.h"
 
 namespace korvanix::cli {
@@ -27,31 +28,21 @@ std::vector<std::uint8_t> ReadStandardInput() {
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got == 0)
-            return bytes;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t got = ReadAll(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0)
             throw EReadError(messages::kStreamRead, std::string("reading standard input: ") + std::strerror(errno));
-        }
         if (bytes.size() + std::uint64_t(got) > kMaxStandardInput)
             throw EInvalidGraphic(messages::kBitmapNotValid, "standard input is longer than any bitmap that is read");
         bytes.insert(bytes.end(), buffer, buffer + got);
+        if (std::size_t(got) < sizeof buffer)
+            return bytes;
     }
 }
 
 void WriteStandardOutput(const std::vector<std::uint8_t>& bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            throw EWriteError(messages::kStreamWrite,
-                              std::string("writing standard output: ") + std::strerror(put < 0 ? errno : ENOSPC));
-        written += std::size_t(put);
-    }
+    errno = ENOSPC;  // what a write that takes nothing means
+    if (!WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()))
+        throw EWriteError(messages::kStreamWrite, std::string("writing standard output: ") + std::strerror(errno));
 }
 
 TIcon IconOfBitmap(const std::string& bitmap, int size) {
@@ -80,10 +71,9 @@ bool ConvertThroughStandardStreams(const std::string& bitmap, const std::string&
         else
             SaveIconFile(icon, output);
         return true;
-    } catch (const Exception& e) {
-        ReportFailure(bitmap, e.Message(), verbose ? e.Reason() : std::string());
-    } catch (const std::bad_alloc&) {
-        ReportFailure(bitmap, messages::kOutOfMemory, verbose ? "memory ran out" : "");
+    } catch (...) {
+        const FailureText text = FailureTextOf(std::current_exception());
+        ReportFailure(bitmap, text.message, verbose ? text.reason : std::string());
     }
     return false;
 }
