@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFolder.h"
+#include "ShellNodeModel.h"
 #include "TreeFixture.h"
 
 namespace korvanix::test {

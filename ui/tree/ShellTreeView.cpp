@@ -1,20 +1,23 @@
 #include "ShellTreeView.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
-#include <vector>
+#include <utility>
 
-#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 
-#include "ShellDesktop.h"
-#include "ShellDirectory.h"
-#include "ShellFolder.h"
+#include "ShellBranchLines.h"
+#include "ShellContextMenu.h"
+#include "ShellFolderWatch.h"
 #include "ShellItemDelegate.h"
-#include "ShellNameOrder.h"
+#include "ShellNodeCommands.h"
+#include "ShellNodeModel.h"
 #include "ShellTreeNode.h"
 
 namespace korvanix {
@@ -23,51 +26,16 @@ namespace {
 
 constexpr int kIndent = 19;
 
-// Shows the busy cursor and suspends redrawing for its lifetime.
-class BusyAndFrozen {
-public:
-    explicit BusyAndFrozen(QWidget* widget) : widget_(widget), wasDrawing_(widget->updatesEnabled()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (wasDrawing_)
-            widget_->setUpdatesEnabled(false);
-    }
-    ~BusyAndFrozen() {
-        if (wasDrawing_)
-            widget_->setUpdatesEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-    BusyAndFrozen(const BusyAndFrozen&) = delete;
-    BusyAndFrozen& operator=(const BusyAndFrozen&) = delete;
-
-private:
-    QWidget* widget_;
-    bool wasDrawing_;
-};
-
-// A folder's children mark is whether it holds anything visible at all.
-TShellTreeNode* MakeFolderNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon) {
-    const TFolderProbe probe = ProbeFolder(folder->PathName());
-    folder->SetFolderId(probe.id);
-    return new TShellTreeNode(std::move(folder), icon, probe.hasEntries);
-}
-
 }  // namespace
 
 TShellTreeView::TShellTreeView(QWidget* parent)
     : QTreeWidget(parent),
-      notifier_(this, [this](const QStringList&) { ChangeReported(); }),
-      listing_(this,
-               [this](const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries) {
-                   Listed(folder, id, std::move(entries));
-               }) {
-    // A burst of changes (a copy of many files, a lock file touched again and
-    // again) costs one reading of the folder per pause, not one per change.
-    changePause_.setSingleShot(true);
-    changePause_.setInterval(kChangePauseMs);
-    connect(&changePause_, &QTimer::timeout, this, [this] {
-        if (watchedNode_.isValid() && watchedNode_ == changedNode_)
-            Relist(itemFromIndex(watchedNode_));
-    });
+      nodes_(std::make_unique<TShellNodeModel>(
+          *this, [this](TShellFolder* candidate) { return Admits(candidate); },
+          [this](QTreeWidgetItem* node, const std::function<bool()>& change) { KeepSelectionAcross(node, change); })),
+      watch_(std::make_unique<TShellFolderWatch>(*this, [this](QTreeWidgetItem* node) { Relist(node); })),
+      commands_(std::make_unique<TShellNodeCommands>(*this, *nodes_, *watch_,
+                                                     [this](QTreeWidgetItem* node) { RemoveNode(node); })) {
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(false);
@@ -84,15 +52,12 @@ TShellTreeView::TShellTreeView(QWidget* parent)
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Inactive, QPalette::Base));
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Inactive, QPalette::Text));
     setPalette(colours);
-    connect(this, &QTreeWidget::itemExpanded, this, &TShellTreeView::NodeExpanded);
-    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
-        if (TShellTreeNode* node = AsShellNode(item))
-            node->Closed();
-    });
 }
 
+// The nodes go after the parts that act on them; no move of the selection
+// is reported or watched on the way out.
 TShellTreeView::~TShellTreeView() {
-    notifier_.Stop();
+    watch_->Stop();
     report_.HoldForever();
     OnChange = nullptr;
     OnFailure = nullptr;
@@ -101,16 +66,16 @@ TShellTreeView::~TShellTreeView() {
 
 void TShellTreeView::Build() {
     built_ = true;
-    notifier_.Stop();
+    watch_->Stop();
     {
         TSelectionReport::Nested nested(report_);
         {
             TSelectionReport::Held held(report_);
             clear();
         }
-        TShellTreeNode* top = MakeTopNode();
+        TShellTreeNode* top = nodes_->MakeTopNode(rootFolder_);
         addTopLevelItem(top);
-        ListChildren(top);
+        nodes_->ListAtOnce(top);
         top->setExpanded(true);
         setCurrentItem(top);
     }
@@ -122,17 +87,7 @@ void TShellTreeView::SetRootFolder(const QString& folder) {
     Build();
 }
 
-TShellTreeNode* TShellTreeView::MakeTopNode() const {
-    if (rootFolder_.isEmpty()) {
-        auto desktop = std::make_unique<TShellFolder>(nullptr, QString(), QString::fromLatin1(kDesktopDisplayName),
-                                                      TShellFolder::TKind::Desktop);
-        return new TShellTreeNode(std::move(desktop), TShellIconKind::Desktop, true);
-    }
-    const QString name = QFileInfo(rootFolder_).fileName();
-    auto root = std::make_unique<TShellFolder>(nullptr, rootFolder_, name.isEmpty() ? rootFolder_ : name,
-                                               TShellFolder::TKind::Folder);
-    return MakeFolderNode(std::move(root), TShellIconKind::Folder);
-}
+// ---- nodes ----
 
 QTreeWidgetItem* TShellTreeView::SelectedNode() const {
     if (menuNode_.isValid())
@@ -153,17 +108,32 @@ QString TShellTreeView::Path() const {
 }
 
 QTreeWidgetItem* TShellTreeView::FindNode(const QString& path) const {
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (QTreeWidgetItem* found = FindIn(topLevelItem(i), path))
-            return found;
-    return nullptr;
+    return nodes_->FindNode(path);
 }
 
 bool TShellTreeView::HasChildrenMark(const QTreeWidgetItem* node) {
     return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->HasChildrenMark();
 }
 
-// ---- listing ----
+bool TShellTreeView::IsBeingListed(const QTreeWidgetItem* node) {
+    return TShellNodeModel::IsBeingListed(node);
+}
+
+void TShellTreeView::ExpandNode(QTreeWidgetItem* node) {
+    nodes_->Expand(node);
+}
+
+void TShellTreeView::Relist(QTreeWidgetItem* node, std::function<void()> applied) {
+    nodes_->Relist(node, std::move(applied));
+}
+
+void TShellTreeView::SetBackgroundReader(TBackgroundListing::TReader reader) {
+    nodes_->SetReader(std::move(reader));
+}
+
+QString TShellTreeView::WatchedFolder() const {
+    return watch_->Folder();
+}
 
 bool TShellTreeView::Admits(TShellFolder* candidate) {
     bool canAdd = true;
@@ -172,62 +142,29 @@ bool TShellTreeView::Admits(TShellFolder* candidate) {
     return canAdd;
 }
 
-// The top node's listing at start-up, read at once so that the tree starts
-// in its full shape, and shown through the same update of its children as
-// any later listing.
-void TShellTreeView::ListChildren(QTreeWidgetItem* item) {
-    TShellTreeNode* node = AsShellNode(item);
-    if (node == nullptr)
-        return;
-    BusyAndFrozen busy(this);
-    std::optional<std::vector<TShellEntry>> entries = ReadNodeEntries(node->Folder()->PathName());
-    UpdateChildren(node, entries ? std::move(*entries) : std::vector<TShellEntry>());
-}
+// ---- selection ----
 
-// The first listing of an opened folder is read away from the window thread,
-// as any later one is: the node opens at once with its busy marker, and its
-// children arrive through the same update. A reading that never comes (no
-// worker thread to be had) leaves the node closed and still to be listed.
-void TShellTreeView::StartListing(TShellTreeNode* node) {
-    if (node->BeingListed())
-        return;
-    node->SetBeingListed(true);
-    const QPersistentModelIndex index(indexFromItem(node));
-    listing_.Request(node->Folder()->PathName(), [this, index] {
-        TShellTreeNode* listed = index.isValid() ? AsShellNode(itemFromIndex(index)) : nullptr;
-        if (listed == nullptr || !listed->BeingListed() || listed->HasPendingChildren())
-            return;
-        listed->SetBeingListed(false);
-        if (listed->childCount() == 0)
-            listed->setExpanded(false);
-    });
+void TShellTreeView::KeepSelectionAcross(QTreeWidgetItem* node, const std::function<bool()>& change) {
+    const std::optional<QString> selectedPath =
+        currentItem() != nullptr ? std::optional<QString>(PathOf(currentItem())) : std::nullopt;
+    const QPersistentModelIndex topmost(indexAt(QPoint(0, 0)));
+    {
+        TSelectionReport::Nested nested(report_);
+        bool selectionLost = false;
+        {
+            // The selection may pass through other nodes while nodes leave;
+            // it is put back below rather than reported on the way.
+            TSelectionReport::Held held(report_);
+            selectionLost = change();
+            selectionLost = selectionLost || report_.MovedWhileHeld();
+        }
+        if (selectionLost)
+            SelectAgain(node, selectedPath ? &*selectedPath : nullptr);
+        if (topmost.isValid() && indexAt(QPoint(0, 0)) != topmost)
+            scrollTo(topmost, QAbstractItemView::PositionAtTop);
+    }
+    FlushChange();
 }
-
-bool TShellTreeView::IsBeingListed(const QTreeWidgetItem* node) {
-    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->BeingListed();
-}
-
-void TShellTreeView::ExpandNode(QTreeWidgetItem* item) {
-    TShellTreeNode* node = AsShellNode(item);
-    if (node != nullptr && node->NeedsListing() && item->isExpanded())
-        StartListing(node);
-    item->setExpanded(true);  // lists the children through NodeExpanded
-}
-
-void TShellTreeView::NodeExpanded(QTreeWidgetItem* item) {
-    TShellTreeNode* node = AsShellNode(item);
-    if (node == nullptr)
-        return;
-    if (node->NeedsListing())
-        StartListing(node);
-    else if (node->TakeClosed())
-        Relist(node);  // opened again: what it holds may have changed meanwhile
-    // A node keeps its expand button only while it has children.
-    if (node->childCount() == 0 && !node->BeingListed())
-        node->setExpanded(false);
-}
-
-// ---- after an update ----
 
 void TShellTreeView::SelectAgain(QTreeWidgetItem* updated, const QString* selectedPath) {
     QTreeWidgetItem* target = nullptr;
@@ -250,15 +187,6 @@ void TShellTreeView::SelectAgain(QTreeWidgetItem* updated, const QString* select
         SelectionMoved();
 }
 
-void TShellTreeView::ChangeReported() {
-    if (changePause_.isActive() && changedNode_ == watchedNode_)
-        return;  // the refresh to come shows this change too
-    changedNode_ = watchedNode_;
-    changePause_.start();
-}
-
-// ---- selection ----
-
 void TShellTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeWidget::currentChanged(current, previous);
     if (report_.NoteMove())
@@ -266,8 +194,7 @@ void TShellTreeView::currentChanged(const QModelIndex& current, const QModelInde
 }
 
 void TShellTreeView::SelectionMoved() {
-    const bool watching = notifier_.Watch(PathOf(currentItem()));
-    watchedNode_ = watching ? QPersistentModelIndex(currentIndex()) : QPersistentModelIndex();
+    watch_->Follow(currentItem());
     if (report_.MarkPending())
         FlushChange();
 }
@@ -277,6 +204,21 @@ void TShellTreeView::FlushChange() {
         if (OnChange)
             OnChange(this, currentItem());
 }
+
+void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
+    {
+        TSelectionReport::Nested nested(report_);
+        const bool selectionInBranch = IsInBranch(currentItem(), node);
+        const int movesBefore = report_.Moves();
+        delete node;
+        // A selection below the removed node is dropped without a report.
+        if (selectionInBranch && report_.Moves() == movesBefore)
+            SelectionMoved();
+    }
+    FlushChange();
+}
+
+// ---- events ----
 
 bool TShellTreeView::event(QEvent* event) {
     bool handled = false;
@@ -296,6 +238,20 @@ bool TShellTreeView::viewportEvent(QEvent* event) {
     }
     FlushChange();
     return handled;
+}
+
+// F5 reads the selected folder again, or the folder of the selected file.
+void TShellTreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        QTreeWidgetItem* node = currentItem();
+        if (node != nullptr && FolderOf(node) != nullptr && !FolderOf(node)->IsFolder())
+            node = node->parent();
+        if (node != nullptr)
+            Relist(node);
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 // A right-click neither selects nor edits; it only opens the context menu.
@@ -327,6 +283,156 @@ void TShellTreeView::showEvent(QShowEvent* event) {
     if (!built_)
         Build();
     QTreeWidget::showEvent(event);
+}
+
+// ---- look ----
+
+// The column takes the width of its widest name, but never less than the
+// view, so that a row's highlight spans the view.
+void TShellTreeView::SizeColumnToContents() {
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header()->setMinimumSectionSize(viewport()->width());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideNone);
+}
+
+void TShellTreeView::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    header()->setMinimumSectionSize(viewport()->width());
+}
+
+void TShellTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QTreeWidget::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    // The row is in view; now its name. Where it starts off the view, it is
+    // brought to the left edge with its expand button.
+    const QRect item = visualRect(index);
+    const int left = item.left() - indentation();
+    const int textEnd = item.left() + std::min(item.width(), viewport()->width() / 2);
+    if (left < 0 || textEnd > viewport()->width())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
+}
+
+void TShellTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    QTreeWidget::drawBranches(painter, rect, index);
+    const QTreeWidgetItem* item = itemFromIndex(index);
+    if (item == nullptr)
+        return;
+    painter->save();
+    painter->setPen(palette().color(QPalette::Dark));
+    DrawBranchLines(*painter, rect, *item, indentation(), HasChildrenMark(item));
+    painter->restore();
+}
+
+QTreeWidgetItem* TShellTreeView::MenuTarget() const {
+    return menuTarget_.isValid() ? itemFromIndex(menuTarget_) : nullptr;
+}
+
+// ---- context menu and commands ----
+
+void TShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+    QTreeWidgetItem* node = byMouse ? itemAt(event->pos()) : nullptr;
+    if (node == nullptr)
+        node = currentItem();
+    if (FolderOf(node) == nullptr)
+        return;
+    event->accept();
+    const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(visualItemRect(node).center());
+    ShowContextMenu(node, at);
+}
+
+void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition) {
+    // A refresh may replace the node while the menu is open: the command
+    // then goes to the node that stands for the same entry.
+    const QPersistentModelIndex opened(indexFromItem(node));
+    const QString path = PathOf(node);
+    // The node shows highlighted while its menu is open, so the user sees
+    // what the command will act on; the selection stays where it was.
+    menuTarget_ = opened;
+    viewport()->update();
+    const std::optional<QString> verb = ChooseShellCommand(this, *FolderOf(node), globalPosition);
+    menuTarget_ = QPersistentModelIndex();
+    viewport()->update();
+    if (!verb)
+        return;
+    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
+    if (target != nullptr)
+        RunMenuCommand(*verb, target);
+}
+
+// While the command runs, the node it was given stands as the selected one.
+void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
+    if (FolderOf(node) == nullptr)
+        return;
+    struct MenuNode {
+        QPersistentModelIndex& slot;
+        ~MenuNode() { slot = QPersistentModelIndex(); }
+    } menuNode{menuNode_};
+    menuNode_ = QPersistentModelIndex(indexFromItem(node));
+    const QString command = verb.toLower();
+    if (command == QStringLiteral("open"))
+        OpenNode(node);
+    else if (command == QStringLiteral("copy"))
+        CopyNode(node);
+    else if (command == QStringLiteral("paste"))
+        PasteIntoNode(node);
+    else if (command == QStringLiteral("rename"))
+        StartRenaming(node);
+    else if (command == QStringLiteral("delete"))
+        MoveNodeToTrash(node);
+}
+
+void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
+    Report(commands_->Open(node));
+}
+
+void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
+    Report(commands_->Copy(node));
+}
+
+void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
+    commands_->Paste(node, [this](const std::optional<QString>& failure) {
+        Report(failure);
+        emit PasteFinished();
+    });
+}
+
+void TShellTreeView::StartRenaming(QTreeWidgetItem* node) {
+    commands_->StartRenaming(node);
+}
+
+void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
+    Report(commands_->MoveToTrash(node));
+}
+
+void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
+    Report(commands_->Rename(node, typedName));
+}
+
+// A box shown inside the view's commit would leave the view unable to commit
+// later edits; the refusal is reported from the tree's next event instead.
+void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
+    if (const std::optional<QString> refusal = commands_->Rename(itemFromIndex(index), typedName))
+        FailLater(*refusal);
+}
+
+bool TShellTreeView::Report(const std::optional<QString>& failure) {
+    if (failure)
+        Fail(*failure);
+    return failure.has_value();
+}
+
+void TShellTreeView::Fail(const QString& message) {
+    if (OnFailure)
+        OnFailure(this, message);
+}
+
+void TShellTreeView::FailLater(const QString& message) {
+    QMetaObject::invokeMethod(
+        this, [this, message] { Fail(message); }, Qt::QueuedConnection);
 }
 
 }  // namespace korvanix

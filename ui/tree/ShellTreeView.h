@@ -1,43 +1,38 @@
-// TShellTreeView: the file tree of the main window's left pane. A lazily
-// filled tree over the local file system under one top node, "Desktop"
-// (home, the desktop folder, "/" and mounted removable volumes). A node's
-// children are listed on its first expansion, each first offered to
-// OnAddFolder, then sorted folders first in natural order. The selected
-// folder is watched: when an entry in it is created, deleted or renamed, the
-// folder is read again away from the window thread and its children brought
-// up to date. A right-click opens the item's menu (Open, Copy,
-// Paste, Rename, Move to Trash) without selecting anything; a node's text
-// can be edited in place to rename its item.
+// TShellTreeView: the file tree of the main window's left pane, and the one
+// header of the tree that the window uses. A lazily filled tree over the
+// local file system under one top node, "Desktop" (home, the desktop folder,
+// "/" and mounted removable volumes). A node's children are listed on its
+// first expansion, each first offered to OnAddFolder, then sorted folders
+// first in natural order. The selected folder is watched: when an entry in
+// it is created, deleted or renamed, the folder is read again away from the
+// window thread and its children brought up to date. A right-click opens the
+// item's menu (Open, Copy, Paste, Rename, Move to Trash) without selecting
+// anything; a node's text can be edited in place to rename its item.
+//
+// The view handles Qt's events, draws the tree, keeps and reports the
+// selection; which nodes exist and their listing belong to TShellNodeModel,
+// the watch to TShellFolderWatch, the commands on nodes to
+// TShellNodeCommands.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include <QPersistentModelIndex>
-#include <QSet>
 #include <QString>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "ShellBackgroundListing.h"
-#include "ShellChangeNotifier.h"
-#include "ShellCommands.h"
 #include "ShellFolder.h"
 #include "ShellSelectionReport.h"
 
 namespace korvanix {
 
+class TShellFolderWatch;
+class TShellNodeCommands;
+class TShellNodeModel;
 class TShellTreeNode;
-
-// How long a change in the watched folder waits for more before the folder
-// is read again.
-inline constexpr int kChangePauseMs = 100;
-
-// A first listing longer than this is shown in batches of this many nodes,
-// each from an event of its own, so that the window answers in between.
-inline constexpr std::size_t kListingBatch = 5000;
 
 class TShellTreeView : public QTreeWidget {
     Q_OBJECT
@@ -134,10 +129,10 @@ public:
     // Folders read away from the window thread (on first opening, a change,
     // F5, opening again, after a paste) are read with this from now on instead of from
     // the file system: a way to try the tree against a slow or stalled one.
-    void SetBackgroundReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
+    void SetBackgroundReader(TBackgroundListing::TReader reader);
 
     // The folder now watched; empty when none.
-    QString WatchedFolder() const { return notifier_.Folder(); }
+    QString WatchedFolder() const;
 
     // Scrolls so that the node's row is in view, and its name too where the
     // column is wider than the view.
@@ -164,46 +159,32 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void RelistBranch(QTreeWidgetItem* node, std::function<void()> applied,
-                      std::shared_ptr<std::vector<TFolderId>> seen);
-    void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
-    std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
-    void WatchFollowsRename();
-    void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
-    void ShowFirstListing(TShellTreeNode* node, const std::vector<TShellEntry>& entries);
-    void ShowNextBatch(const QPersistentModelIndex& index);
-    std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
-    void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
-    void ChangeReported();
-    void SizeColumnToContents();
-
-    QTreeWidgetItem* SelectedNode() const;
-    TShellTreeNode* MakeTopNode() const;
-    void ListChildren(QTreeWidgetItem* node);
-    void StartListing(TShellTreeNode* node);
-    bool Admits(TShellFolder* candidate);
-    void NodeExpanded(QTreeWidgetItem* node);
-    void RemoveNode(QTreeWidgetItem* node);
+    // Runs a change of the node's children (which answers whether the
+    // selected node left the tree on the way), then selects again the node
+    // that was selected, or the one with its path, or the node itself, and
+    // keeps the topmost row where it was.
+    void KeepSelectionAcross(QTreeWidgetItem* node, const std::function<bool()>& change);
     void SelectAgain(QTreeWidgetItem* updated, const QString* selectedPath);
     void SelectionMoved();
     void FlushChange();
-    std::optional<QString> RenameItem(QTreeWidgetItem* node, const QString& typedName);
+    QTreeWidgetItem* SelectedNode() const;
+    bool Admits(TShellFolder* candidate);
+    void RemoveNode(QTreeWidgetItem* node);
+    void SizeColumnToContents();
+    void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);
     // Reports the failure, if any; whether there was one.
     bool Report(const std::optional<QString>& failure);
     void Fail(const QString& message);
     void FailLater(const QString& message);
-    void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);
 
     QString rootFolder_;
     bool built_ = false;
     TSelectionReport report_;
     QPersistentModelIndex menuNode_;
     QPersistentModelIndex menuTarget_;
-    QTimer changePause_;
-    QPersistentModelIndex watchedNode_;  // the node whose folder is watched
-    QPersistentModelIndex changedNode_;  // the watched node a pending refresh is for
-    TShellChangeNotifier notifier_;
-    TBackgroundListing listing_;
+    std::unique_ptr<TShellNodeModel> nodes_;
+    std::unique_ptr<TShellFolderWatch> watch_;
+    std::unique_ptr<TShellNodeCommands> commands_;
 };
 
 }  // namespace korvanix

@@ -1,0 +1,52 @@
+#include "ShellFolderWatch.h"
+
+#include <utility>
+
+#include <QTreeWidget>
+
+#include "ShellTreeNode.h"
+
+namespace korvanix {
+
+TShellFolderWatch::TShellFolderWatch(QTreeWidget& tree, TRefresh refresh)
+    : tree_(tree), refresh_(std::move(refresh)), notifier_(this, [this](const QStringList&) { ChangeReported(); }) {
+    // A burst of changes (a copy of many files, a lock file touched again and
+    // again) costs one reading of the folder per pause, not one per change.
+    changePause_.setSingleShot(true);
+    changePause_.setInterval(kChangePauseMs);
+    connect(&changePause_, &QTimer::timeout, this, &TShellFolderWatch::PauseEnded);
+}
+
+TShellFolderWatch::~TShellFolderWatch() {
+    notifier_.Stop();
+}
+
+void TShellFolderWatch::Follow(QTreeWidgetItem* node) {
+    const bool watching = notifier_.Watch(PathOf(node));
+    watchedNode_ = watching ? QPersistentModelIndex(tree_.indexFromItem(node)) : QPersistentModelIndex();
+}
+
+// The notifier follows the folder itself; it only needs its new name.
+void TShellFolderWatch::FolderRenamed() {
+    if (watchedNode_.isValid())
+        notifier_.FolderMoved(PathOf(tree_.itemFromIndex(watchedNode_)));
+}
+
+void TShellFolderWatch::Stop() {
+    notifier_.Stop();
+}
+
+void TShellFolderWatch::ChangeReported() {
+    if (changePause_.isActive() && changedNode_ == watchedNode_)
+        return;  // the refresh to come shows this change too
+    changedNode_ = watchedNode_;
+    changePause_.start();
+}
+
+// A change reported for a node no longer watched is no concern of the tree's.
+void TShellFolderWatch::PauseEnded() {
+    if (watchedNode_.isValid() && watchedNode_ == changedNode_)
+        refresh_(tree_.itemFromIndex(watchedNode_));
+}
+
+}  // namespace korvanix

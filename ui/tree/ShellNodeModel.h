@@ -1,0 +1,89 @@
+// TShellNodeModel: which nodes the file tree holds and what they show. It
+// makes the top node, lists a node's children on its first opening, and
+// brings the children of every node showing a folder up to date when that
+// folder is read again. Folders are read away from the window thread; the
+// window thread only puts what was read into the nodes. A folder may show in
+// several places (the desktop folder at the top and inside home, a folder
+// behind a link): a reading reaches every node showing that folder, found by
+// the folder's device and inode, never by the first node with its path.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QString>
+
+#include "ShellBackgroundListing.h"
+#include "ShellDirectory.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace korvanix {
+
+class TShellFolder;
+class TShellTreeNode;
+
+// A first listing longer than this is shown in batches of this many nodes,
+// each from an event of its own, so that the window answers in between.
+inline constexpr std::size_t kListingBatch = 5000;
+
+class TShellNodeModel : public QObject {
+public:
+    // Whether a child about to be listed is kept.
+    using TAdmits = std::function<bool(TShellFolder* candidate)>;
+    // Carries out a change of the node's children so that the selection and
+    // the scroll position outlast it; `change` answers whether the selected
+    // node left the tree on the way.
+    using TKeepSelection = std::function<void(QTreeWidgetItem* node, const std::function<bool()>& change)>;
+
+    // The tree must outlive the model.
+    TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelection keepSelection);
+
+    // The top node: the desktop, or the folder when one is given.
+    TShellTreeNode* MakeTopNode(const QString& rootFolder) const;
+    // Lists the node's children at once, on the calling thread.
+    void ListAtOnce(QTreeWidgetItem* node);
+    // Expands the node; a node not listed yet opens at once with its busy
+    // marker, and its children arrive later.
+    void Expand(QTreeWidgetItem* node);
+    static bool IsBeingListed(const QTreeWidgetItem* node);
+    // Reads the node's folder again, with every expanded folder below it,
+    // and brings every node showing one of those folders up to date: in
+    // place where it is open, else marked to be listed afresh when opened.
+    // `applied` runs once the node's own folder is up to date.
+    void Relist(QTreeWidgetItem* node, std::function<void()> applied = {});
+    // Reads the folder at the path again when some node shows it; `applied`
+    // runs once it is up to date, or at once when no node shows it.
+    void RelistFolder(const QString& path, std::function<void()> applied);
+    // The node whose item has this path, or null.
+    QTreeWidgetItem* FindNode(const QString& path) const;
+    void SetReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
+
+private:
+    void Expanded(QTreeWidgetItem* item);
+    void StartListing(TShellTreeNode* node);
+    void RelistBranch(QTreeWidgetItem* node, std::function<void()> applied,
+                      std::shared_ptr<std::vector<TFolderId>> seen);
+    void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
+    std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
+    void ShowFirstListing(TShellTreeNode* node, const std::vector<TShellEntry>& entries);
+    void ShowNextBatch(const QPersistentModelIndex& index);
+    std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
+    void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
+    void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
+    TShellTreeNode* NodeOf(const QPersistentModelIndex& index) const;
+
+    QTreeWidget& tree_;
+    TAdmits admits_;
+    TKeepSelection keepSelection_;
+    TBackgroundListing listing_;
+};
+
+}  // namespace korvanix
