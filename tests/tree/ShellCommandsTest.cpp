@@ -1,5 +1,7 @@
 // The tree's commands on their own: each answers with the text to show when
-// it fails, or nothing.
+// it fails, or nothing; and the file functions beneath them, which answer
+// with why they failed, or nothing.
+#include <cerrno>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "ShellCommands.h"
 #include "ShellFolder.h"
 #include "ShellPaste.h"
+#include "ShellRename.h"
 
 namespace korvanix {
 namespace {
@@ -55,6 +58,26 @@ TEST_F(Commands, RenameRenamesTheItemOrSaysWhyNot) {
     EXPECT_TRUE(QFile::exists(Path("b.bmp")));
     // The top item is no entry of a folder: nothing to rename, nothing failed.
     EXPECT_EQ(TShellCommands::Rename(top, QStringLiteral("elsewhere")), std::nullopt);
+}
+
+TEST_F(Commands, RenameEntrySaysWhyARenameFailed) {
+    const struct {
+        const char* from;
+        QString to;
+        std::optional<QString> reason;
+    } cases[] = {
+        {"a.bmp", QString(), QString::fromLatin1(kNotAPlainName)},
+        {"a.bmp", QStringLiteral(".."), QString::fromLatin1(kNotAPlainName)},
+        {"a.bmp", QStringLiteral("target/a.bmp"), QString::fromLatin1(kNotAPlainName)},
+        {"a.bmp", QStringLiteral("target"), QString::fromLatin1(kNameTaken)},
+        {"gone.bmp", QStringLiteral("b.bmp"), qt_error_string(ENOENT)},
+        {"a.bmp", QStringLiteral("b.bmp"), std::nullopt},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(RenameEntry(dir.path(), QString::fromLatin1(row.from), row.to), row.reason)
+            << row.from << " -> " << row.to.toStdString();
+    EXPECT_TRUE(QFile::exists(Path("b.bmp")));
+    EXPECT_FALSE(QFile::exists(Path("a.bmp")));
 }
 
 }  // namespace

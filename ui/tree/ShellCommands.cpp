@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <QDesktopServices>
 
@@ -56,12 +57,12 @@ TShellCommands::TResult TShellCommands::Paste(const QStringList& sources, const 
     QStringList names;
     QStringList reasons;  // each once
     for (const QString& source : sources) {
-        QString reason;
-        if (CopyInto(source, folder, &reason))
+        const std::optional<QString> reason = CopyInto(source, folder);
+        if (!reason)
             continue;
         names << FileNameForDisplay(EntryNameOf(source));
-        if (!reason.isEmpty() && !reasons.contains(reason))
-            reasons << reason;
+        if (!reason->isEmpty() && !reasons.contains(*reason))
+            reasons << *reason;
     }
     if (names.isEmpty())
         return std::nullopt;
@@ -74,7 +75,8 @@ TShellCommands::TResult TShellCommands::Rename(TShellFolder& item, const QString
     // is no new name, even where the shown name is not the name's bytes.
     if (!item.IsEntryOfFolder() || typedName == item.RelativeID() || typedName == FileNameForDisplay(item.RelativeID()))
         return std::nullopt;
-    if (!RenameEntry(item.Parent()->PathName(), item.RelativeID(), typedName))
+    // The refusal names the typed name only; why the rename failed is not shown.
+    if (RenameEntry(item.Parent()->PathName(), item.RelativeID(), typedName).has_value())
         return RenameFailedText(typedName);
     item.Renamed(typedName);
     return std::nullopt;
@@ -83,12 +85,12 @@ TShellCommands::TResult TShellCommands::Rename(TShellFolder& item, const QString
 TShellCommands::TResult TShellCommands::MoveToTrash(const TShellFolder& item) {
     if (!item.IsEntryOfFolder())
         return std::nullopt;
-    QString reason;
-    if (korvanix::MoveToTrash(item.PathName(), &reason))
+    const std::optional<QString> reason = korvanix::MoveToTrash(item.PathName());
+    if (!reason)
         return std::nullopt;
     return FailureText(
         QStringLiteral("Move of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" to Trash failed"),
-        reason);
+        *reason);
 }
 
 }  // namespace korvanix

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,18 +48,11 @@ bool IsInside(const QString& path, const QString& folder) {
            (canonicalPath == canonicalFolder || IsPathBelow(canonicalPath, canonicalFolder));
 }
 
-// Records the first failure's reason and fails.
-bool Refuse(QString* reason, const QString& text) {
-    if (reason != nullptr && reason->isEmpty())
-        *reason = text;
-    return false;
-}
-
 // The system's text for the error just met; errno is read before anything
 // else can change it.
-bool SystemFailure(QString* reason) {
+QString SystemReason() {
     const int error = errno;
-    return Refuse(reason, error != 0 ? qt_error_string(error) : qt_error_string(EIO));
+    return qt_error_string(error != 0 ? error : EIO);
 }
 
 bool CopyBytes(int from, int to) {
@@ -75,74 +70,77 @@ bool CopyBytes(int from, int to) {
 
 // Only a regular file is read: opened without blocking, so a pipe or device
 // that took the file's place since it was looked at cannot stall the copy.
-bool CopyRegularFile(const QString& source, const QString& target, QString* reason) {
+// A copy that fails part way is removed.
+std::optional<QString> CopyRegularFile(const QString& source, const QString& target) {
     const OpenedFile from = OpenRegularFile(FileNameBytes(source).constData(), O_RDONLY, Links::DoNotFollow);
     if (from.notRegular || from.error == EISDIR)
-        return Refuse(reason, QString::fromLatin1(kNotCopiedKind));
-    if (from.error != 0) {
-        errno = from.error;
-        return SystemFailure(reason);
-    }
+        return QString::fromLatin1(kNotCopiedKind);
+    if (from.error != 0)
+        return qt_error_string(from.error);
     const QByteArray targetBytes = FileNameBytes(target);
     FileDescriptor to(
         ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, from.status.st_mode & 07777));
     if (!to.IsOpen())
-        return SystemFailure(reason);
+        return SystemReason();
     errno = 0;
-    const bool copied = CopyBytes(from.descriptor.Get(), to.Get()) || SystemFailure(reason);
-    if (!to.Close() || !copied) {
-        if (copied)
-            SystemFailure(reason);
+    std::optional<QString> failure;
+    if (!CopyBytes(from.descriptor.Get(), to.Get()))
+        failure = SystemReason();
+    if (!to.Close() && !failure)
+        failure = SystemReason();
+    if (failure)
         ::unlink(targetBytes.constData());
-        return false;
-    }
-    return true;
+    return failure;
 }
 
-bool CopyLink(const QString& source, const QString& target, QString* reason) {
+std::optional<QString> CopyLink(const QString& source, const QString& target) {
     char destination[PATH_MAX];
     const ssize_t length = readlink(FileNameBytes(source).constData(), destination, sizeof destination);
     if (length < 0)
-        return SystemFailure(reason);
+        return SystemReason();
     if (length == static_cast<ssize_t>(sizeof destination))
-        return Refuse(reason, qt_error_string(ENAMETOOLONG));
-    return symlink(QByteArray(destination, length).constData(), FileNameBytes(target).constData()) == 0 ||
-           SystemFailure(reason);
+        return qt_error_string(ENAMETOOLONG);
+    if (symlink(QByteArray(destination, length).constData(), FileNameBytes(target).constData()) != 0)
+        return SystemReason();
+    return std::nullopt;
 }
 
-bool CopyEntry(const QString& source, const QString& target, QString* reason);
+std::optional<QString> CopyEntry(const QString& source, const QString& target);
 
-bool CopyFolder(const QString& source, const QString& target, mode_t mode, QString* reason) {
+// Copies every entry it can, and says why the first one that failed did.
+std::optional<QString> CopyFolder(const QString& source, const QString& target, mode_t mode) {
     if (::mkdir(FileNameBytes(target).constData(), (mode & 07777) | S_IRWXU) != 0)
-        return SystemFailure(reason);
+        return SystemReason();
     DIR* folder = opendir(FileNameBytes(source).constData());
     if (folder == nullptr)
-        return SystemFailure(reason);
-    bool allCopied = true;
+        return SystemReason();
+    std::optional<QString> firstFailure;
     while (const dirent* entry = readdir(folder)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
         const QString entryName = FileNameFromBytes(name);
-        allCopied = CopyEntry(JoinPath(source, entryName), JoinPath(target, entryName), reason) && allCopied;
+        std::optional<QString> failure = CopyEntry(JoinPath(source, entryName), JoinPath(target, entryName));
+        if (failure && !firstFailure)
+            firstFailure = std::move(failure);
     }
     closedir(folder);
-    return allCopied;
+    return firstFailure;
 }
 
 // Regular files, folders (whole) and links (as links); pipes, devices and
 // sockets are refused.
-bool CopyEntry(const QString& source, const QString& target, QString* reason) {
+std::optional<QString> CopyEntry(const QString& source, const QString& target) {
     struct stat status {};
     if (lstat(FileNameBytes(source).constData(), &status) != 0)
-        return SystemFailure(reason);
+        return SystemReason();
     if (S_ISLNK(status.st_mode))
-        return CopyLink(source, target, reason);
+        return CopyLink(source, target);
     if (S_ISDIR(status.st_mode))
-        return CopyFolder(source, target, status.st_mode, reason);
+        return CopyFolder(source, target, status.st_mode);
     if (S_ISREG(status.st_mode))
-        return CopyRegularFile(source, target, reason);
-    return Refuse(reason, QString::fromLatin1(kNotCopiedKind));
+        return CopyRegularFile(source, target);
+    return QString::fromLatin1(kNotCopiedKind);
 }
 
 }  // namespace
@@ -186,14 +184,14 @@ QString FreeCopyName(const QString& folder, const QString& name) {
     return candidate;
 }
 
-bool CopyInto(const QString& source, const QString& folder, QString* reason) {
+std::optional<QString> CopyInto(const QString& source, const QString& folder) {
     struct stat status {};
     if (lstat(FileNameBytes(source).constData(), &status) != 0)
-        return SystemFailure(reason);
+        return SystemReason();
     if (S_ISDIR(status.st_mode) && IsInside(folder, source))
-        return Refuse(reason, QString::fromLatin1(kCopyIntoItself));
+        return QString::fromLatin1(kCopyIntoItself);
     const QString name = EntryNameOf(source);
-    return CopyEntry(source, JoinPath(folder, FreeCopyName(folder, name)), reason);
+    return CopyEntry(source, JoinPath(folder, FreeCopyName(folder, name)));
 }
 
 }  // namespace korvanix

@@ -3,6 +3,8 @@
 // way to "name (copy).ext", then "name (copy 2).ext", and so on.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +20,11 @@ QStringList PathsOnClipboard();
 // itself when free, else with " (copy)" or " (copy N)" before its extension.
 QString FreeCopyName(const QString& folder, const QString& name);
 
-// Copies a file or a whole folder into the folder under a free name. False
-// when the source is missing, when a folder would be copied into itself, or
-// when a copy fails; what was copied of a folder until then stays. On
-// failure `reason` (when given) says why: the system's text for the first
-// error, or one of the refusals below.
-bool CopyInto(const QString& source, const QString& folder, QString* reason = nullptr);
+// Copies a file or a whole folder into the folder under a free name. Nothing
+// when all was copied; else why not: the system's text for the first error
+// (a missing source among them), or one of the refusals below. A folder's
+// other entries are still copied after one fails, and what was copied stays.
+std::optional<QString> CopyInto(const QString& source, const QString& folder);
 
 // Why pipes, devices and sockets are not copied, and why a folder is not
 // copied into itself.

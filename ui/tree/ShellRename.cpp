@@ -16,16 +16,18 @@ namespace {
 
 // Renames without ever replacing an existing entry. File systems that cannot
 // refuse a replacement themselves get a check just before the rename.
-bool RenameWithoutReplacing(const QString& from, const QString& to) {
+std::optional<QString> RenameWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray fromBytes = FileNameBytes(from);
     const QByteArray toBytes = FileNameBytes(to);
     if (renameat2(AT_FDCWD, fromBytes.constData(), AT_FDCWD, toBytes.constData(), RENAME_NOREPLACE) == 0)
-        return true;
+        return std::nullopt;
     if (errno != EINVAL && errno != ENOSYS)
-        return false;
+        return qt_error_string(errno);
     if (EntryExists(to))
-        return false;
-    return rename(fromBytes.constData(), toBytes.constData()) == 0;
+        return QString::fromLatin1(kNameTaken);
+    if (rename(fromBytes.constData(), toBytes.constData()) == 0)
+        return std::nullopt;
+    return qt_error_string(errno);
 }
 
 }  // namespace
@@ -39,12 +41,12 @@ bool IsPlainEntryName(const QString& name) {
            !name.contains(QChar(0));
 }
 
-bool RenameEntry(const QString& folder, const QString& oldName, const QString& newName) {
+std::optional<QString> RenameEntry(const QString& folder, const QString& oldName, const QString& newName) {
     if (!IsPlainEntryName(newName))
-        return false;
+        return QString::fromLatin1(kNotAPlainName);
     const QString to = JoinPath(folder, newName);
     if (EntryExists(to))
-        return false;
+        return QString::fromLatin1(kNameTaken);
     return RenameWithoutReplacing(JoinPath(folder, oldName), to);
 }
 

@@ -2,6 +2,8 @@
 // does: the entry stays in its folder and never replaces another entry.
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 namespace korvanix {
@@ -13,9 +15,12 @@ QString RenameFailedText(const QString& typedName);
 // and no NUL.
 bool IsPlainEntryName(const QString& name);
 
-// Renames folder/oldName to folder/newName. False when the new name is not a
-// plain entry name, when an entry of that name exists, or when the system
-// refuses.
-bool RenameEntry(const QString& folder, const QString& oldName, const QString& newName);
+// Renames folder/oldName to folder/newName. Nothing when it was renamed;
+// else why not: one of the refusals below, or the system's text.
+std::optional<QString> RenameEntry(const QString& folder, const QString& oldName, const QString& newName);
+
+// Why a new name is refused before the system is asked.
+inline constexpr const char* kNotAPlainName = "A name cannot be empty, \".\" or \"..\", nor hold \"/\" or NUL";
+inline constexpr const char* kNameTaken = "An entry of that name exists";
 
 }  // namespace korvanix

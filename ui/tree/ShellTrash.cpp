@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -55,21 +57,19 @@ bool MoveToHomeTrash(const QString& path) {
 
 }  // namespace
 
-bool MoveToTrash(const QString& path, QString* reason) {
+std::optional<QString> MoveToTrash(const QString& path) {
     if (!IsUtf8FileName(path)) {
         errno = 0;
-        const bool moved = MoveToHomeTrash(path);
-        if (!moved && reason != nullptr)
-            *reason = errno != 0 ? qt_error_string(errno) : QString();
-        return moved;
+        if (MoveToHomeTrash(path))
+            return std::nullopt;
+        return errno != 0 ? qt_error_string(errno) : QString();
     }
     // The trash goes under the user's data folder, which must exist first.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QFile entry(path);
-    const bool moved = entry.moveToTrash();
-    if (!moved && reason != nullptr)
-        *reason = entry.errorString();
-    return moved;
+    if (entry.moveToTrash())
+        return std::nullopt;
+    return entry.errorString();
 }
 
 }  // namespace korvanix
