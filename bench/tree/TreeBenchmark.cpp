@@ -50,12 +50,19 @@ void BindProgramFilter(korvanix::TShellTreeView& tree) {
     tree.show();
 }
 
+// Shows the test folder at the top, once its listing has arrived.
+void ShowRoot(korvanix::TShellTreeView& tree) {
+    tree.SetRootFolder(gRoot->path());
+    while (korvanix::TShellTreeView::IsBeingListed(tree.TopNode()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void ExpandFolder(benchmark::State& state, const char* name) {
     korvanix::TShellTreeView tree;
     BindProgramFilter(tree);
     for (auto _ : state) {
         state.PauseTiming();
-        tree.SetRootFolder(gRoot->path());
+        ShowRoot(tree);
         QTreeWidgetItem* folder = tree.FindNode(FolderPath(name));
         state.ResumeTiming();
         tree.ExpandNode(folder);
@@ -88,7 +95,7 @@ void OpenLargeFolder(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        tree.SetRootFolder(gRoot->path());
+        ShowRoot(tree);
         QTreeWidgetItem* folder = tree.FindNode(FolderPath("large"));
         tree.repaint();
         state.ResumeTiming();
@@ -116,7 +123,7 @@ void OpenLargeFolder(benchmark::State& state) {
 void RelistFolder(benchmark::State& state, const char* name) {
     korvanix::TShellTreeView tree;
     BindProgramFilter(tree);
-    tree.SetRootFolder(gRoot->path());
+    ShowRoot(tree);
     tree.ExpandNode(tree.FindNode(FolderPath(name)));
     tree.setCurrentItem(tree.FindNode(FolderPath(name)));
     for (auto _ : state) {
@@ -147,7 +154,7 @@ void ChangesInWatchedFolder(benchmark::State& state) {
     const int changes = static_cast<int>(state.range(0));
     korvanix::TShellTreeView tree;
     BindProgramFilter(tree);
-    tree.SetRootFolder(gRoot->path());
+    ShowRoot(tree);
     tree.ExpandNode(tree.FindNode(FolderPath("bitmaps")));
     tree.setCurrentItem(tree.TopNode());
     tree.repaint();

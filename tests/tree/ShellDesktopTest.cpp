@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 
 #include "BitmapTreeFilter.h"
 #include "ShellDesktop.h"
@@ -43,6 +44,8 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
 
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     QTreeWidgetItem* top = tree.TopNode();
+    EXPECT_TRUE(TShellTreeView::IsBeingListed(top)) << "the desktop is read away from the window thread";
+    ASSERT_TRUE(QTest::qWaitFor([top] { return !TShellTreeView::IsBeingListed(top); }));
     EXPECT_EQ(top->text(0), QStringLiteral("Desktop"));
     EXPECT_FALSE(tree.rootIsDecorated());
     EXPECT_TRUE(top->isExpanded());

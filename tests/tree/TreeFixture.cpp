@@ -44,6 +44,7 @@ void TreeTest::ShowTree() {
     tree.SetRootFolder(Root());
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    ASSERT_TRUE(WaitFor([this] { return !TShellTreeView::IsBeingListed(tree.TopNode()); }));
     loads.clear();
     changes = 0;
 }

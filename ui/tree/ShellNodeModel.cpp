@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QTimer>
@@ -19,34 +18,6 @@
 namespace korvanix {
 
 namespace {
-
-// Shows the busy cursor and suspends redrawing for its lifetime.
-class BusyAndFrozen {
-public:
-    explicit BusyAndFrozen(QWidget* widget) : widget_(widget), wasDrawing_(widget->updatesEnabled()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (wasDrawing_)
-            widget_->setUpdatesEnabled(false);
-    }
-    ~BusyAndFrozen() {
-        if (wasDrawing_)
-            widget_->setUpdatesEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-    BusyAndFrozen(const BusyAndFrozen&) = delete;
-    BusyAndFrozen& operator=(const BusyAndFrozen&) = delete;
-
-private:
-    QWidget* widget_;
-    bool wasDrawing_;
-};
-
-// A folder's children mark is whether it holds anything visible at all.
-TShellTreeNode* MakeFolderNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon) {
-    const TFolderProbe probe = ProbeFolder(folder->PathName());
-    folder->SetFolderId(probe.id);
-    return new TShellTreeNode(std::move(folder), icon, probe.hasEntries);
-}
 
 QString DisplayNameOf(const TShellEntry& entry) {
     return entry.displayName.isEmpty() ? entry.name : entry.displayName;
@@ -102,6 +73,9 @@ TShellNodeModel::TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelecti
     });
 }
 
+// The top node opens like any folder: its children are read away from the
+// window thread, so a stalled volume never holds up the window's start. Its
+// identity comes with that reading.
 TShellTreeNode* TShellNodeModel::MakeTopNode(const QString& rootFolder) const {
     if (rootFolder.isEmpty()) {
         auto desktop = std::make_unique<TShellFolder>(nullptr, QString(), QString::fromLatin1(kDesktopDisplayName),
@@ -111,7 +85,7 @@ TShellTreeNode* TShellNodeModel::MakeTopNode(const QString& rootFolder) const {
     const QString name = QFileInfo(rootFolder).fileName();
     auto root = std::make_unique<TShellFolder>(nullptr, rootFolder, name.isEmpty() ? rootFolder : name,
                                                TShellFolder::TKind::Folder);
-    return MakeFolderNode(std::move(root), TShellIconKind::Folder);
+    return new TShellTreeNode(std::move(root), TShellIconKind::Folder, true);
 }
 
 TShellTreeNode* TShellNodeModel::NodeOf(const QPersistentModelIndex& index) const {
@@ -126,18 +100,6 @@ QTreeWidgetItem* TShellNodeModel::FindNode(const QString& path) const {
 }
 
 // ---- first listing ----
-
-// The top node's listing at start-up, read at once so that the tree starts
-// in its full shape, and shown through the same update of its children as
-// any later listing.
-void TShellNodeModel::ListAtOnce(QTreeWidgetItem* item) {
-    TShellTreeNode* node = AsShellNode(item);
-    if (node == nullptr)
-        return;
-    BusyAndFrozen busy(&tree_);
-    std::optional<std::vector<TShellEntry>> entries = ReadNodeEntries(node->Folder()->PathName());
-    UpdateChildren(node, entries ? std::move(*entries) : std::vector<TShellEntry>());
-}
 
 // The first listing of an opened folder is read away from the window thread,
 // as any later one is: the node opens at once with its busy marker, and its
@@ -270,6 +232,8 @@ void TShellNodeModel::Listed(const QString& folder, const TFolderId& id,
         TShellTreeNode* node = NodeOf(index);
         if (node == nullptr || (node->NeedsListing() && !node->BeingListed()))
             continue;
+        if (!node->Folder()->FolderId().known)
+            node->Folder()->SetFolderId(id);
         if (node->BeingListed() && node->childCount() == 0)
             ShowFirstListing(node, listed);
         else if (node->isExpanded() || node->Folder()->PathName() == folder)

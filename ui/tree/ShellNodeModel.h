@@ -46,10 +46,9 @@ public:
     // The tree must outlive the model.
     TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelection keepSelection);
 
-    // The top node: the desktop, or the folder when one is given.
+    // The top node: the desktop, or the folder when one is given; not listed
+    // yet.
     TShellTreeNode* MakeTopNode(const QString& rootFolder) const;
-    // Lists the node's children at once, on the calling thread.
-    void ListAtOnce(QTreeWidgetItem* node);
     // Expands the node; a node not listed yet opens at once with its busy
     // marker, and its children arrive later.
     void Expand(QTreeWidgetItem* node);

@@ -75,8 +75,7 @@ void TShellTreeView::Build() {
         }
         TShellTreeNode* top = nodes_->MakeTopNode(rootFolder_);
         addTopLevelItem(top);
-        nodes_->ListAtOnce(top);
-        top->setExpanded(true);
+        nodes_->Expand(top);
         setCurrentItem(top);
     }
     FlushChange();

@@ -60,8 +60,10 @@ public:
     TFailureEvent OnFailure;
 
     // Builds the tree afresh: one top node, expanded and selected (which
-    // starts the watch and raises OnChange). Bind the handlers first. Runs by
-    // itself on the first showing when it has not run before.
+    // starts the watch and raises OnChange). Its children are read away from
+    // the window thread, as any folder's first listing, and arrive later.
+    // Bind the handlers first. Runs by itself on the first showing when it
+    // has not run before.
     void Build();
     // The top node stands for this folder instead of the desktop. Builds the
     // tree again.
