@@ -48,6 +48,14 @@ rows_below_second() {
         convert "$1" rgb:- | md5sum
 }
 
+# The desktop's entries arrive from a worker too: the second row, blank
+# until then, must show the home folder before the first key.
+second_row_drawn() {
+    import -window root -crop "164x16+$((left + 2))+$((top + menu + 46))" +repage "$work/row.png" &&
+        [ "$(convert "$work/row.png" -format '%[fx:standard_deviation>0.02]' info:)" = 1 ] && echo drawn
+}
+first_output second_row_drawn >/dev/null || fail "the desktop's entries did not appear"
+
 # The tree has the focus, on "Desktop": down to the home folder, open it,
 # down to the bitmap. The folder opens at once and its entries follow from
 # a worker: Down waits until they have pushed the rows below it down.
