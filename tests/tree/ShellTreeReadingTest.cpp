@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ShellDesktop.h"
 #include "ShellDirectory.h"
 #include "TreeFixture.h"
 #include "ui/common/FileNames.h"
@@ -59,7 +61,7 @@ struct Stall {
             stall->entered = true;
             stall->released.wait(lock, [&] { return stall->open; });
             lock.unlock();
-            return ReadVisibleEntriesProbed(folder);
+            return ReadNodeEntries(folder);
         });
         return stall;
     }
@@ -195,6 +197,28 @@ TEST_F(Reading, F5ReadsTheFolderAwayFromTheWindowThread) {
     stall->Release();
     EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
     EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures/sun.bmp")));
+}
+
+// The desktop's entries are read as any folder's: a stalled volume never
+// holds up the start. The top node shows at once, open, selected and busy.
+TEST_F(Reading, TheTreeStartsWithoutWaitingForTheDesktopsEntries) {
+    const std::shared_ptr<Stall> stall = Stall::Into(tree);
+    const ReleaseAtEnd releaseAtEnd{stall};
+    tree.Build();
+    QTreeWidgetItem* top = tree.TopNode();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->isExpanded());
+    EXPECT_EQ(tree.currentItem(), top);
+    EXPECT_TRUE(TShellTreeView::IsBeingListed(top));
+    ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
+    EXPECT_FALSE(stall->ReadOnThisThread());
+    EXPECT_EQ(top->childCount(), 0);
+
+    stall->Release();
+    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(top); }));
+    EXPECT_NE(tree.FindNode(QDir::homePath()), nullptr);
+    EXPECT_NE(tree.FindNode(QStringLiteral("/")), nullptr);
+    EXPECT_TRUE(top->isExpanded());
 }
 
 // Opening a folder whose reading stalls opens it at once, marked busy; the
