@@ -128,9 +128,10 @@ public:
     QTreeWidgetItem* MenuTarget() const;
     bool IsMenuTarget(const QModelIndex& index) const { return menuTarget_.isValid() && menuTarget_ == index; }
 
-    // Folders read away from the window thread (on first opening, a change,
-    // F5, opening again, after a paste) are read with this from now on instead of from
-    // the file system: a way to try the tree against a slow or stalled one.
+    // Folders read away from the window thread (the top node at the start,
+    // a first opening, a change, F5, opening again, after a paste) are read
+    // with this from now on instead of from the file system: a way to try
+    // the tree against a slow or stalled one.
     void SetBackgroundReader(TBackgroundListing::TReader reader);
 
     // The folder now watched; empty when none.
