@@ -35,6 +35,8 @@ protected:
         form.ShellTreeView1->SetRootFolder(dir.path());
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        // The folder's entries arrive from a worker.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !TShellTreeView::IsBeingListed(form.ShellTreeView1->TopNode()); }));
     }
 
     void ClickInTree(const QString& path) {
