@@ -147,14 +147,13 @@ void TShellNodeModel::Expanded(QTreeWidgetItem* item) {
 // A large first listing goes in by batches, each filtered and shown from an
 // event of its own; the node stays marked busy until the last. A full update
 // of the node meanwhile (a change, F5) takes over and drops what is left.
-void TShellNodeModel::ShowFirstListing(TShellTreeNode* node, const std::vector<TShellEntry>& entries) {
+void TShellNodeModel::ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries) {
     if (entries.size() <= kListingBatch) {
-        UpdateChildren(node, entries);
+        UpdateChildren(node, std::move(entries));
         return;
     }
-    std::vector<TShellEntry> ordered = entries;
-    PutInFolderOrder(ordered);
-    node->SetPendingChildren(std::move(ordered));
+    PutInFolderOrder(entries);
+    node->SetPendingChildren(std::move(entries));
     ShowNextBatch(QPersistentModelIndex(tree_.indexFromItem(node)));
 }
 
@@ -227,17 +226,19 @@ void TShellNodeModel::RelistBranch(QTreeWidgetItem* node, std::function<void()> 
 void TShellNodeModel::Listed(const QString& folder, const TFolderId& id,
                              std::optional<std::vector<TShellEntry>> entries) {
     const std::vector<QPersistentModelIndex> showing = NodesShowing(folder, id);
-    const std::vector<TShellEntry> listed = entries ? std::move(*entries) : std::vector<TShellEntry>();
-    for (const QPersistentModelIndex& index : showing) {
-        TShellTreeNode* node = NodeOf(index);
+    std::vector<TShellEntry> listed = entries ? std::move(*entries) : std::vector<TShellEntry>();
+    for (size_t i = 0; i < showing.size(); ++i) {
+        TShellTreeNode* node = NodeOf(showing[i]);
         if (node == nullptr || (node->NeedsListing() && !node->BeingListed()))
             continue;
         if (!node->Folder()->FolderId().known)
             node->Folder()->SetFolderId(id);
+        // The last node to show the listing takes it; each one before, a copy.
+        auto share = [&] { return i + 1 == showing.size() ? std::move(listed) : listed; };
         if (node->BeingListed() && node->childCount() == 0)
-            ShowFirstListing(node, listed);
+            ShowFirstListing(node, share());
         else if (node->isExpanded() || node->Folder()->PathName() == folder)
-            UpdateChildren(node, listed);
+            UpdateChildren(node, share());
         else
             node->Closed();
     }

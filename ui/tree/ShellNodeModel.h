@@ -72,7 +72,7 @@ private:
                       std::shared_ptr<std::vector<TFolderId>> seen);
     void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
-    void ShowFirstListing(TShellTreeNode* node, const std::vector<TShellEntry>& entries);
+    void ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void ShowNextBatch(const QPersistentModelIndex& index);
     std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
