@@ -10,7 +10,6 @@ Exits 0 when all holds, 1 with the reasons otherwise."""
 
 import os
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
@@ -18,7 +17,7 @@ from gi.repository import GLib
 # The shared helpers, read without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility_bus import application, pump  # noqa: E402
+from accessibility_bus import application, poll, pump  # noqa: E402
 
 APPLICATION = sys.argv[1]
 CONVERTED = "Image converted successfully !"
@@ -38,12 +37,9 @@ def on_event(event):
 
 
 def wait_for(what, find, seconds=15):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = find()
-        if found:
-            return found
-        pump(0.1)
+    found = poll(find, seconds)
+    if found:
+        return found
     sys.exit(f"FAIL: {what} did not come within {seconds} s; events seen: {events[-20:]}")
 
 

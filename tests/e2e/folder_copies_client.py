@@ -18,7 +18,6 @@ holds, 1 with the reason otherwise."""
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
@@ -26,7 +25,7 @@ from gi.repository import GLib
 # The shared helpers, read without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility_bus import application, pump  # noqa: E402
+from accessibility_bus import application, poll, pump  # noqa: E402
 
 APPLICATION, HOME, SPARE, SCREENSHOTS = sys.argv[1:5]
 DESKTOP = os.path.join(HOME, "Desktop")
@@ -42,12 +41,9 @@ def fail(reason):
 
 
 def wait_for(what, find, describe=lambda: ""):
-    end = time.monotonic() + PATIENCE
-    while time.monotonic() < end:
-        found = find()
-        if found:
-            return found
-        pump(0.1)
+    found = poll(find, PATIENCE)
+    if found:
+        return found
     fail(f"{what} did not come within {PATIENCE} s{describe()}")
 
 

@@ -17,6 +17,17 @@ def pump(seconds):
         time.sleep(0.02)
 
 
+def poll(find, seconds):
+    """What find() answers once it answers something, within the time; else None."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = find()
+        if found:
+            return found
+        pump(0.1)
+    return None
+
+
 def application(name):
     """The application of this name on the bus, or None while it is not there."""
     desktop = pyatspi.Registry.getDesktop(0)

@@ -73,7 +73,7 @@ protected:
         tree.Build();
         tree.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
-        ASSERT_TRUE(WaitFor([this] { return !TShellTreeView::IsBeingListed(tree.TopNode()); }));
+        ASSERT_TRUE(TopListed());
     }
     void TearDown() override {
         qputenv("HOME", savedHome_);
@@ -136,7 +136,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                 const std::string label = std::string(NameOf(action)) + " on " + folder.name + " " + via.name;
                 SCOPED_TRACE(label);
                 tree.Build();
-                ASSERT_TRUE(WaitFor([this] { return !TShellTreeView::IsBeingListed(tree.TopNode()); }));
+                ASSERT_TRUE(TopListed());
                 std::vector<QStringList> routes;
                 for (const TCopy& copy : folder.copies) {
                     Open(copy.route);

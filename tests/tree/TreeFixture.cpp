@@ -44,9 +44,13 @@ void TreeTest::ShowTree() {
     tree.SetRootFolder(Root());
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
-    ASSERT_TRUE(WaitFor([this] { return !TShellTreeView::IsBeingListed(tree.TopNode()); }));
+    ASSERT_TRUE(TopListed());
     loads.clear();
     changes = 0;
+}
+
+bool TreeTest::TopListed() {
+    return WaitFor([this] { return !TShellTreeView::IsBeingListed(tree.TopNode()); });
 }
 
 QTreeWidgetItem* TreeTest::Node(const QString& relative) const {

@@ -38,6 +38,8 @@ protected:
 
     // Roots the tree at the temporary folder and shows it, small enough to scroll.
     void ShowTree();
+    // Waits until the top node's children, read on a worker, have arrived.
+    bool TopListed();
     // The built node for a path relative to the root ("" for the root).
     QTreeWidgetItem* Node(const QString& relative) const;
     // Expands the node and waits until its children have been listed.

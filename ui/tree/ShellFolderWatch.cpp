@@ -17,10 +17,6 @@ TShellFolderWatch::TShellFolderWatch(QTreeWidget& tree, TRefresh refresh)
     connect(&changePause_, &QTimer::timeout, this, &TShellFolderWatch::PauseEnded);
 }
 
-TShellFolderWatch::~TShellFolderWatch() {
-    notifier_.Stop();
-}
-
 void TShellFolderWatch::Follow(QTreeWidgetItem* node) {
     const bool watching = notifier_.Watch(PathOf(node));
     watchedNode_ = watching ? QPersistentModelIndex(tree_.indexFromItem(node)) : QPersistentModelIndex();

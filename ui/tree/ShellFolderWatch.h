@@ -29,7 +29,6 @@ public:
 
     // The tree must outlive the watch.
     TShellFolderWatch(QTreeWidget& tree, TRefresh refresh);
-    ~TShellFolderWatch() override;
 
     // Watches the node's folder from now on; watches nothing when the node
     // is no folder or its folder cannot be watched.
