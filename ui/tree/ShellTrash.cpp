@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include "ShellFolder.h"
+#include "fileio/FileDescriptor.h"
+#include "fileio/ReadWrite.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -21,15 +23,15 @@ namespace {
 
 // Claims a free name in the trash by creating its information file, as the
 // desktop's trash does: "name", then "name.2", "name.3", ...
-int CreateTrashInfo(const QByteArray& infoFolder, const QByteArray& name, QByteArray& claimed) {
+FileDescriptor CreateTrashInfo(const QByteArray& infoFolder, const QByteArray& name, QByteArray& claimed) {
     for (int n = 1; n < 10000; ++n) {
         claimed = n == 1 ? name : name + '.' + QByteArray::number(n);
         const QByteArray info = infoFolder + '/' + claimed + ".trashinfo";
-        const int descriptor = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (descriptor >= 0 || errno != EEXIST)
+        FileDescriptor descriptor(::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (descriptor.IsOpen() || errno != EEXIST)
             return descriptor;
     }
-    return -1;
+    return FileDescriptor();
 }
 
 // The home trash move of the desktop's trash layout, by the entry's bytes.
@@ -40,13 +42,12 @@ bool MoveToHomeTrash(const QString& path) {
         return false;
     const QByteArray trashBytes = QFile::encodeName(trash);
     QByteArray claimed;
-    const int info = CreateTrashInfo(trashBytes + "/info", FileNameBytes(EntryNameOf(path)), claimed);
-    if (info < 0)
+    FileDescriptor info = CreateTrashInfo(trashBytes + "/info", FileNameBytes(EntryNameOf(path)), claimed);
+    if (!info.IsOpen())
         return false;
     const QByteArray content = "[Trash Info]\nPath=" + FileNameBytes(path).toPercentEncoding("/") +
                                "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + "\n";
-    const bool written = ::write(info, content.constData(), static_cast<size_t>(content.size())) == content.size();
-    ::close(info);
+    const bool written = WriteAll(info.Get(), content.constData(), static_cast<size_t>(content.size())) && info.Close();
     const QByteArray infoPath = trashBytes + "/info/" + claimed + ".trashinfo";
     if (!written || ::rename(FileNameBytes(path).constData(), (trashBytes + "/files/" + claimed).constData()) != 0) {
         ::unlink(infoPath.constData());
