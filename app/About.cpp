@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "JpegPicture.h"
 #include "ReportFailure.h"
 #include "ui/common/FailureMessage.h"

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 #include "ErrorBox.h"
-#include "convert/Errors.h"
+#include "failure/DescribeFailure.h"
+#include "failure/Failure.h"
 #include "ui/common/FailureMessage.h"
 
 namespace korvanix {
@@ -31,7 +32,7 @@ QString ShownText(const QString& message) {
 
 }  // namespace
 
-void ReportFailure(const std::exception& failure) {
+void ReportFailure(const std::exception_ptr& failure) {
     ReportFailure(FailureMessage(failure));
 }
 

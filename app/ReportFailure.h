@@ -12,7 +12,7 @@ namespace korvanix {
 // Releases any mouse grab and open popup, then shows the failure's message
 // (with a full stop added where the text ends in a letter or digit) in a
 // modal stop box titled with the application title; returns when it closes.
-void ReportFailure(const std::exception& failure);
+void ReportFailure(const std::exception_ptr& failure);
 void ReportFailure(const QString& message);
 
 }  // namespace korvanix

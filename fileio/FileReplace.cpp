@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "fileio/FileMetadata.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "convert/Errors.h"
+#include "failure/DescribeFailure.h"
+#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 

@@ -9,10 +9,10 @@
 #include <system_error>
 #include <thread>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "fileio/FileReplace.h"
 #include "convert/icon/IconFile.h"
-#include "FailureText.h"
+#include "failure/DescribeFailure.h"
 #include "InterruptCleanup.h"
 #include "NameQuoting.h"
 #include "convert/sampling/SampledConversion.h"
@@ -125,7 +125,7 @@ private:
 
     void Fail(const Conversion& conversion, const std::exception_ptr& failure) {
         ++failures_;
-        const FailureText text = FailureTextOf(failure);
+        const FailureDescription text = DescribeFailure(failure);
         ReportFailure(conversion, text.message, verbose_ ? text.reason : std::string());
     }
 

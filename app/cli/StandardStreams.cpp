@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "convert/bitmap/ByteSource.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/icon/IconFile.h"
 #include "convert/image/ImageData.h"
-#include "FailureText.h"
+#include "failure/DescribeFailure.h"
 #include "NameQuoting.h"
 #include "fileio/ReadWrite.h"
 #include "convert/sampling/SampledConversion.h"
@@ -72,7 +72,7 @@ bool ConvertThroughStandardStreams(const std::string& bitmap, const std::string&
             SaveIconFile(icon, output);
         return true;
     } catch (...) {
-        const FailureText text = FailureTextOf(std::current_exception());
+        const FailureDescription text = DescribeFailure(std::current_exception());
         ReportFailure(bitmap, text.message, verbose ? text.reason : std::string());
     }
     return false;

@@ -44,7 +44,7 @@
 #include <optional>
 #include <string>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/LittleEndian.h"
 #include "convert/bitmap/RunLengthDecoder.h"
 

@@ -8,7 +8,7 @@
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "fileio/SystemError.h"
 
 namespace korvanix {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert/bitmap/BitValueBlocks.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/sampling/StandInPicture.h"
 #include "convert/sampling/Stretch.h"
 

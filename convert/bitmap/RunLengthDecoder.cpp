@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 
 namespace korvanix {
 

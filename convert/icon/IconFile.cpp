@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/LittleEndian.h"
 #include "fileio/FileReplace.h"
 #include "convert/icon/IconImage.h"

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 
 namespace korvanix {
 

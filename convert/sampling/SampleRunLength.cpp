@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/bitmap/RunLengthDecoder.h"
 #include "convert/sampling/StandInPicture.h"
 #include "convert/sampling/Stretch.h"

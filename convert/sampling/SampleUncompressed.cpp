@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/LittleEndian.h"
 #include "convert/sampling/StandInPicture.h"
 #include "convert/sampling/Stretch.h"

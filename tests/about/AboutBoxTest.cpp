@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "About.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "TestJpeg.h"
 
 namespace korvanix::test {

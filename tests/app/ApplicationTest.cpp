@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "Application.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "ModalBoxWatcher.h"
 
 namespace korvanix::test {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "ModalBoxWatcher.h"
 #include "ReportFailure.h"
 
@@ -32,7 +32,7 @@ class ReportFailureFullStop : public testing::TestWithParam<FullStopCase> {};
 TEST_P(ReportFailureFullStop, ShowsTheMessageUnderTheApplicationTitle) {
     ModalBoxWatcher watcher;
 
-    ReportFailure(korvanix::EWriteError(GetParam().message));
+    ReportFailure(std::make_exception_ptr(korvanix::EWriteError(GetParam().message)));
 
     ASSERT_EQ(watcher.Seen().size(), 1u);
     EXPECT_EQ(watcher.Seen()[0].title, "Korvanix 1.0");
@@ -68,7 +68,7 @@ TEST(ReportFailure, MessageTextOverloadAppliesTheSameRule) {
 TEST(ReportFailure, OutOfMemoryIsShownWithItsOwnText) {
     ModalBoxWatcher watcher;
 
-    ReportFailure(std::bad_alloc());
+    ReportFailure(std::make_exception_ptr(std::bad_alloc()));
 
     ASSERT_EQ(watcher.Seen().size(), 1u);
     EXPECT_EQ(watcher.Seen()[0].text, "Out of memory.");
@@ -84,7 +84,7 @@ TEST(ReportFailure, ReleasesTheMouseGrabBeforeShowing) {
     ModalBoxWatcher watcher;
     watcher.onBox = [&] { grabberWhileShown = QWidget::mouseGrabber(); };
 
-    ReportFailure(korvanix::EReadError(korvanix::messages::kStreamRead));
+    ReportFailure(std::make_exception_ptr(korvanix::EReadError(korvanix::messages::kStreamRead)));
 
     ASSERT_EQ(watcher.Seen().size(), 1u);
     EXPECT_EQ(grabberWhileShown, nullptr);
@@ -103,7 +103,7 @@ TEST(ReportFailure, IsOwnedByTheActiveWindowAndModalToTheApplication) {
         box.reject();
     });
 
-    ReportFailure(korvanix::EInvalidGraphic(korvanix::messages::kBitmapNotValid));
+    ReportFailure(std::make_exception_ptr(korvanix::EInvalidGraphic(korvanix::messages::kBitmapNotValid)));
 
     EXPECT_EQ(owner, &window);
     EXPECT_EQ(modality, Qt::ApplicationModal);

@@ -10,7 +10,7 @@
 
 #include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "TestFiles.h"
 
 namespace korvanix::test {

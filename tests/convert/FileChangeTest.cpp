@@ -9,7 +9,7 @@
 
 #include "BmpBuilder.h"
 #include "TestFiles.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/bitmap/ByteSource.h"
 #include "convert/icon/IconFile.h"
 #include "convert/image/Bitmap.h"

@@ -11,7 +11,7 @@
 #include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
 #include "convert/bitmap/ByteSource.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "convert/sampling/SampledConversion.h"

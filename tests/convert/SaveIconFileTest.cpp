@@ -24,7 +24,7 @@
 
 #include "convert/image/Bitmap.h"
 #include "BmpBuilder.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "fileio/FileReplace.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "FakeMainView.h"
 #include "MainController.h"
 

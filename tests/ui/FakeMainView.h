@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "MainView.h"
 
 namespace korvanix::test {

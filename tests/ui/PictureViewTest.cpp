@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapSampling.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "IconToImage.h"
 #include "PictureView.h"

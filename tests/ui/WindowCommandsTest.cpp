@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapButton.h"
-#include "convert/Errors.h"
+#include "failure/Failure.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
