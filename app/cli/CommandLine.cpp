@@ -7,6 +7,7 @@
 #include "FileIdentity.h"
 #include "NameQuoting.h"
 #include "StandardStreams.h"
+#include "convert/icon/IconSizes.h"
 
 namespace korvanix::cli {
 
@@ -45,7 +46,7 @@ bool ParseNumber(const std::string& text, unsigned& value) {
 
 bool SetSize(const std::string& text, CommandLine& commandLine) {
     unsigned size = 0;
-    if (!ParseNumber(text, size) || (size != 16 && size != 32 && size != 48 && size != 64))
+    if (!ParseNumber(text, size) || size > 64 || !IsIconSide(int(size)))
         return false;
     commandLine.size = int(size);
     return true;

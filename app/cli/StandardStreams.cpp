@@ -14,7 +14,7 @@
 #include "failure/DescribeFailure.h"
 #include "NameQuoting.h"
 #include "fileio/ReadWrite.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
 
 namespace korvanix::cli {
 

@@ -29,13 +29,12 @@
 // plane; a positive width and a non-zero height; 1, 4, 8, 16, 24 or 32 bits
 // uncompressed; 16 or 32 bits with BI_BITFIELDS; run-length data only with
 // its own bit count (RLE8 at 8, RLE4 at 4) and stored bottom row first; at
-// most 256 colour-table entries. Storage made for the pixels stays within
-// kMaxPixelStorage; it follows the bytes the file holds, not the picture's
-// claimed size.
-// Everything else is refused with the catalogue's text and a reason for
-// developers. Pixel data is taken to follow the colour table directly
-// (bfOffBits is not read), and a file that ends inside it still loads: the
-// missing pixels are 0.
+// most 256 colour-table entries. Everything else is refused with the
+// catalogue's text and a reason for developers. Pixel data is taken to follow
+// the colour table directly (bfOffBits is not read), and a file that ends
+// inside it still loads: the missing pixels are 0. What is made of the pixel
+// data is the business of the stage that reads it (the whole picture, or the
+// sampled pixels of the converter and the window).
 #include "convert/bitmap/BitmapReader.h"
 
 #include <algorithm>
@@ -46,7 +45,6 @@
 
 #include "failure/Failure.h"
 #include "convert/LittleEndian.h"
-#include "convert/bitmap/RunLengthDecoder.h"
 
 namespace korvanix {
 
@@ -74,10 +72,6 @@ std::uint32_t Get32(const std::uint8_t* p) {
     throw EInvalidGraphic(messages::kBitmapNotValid, reason);
 }
 
-[[noreturn]] void TooLarge(const std::string& reason) {
-    throw EOutOfMemory(messages::kOutOfMemory, reason);
-}
-
 // "Stream read error" for a part of the file that holds fewer bytes than its
 // headers announce.
 [[noreturn]] void CutShort(const char* what, std::uint64_t held, std::uint64_t announced) {
@@ -87,11 +81,15 @@ std::uint32_t Get32(const std::uint8_t* p) {
 
 // Reads exactly count bytes of the part named what, or raises "Stream read
 // error" saying how much of it the source holds.
+}  // namespace
+
 void ReadExact(ByteSource& source, void* destination, std::size_t count, const char* what) {
     const std::size_t got = source.Read(destination, count);
     if (got != count)
         CutShort(what, got, count);
 }
+
+namespace {
 
 std::string CompressionName(std::uint32_t compression) {
     switch (compression) {
@@ -299,7 +297,7 @@ std::uint64_t PixelDataSize(const Header& header, std::uint64_t left) {
     return std::min(size, left);
 }
 
-void SetChannelMasks(ImageData& image, const Header& header) {
+void SetChannelMasks(ImageFormat& image, const Header& header) {
     std::uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
     if (header.compression == kBiBitFields)
         std::copy(header.masks, header.masks + 3, masks);
@@ -311,10 +309,9 @@ void SetChannelMasks(ImageData& image, const Header& header) {
     image.blue = MakeChannelMask(masks[2]);
 }
 
-// The image that the pixel data will fill: its size, format and colour
-// table, no storage yet. A run-length picture becomes a 32-bit image stored
-// bottom row first, holding one colour index per pixel.
-std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageFormat& table) {
+// The picture that the pixel data makes: its size, format and colour table.
+// A run-length picture is shown as a 32-bit picture stored bottom row first.
+ImageFormat ImageFormatFor(const Header& header, const ImageFormat& table) {
     ImageFormat format;
     format.width = int(header.width);
     format.height = int(header.Rows());
@@ -322,35 +319,11 @@ std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageForma
     format.topDown = header.height < 0;
     format.colors = table.colors;
     format.colorCount = table.colorCount;
-    auto image = ImageData::Describe(format, header.RunLength());
     if (header.RunLength())
-        SetChannelMasks(*image, Header{});
+        SetChannelMasks(format, Header{});
     else if (header.bitCount >= 16)
-        SetChannelMasks(*image, header);
-    return image;
-}
-
-// Uncompressed pixels keep the file's format: read in one piece straight into
-// the image's storage. Storage is made for the bytes the file holds; the rest
-// of the picture is not held and reads as 0.
-void ReadUncompressed(ByteSource& source, const PixelLayout& layout) {
-    ImageData& image = *layout.image;
-    const std::uint64_t fullSize = image.FullStorageSize();
-    const std::size_t count = std::size_t(std::min<std::uint64_t>(layout.size, fullSize));
-    image.MakeStorage(count, PixelFill::Uninitialized);
-    if (count < fullSize)
-        image.held = HeldRows::Prefix(count);
-    ReadExact(source, image.pixels.get(), count, "pixel data");
-}
-
-// Run-length data is read into a buffer of its own and decoded from it.
-void ReadRunLength(ByteSource& source, const PixelLayout& layout) {
-    if (layout.size > kMaxPixelStorage)
-        TooLarge(std::to_string(layout.size) + " bytes of run-length data are above the bound");
-    const std::size_t count = std::size_t(layout.size);
-    const PixelStorage compressed = AllocatePixels(count);
-    ReadExact(source, compressed.get(), count, "run-length data");
-    DecodeRunLength(compressed.get(), count, layout.runLengthBits, *layout.image);
+        SetChannelMasks(format, header);
+    return format;
 }
 
 }  // namespace
@@ -367,21 +340,11 @@ std::optional<PixelLayout> ReadPixelLayout(ByteSource& source) {
 
     PixelLayout layout;
     layout.size = PixelDataSize(header, reader.Left());
-    layout.image = ImageFormatFor(header, table);
+    layout.format = ImageFormatFor(header, table);
     layout.runLengthBits = header.RunLength() ? header.bitCount : 0;
+    layout.rowSize = header.RunLength() ? 0 : std::size_t(RowSize(std::uint64_t(header.width), header.bitCount));
     layout.offset = source.Size() - reader.Left();
     return layout;
-}
-
-std::shared_ptr<ImageData> ReadBitmap(ByteSource& source) {
-    std::optional<PixelLayout> layout = ReadPixelLayout(source);
-    if (!layout)
-        return nullptr;
-    if (layout->runLengthBits != 0)
-        ReadRunLength(source, *layout);
-    else
-        ReadUncompressed(source, *layout);
-    return layout->image;
 }
 
 }  // namespace korvanix

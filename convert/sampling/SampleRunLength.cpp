@@ -1,15 +1,15 @@
-// Sampling a run-length picture: the stream is read once, a piece at a time,
-// and only the pixels that the stretches to the given sizes take (and the
-// bottom-left one) are kept. Nothing else of the picture is stored, so no
-// storage bound applies.
+// Nothing of the picture but the sampled pixels is stored, so no storage
+// bound applies.
+#include "convert/sampling/SampleRunLength.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "convert/bitmap/RunLengthParser.h"
+#include "convert/image/RunLengthPicture.h"
+#include "convert/image/Stretch.h"
 #include "failure/Failure.h"
-#include "convert/bitmap/RunLengthDecoder.h"
-#include "convert/sampling/StandInPicture.h"
-#include "convert/sampling/Stretch.h"
 
 namespace korvanix {
 
@@ -108,7 +108,8 @@ StandInPicture StandInFrom(const ImageData& format, const SampleKeeper& keeper, 
 
 std::vector<StandInPicture> SampleRunLength(ByteSource& source, const PixelLayout& layout,
                                             const std::vector<PixelSize>& sizes) {
-    const ImageData& format = *layout.image;
+    const auto described = DescribePicture(layout);
+    const ImageData& format = *described;
     std::vector<SampleKeeper> keepers;
     for (const PixelSize& size : sizes)
         keepers.emplace_back(layout.runLengthBits, format, size.width, size.height);

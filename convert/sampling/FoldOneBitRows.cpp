@@ -4,14 +4,14 @@
 // values of its cells, until every cell of that row holds both values: the
 // rows left in it cannot change them and are not read. Rows past the data
 // count as 0 bits; rows that no block takes are not read at all.
+#include "convert/sampling/FoldOneBitRows.h"
+
 #include <algorithm>
 #include <string>
-#include <vector>
 
-#include "convert/bitmap/BitValueBlocks.h"
+#include "convert/image/BitValueBlocks.h"
+#include "convert/image/Stretch.h"
 #include "failure/Failure.h"
-#include "convert/sampling/StandInPicture.h"
-#include "convert/sampling/Stretch.h"
 
 namespace korvanix {
 
@@ -75,8 +75,8 @@ public:
     RowScanner(ByteSource& source, const PixelLayout& layout)
         : source_(source),
           offset_(layout.offset),
-          rowSize_(layout.image->rowSize),
-          rowBytes_((std::size_t(layout.image->width) + 7) / 8) {}
+          rowSize_(layout.rowSize),
+          rowBytes_((std::size_t(layout.format.width) + 7) / 8) {}
 
     // Stored rows [first, end), every byte of which the file holds.
     void ScanWholeRows(BitValueBlocks& cells, std::uint64_t first, std::uint64_t end) {
@@ -146,10 +146,10 @@ private:
 // The bit values of each cell: one set of column cells per row cell.
 std::vector<BitValueBlocks> FoldCells(ByteSource& source, const PixelLayout& layout, const AxisCells& across,
                                       const AxisCells& down) {
-    const ImageData& format = *layout.image;
+    const ImageFormat& format = layout.format;
     const std::size_t width = std::size_t(format.width);
-    const std::uint64_t wholeRows = layout.size / format.rowSize;
-    const std::size_t partBytes = std::size_t(layout.size % format.rowSize);  // of stored row wholeRows
+    const std::uint64_t wholeRows = layout.size / layout.rowSize;
+    const std::size_t partBytes = std::size_t(layout.size % layout.rowSize);  // of stored row wholeRows
     const std::uint64_t holding = wholeRows + (partBytes != 0 ? 1 : 0);
     std::vector<BitValueBlocks> cells;
     cells.reserve(down.cells.size());
@@ -213,7 +213,8 @@ StandInPicture StandInFromCells(const ImageData& format, const std::vector<BitVa
 
 std::vector<StandInPicture> FoldOneBitRows(ByteSource& source, const PixelLayout& layout,
                                            const std::vector<PixelSize>& sizes) {
-    const ImageData& format = *layout.image;
+    const auto described = DescribePicture(layout);
+    const ImageData& format = *described;
     if (sizes.empty())
         return {};
     std::vector<int> widths, heights;
