@@ -106,7 +106,8 @@ std::string CompressionName(std::uint32_t compression) {
     }
 }
 
-// Reads the source in order and keeps count of the bytes still unread.
+// Reads the source in order and keeps count of the bytes still unread, when
+// the source knows its length (a stream learns it only at its end).
 class Reader {
 public:
     explicit Reader(ByteSource& source) : source_(source), left_(source.Size()) {}
@@ -114,15 +115,16 @@ public:
     // Reads exactly count bytes of the part named what, or raises "Stream
     // read error" saying how much of it the file holds.
     void Read(void* destination, std::size_t count, const char* what) {
-        left_ -= std::min<std::uint64_t>(left_, count);
+        if (left_)
+            *left_ -= std::min<std::uint64_t>(*left_, count);
         ReadExact(source_, destination, count, what);
     }
 
-    // Raises "Stream read error" when the file holds fewer than count more
-    // bytes for the part named what.
+    // Raises "Stream read error" when the source is known to hold fewer than
+    // count more bytes for the part named what.
     void Require(std::uint64_t count, const char* what) const {
-        if (count > left_)
-            CutShort(what, left_, count);
+        if (left_ && count > *left_)
+            CutShort(what, *left_, count);
     }
 
     // Reads past count bytes of the part named what, as Read does.
@@ -136,11 +138,12 @@ public:
         }
     }
 
-    std::uint64_t Left() const { return left_; }
+    // The bytes still unread; none for a stream.
+    std::optional<std::uint64_t> Left() const { return left_; }
 
 private:
     ByteSource& source_;
-    std::uint64_t left_;
+    std::optional<std::uint64_t> left_;
 };
 
 // Everything the headers say, parsed once; a core header becomes an
@@ -224,11 +227,25 @@ void CheckCanCreate(const Header& header) {
         NotValid(CompressionName(header.compression) + " stored top row first");
 }
 
-void ReadFileHeader(Reader& reader) {
+// The 14-byte file header; false for a source that holds no byte at all.
+bool ReadFileHeader(ByteSource& source, Reader& reader) {
     std::uint8_t bytes[kFileHeaderSize];
-    reader.Read(bytes, sizeof bytes, "file header");
+    if (source.Size() == 0)
+        return false;
+    if (!source.Size()) {
+        // A stream tells that it is empty only by ending.
+        const std::size_t got = source.Read(bytes, 2);
+        if (got == 0)
+            return false;
+        if (got < 2)
+            CutShort("file header", got, sizeof bytes);
+        reader.Read(bytes + 2, sizeof bytes - 2, "file header");
+    } else {
+        reader.Read(bytes, sizeof bytes, "file header");
+    }
     if (Get16(bytes) != 0x4D42)
         NotValid("file does not start with BM");
+    return true;
 }
 
 // The information header (or core header) and the colour masks behind it.
@@ -289,12 +306,13 @@ void ReadColorTable(Reader& reader, const Header& header, ImageFormat& table) {
 }
 
 // Bytes of pixel data to read: row size x rows, or for other compressions a
-// non-zero biSizeImage; never more than the file still holds.
-std::uint64_t PixelDataSize(const Header& header, std::uint64_t left) {
+// non-zero biSizeImage; never more than the file still holds, where that is
+// known.
+std::uint64_t PixelDataSize(const Header& header, std::optional<std::uint64_t> left) {
     std::uint64_t size = header.StorageSize();
     if (header.compression != kBiRgb && header.sizeImage != 0)
         size = header.sizeImage;
-    return std::min(size, left);
+    return left ? std::min(size, *left) : size;
 }
 
 void SetChannelMasks(ImageFormat& image, const Header& header) {
@@ -329,10 +347,9 @@ ImageFormat ImageFormatFor(const Header& header, const ImageFormat& table) {
 }  // namespace
 
 std::optional<PixelLayout> ReadPixelLayout(ByteSource& source) {
-    if (source.Size() == 0)
-        return std::nullopt;
     Reader reader(source);
-    ReadFileHeader(reader);
+    if (!ReadFileHeader(source, reader))
+        return std::nullopt;
     const Header header = ReadHeader(reader);
     ImageFormat table;
     ReadColorTable(reader, header, table);
@@ -343,7 +360,7 @@ std::optional<PixelLayout> ReadPixelLayout(ByteSource& source) {
     layout.format = ImageFormatFor(header, table);
     layout.runLengthBits = header.RunLength() ? header.bitCount : 0;
     layout.rowSize = header.RunLength() ? 0 : std::size_t(RowSize(std::uint64_t(header.width), header.bitCount));
-    layout.offset = source.Size() - reader.Left();
+    layout.offset = source.Position();
     return layout;
 }
 

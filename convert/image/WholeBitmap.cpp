@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "convert/bitmap/BitmapReader.h"
@@ -18,10 +19,13 @@ namespace {
 void ReadUncompressed(ByteSource& source, const PixelLayout& layout, ImageData& image) {
     const std::uint64_t fullSize = image.FullStorageSize();
     const std::size_t count = std::size_t(std::min<std::uint64_t>(layout.size, fullSize));
-    image.MakeStorage(count, PixelFill::Uninitialized);
+    // Zeroed storage takes memory only where it is written: a file's holes
+    // are left as they are.
+    image.MakeStorage(count, PixelFill::Zeroed);
     if (count < fullSize)
         image.held = HeldRows::Prefix(count);
-    ReadExact(source, image.pixels.get(), count, "pixel data");
+    const std::size_t got = source.ReadIntoZeroedAt(layout.offset, image.pixels.get(), count);
+    CheckPixelRead(source, layout.offset, got, count);
 }
 
 // Run-length data is read into a buffer of its own and decoded from it.
@@ -38,6 +42,8 @@ void ReadRunLength(ByteSource& source, const PixelLayout& layout, ImageData& ima
 }  // namespace
 
 std::shared_ptr<ImageData> ReadWholeBitmap(ByteSource& source) {
+    if (!source.Size())
+        throw std::logic_error("the whole picture is read from a source of known size");
     const std::optional<PixelLayout> layout = ReadPixelLayout(source);
     if (!layout)
         return nullptr;

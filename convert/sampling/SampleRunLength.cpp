@@ -9,7 +9,6 @@
 #include "convert/bitmap/RunLengthParser.h"
 #include "convert/image/RunLengthPicture.h"
 #include "convert/image/Stretch.h"
-#include "failure/Failure.h"
 
 namespace korvanix {
 
@@ -123,12 +122,11 @@ std::vector<StandInPicture> SampleRunLength(ByteSource& source, const PixelLayou
     std::uint64_t left = layout.size;
     while (!parser.Ended()) {
         const std::size_t count = std::size_t(std::min<std::uint64_t>(left, piece.size() - kept));
-        const std::size_t got = source.ReadAt(layout.offset + (layout.size - left), piece.data() + kept, count);
-        if (got != count)
-            throw EReadError(messages::kStreamRead, "run-length data cut short: " + std::to_string(got) + " of " +
-                                                        std::to_string(count) + " bytes of a piece");
-        left -= count;
-        const std::size_t filled = kept + count;
+        const std::uint64_t at = layout.offset + (layout.size - left);
+        const std::size_t got = source.ReadAt(at, piece.data() + kept, count);
+        CheckPixelRead(source, at, got, count);
+        left = got < count ? 0 : left - count;  // a stream that ended has no more
+        const std::size_t filled = kept + got;
         const std::size_t used = parser.Parse(piece.data(), filled, left == 0, sink);
         kept = filled - used;
         std::copy(piece.begin() + std::ptrdiff_t(used), piece.begin() + std::ptrdiff_t(filled), piece.begin());

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <string>
 
 #include "convert/image/PackedPixels.h"
 #include "convert/image/Stretch.h"
-#include "failure/Failure.h"
 
 namespace korvanix {
 
@@ -15,8 +13,8 @@ namespace {
 // Neighbouring sampled pixels closer than this are read in one piece.
 constexpr std::size_t kJoinGap = 4096;
 
-// Reads stored values of pixels of the picture's stored rows. Bytes past the
-// pixel data that the file holds read as 0.
+// Reads stored values of pixels of the picture's stored rows, in the order
+// of the file. Bytes past the pixel data that the source holds read as 0.
 class SampledPixelReader {
 public:
     SampledPixelReader(ByteSource& source, const PixelLayout& layout)
@@ -56,10 +54,9 @@ private:
             return;
         const std::size_t count = std::size_t(std::min<std::uint64_t>(to - from, held_ - start));
         const std::size_t got = source_.ReadAt(offset_ + start, buffer_.data(), count);
-        if (got != count)
-            throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(got) + " of " +
-                                                        std::to_string(count) + " bytes at " +
-                                                        std::to_string(offset_ + start));
+        CheckPixelRead(source_, offset_ + start, got, count);
+        if (got < count)
+            held_ = start + got;  // a stream that ended: the rest reads as 0
     }
 
     // The pixel in column x, whose byte is at `at` in the buffer.

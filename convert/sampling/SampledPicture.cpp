@@ -57,6 +57,10 @@ SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSiz
     std::vector<PixelSize> sampled = monochrome ? std::vector<PixelSize>() : iconSizes;
     const PixelSize drawn = drawnSize ? drawnSize(format.width, format.height) : PixelSize{};
     const bool draws = drawn.width > 0 && drawn.height > 0;
+    // A stream is read once: the drawing of a one-bit picture and its fold
+    // would read it twice.
+    if (draws && monochrome && !source.Size())
+        throw std::logic_error("a one-bit picture read from a stream has no drawing");
     if (draws)
         sampled.push_back(drawn);
     else if (!monochrome && sampled.empty())

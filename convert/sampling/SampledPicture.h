@@ -61,7 +61,8 @@ private:
 // Reads the headers, then the pixels that the icons of iconSizes and the
 // drawing that drawnSize gives (none when it is empty) take. An empty source
 // gives a picture without pixels. Raises as TBitmap::LoadFromFile does for
-// the same bytes.
+// the same bytes. A stream is read once, in order, keeping only the sampled
+// pixels; it gives no drawing of a one-bit picture.
 SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSize>& iconSizes,
                                   const DrawnSizeFor& drawnSize = nullptr);
 // The same from the file at path, which is open only while it is read.
