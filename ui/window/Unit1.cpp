@@ -368,6 +368,7 @@ void TForm1::CentreOnDesktop() {
 
 void TForm1::ClearSourceView() {
     Image1->Clear();
+    loadingCursor_.reset();
 }
 
 void TForm1::ClearTargetView() {
@@ -383,6 +384,21 @@ void TForm1::RepaintViewsNow() {
 void TForm1::LoadSourceView(const QString& path) {
     const BusyCursor busy;
     Image1->LoadBitmap(path);
+}
+
+void TForm1::StartLoadingSourceView(const QString& path, std::function<void(bool loaded)> ended) {
+    if (!loadingCursor_)
+        loadingCursor_.emplace();
+    Image1->StartLoadingBitmap(path, [this, ended = std::move(ended)](std::exception_ptr failure) {
+        loadingCursor_.reset();
+        if (failure)
+            ReportFailure(FailureMessage(failure));
+        RunHandler([&] { ended(!failure); });
+    });
+}
+
+void TForm1::RunAsHandler(const std::function<void()>& handler) {
+    RunHandler(handler);
 }
 
 TIcon TForm1::ConvertSourceView(int width, int height) {
