@@ -60,6 +60,9 @@ pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>
         ::close(err);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP})
             std::signal(signal, SIG_DFL);
+        // Opened before the setup, which may become a user who cannot reach
+        // the build folder (under /root, say).
+        const int program = ::open(KORVANIX_CONVERT_PROGRAM, O_RDONLY | O_CLOEXEC);
         if (setup)
             setup();
         std::vector<char*> argv;
@@ -67,7 +70,7 @@ pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        ::execv(KORVANIX_CONVERT_PROGRAM, argv.data());
+        ::fexecve(program, argv.data(), environ);
         ::_exit(127);
     }
     return child;
