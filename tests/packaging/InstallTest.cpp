@@ -131,6 +131,18 @@ TEST_F(Installed, ConverterManualPageNamesEveryOptionOfItsHelp) {
         EXPECT_NE(page.output.find("\\-\\-" + name), std::string::npos) << "--" << name;
 }
 
+// mandoc's checker finds nothing to warn of in either page, the date among
+// them (it takes YYYY-MM-DD).
+TEST_F(Installed, ManualPagesPassMandocLint) {
+    ASSERT_STRNE(KORVANIX_MANDOC, "") << "mandoc is not installed";
+    for (const char* page : {"korvanix.1.gz", "korvanix-convert.1.gz"}) {
+        const CommandResult lint = RunCommand(Quoted(KORVANIX_MANDOC) + " -T lint -W warning " +
+                                              Quoted(At(std::string("share/man/man1/") + page).string()));
+        EXPECT_EQ(lint.status, 0) << page << ": " << lint.output;
+        EXPECT_EQ(lint.output, "") << page;
+    }
+}
+
 TEST_F(Installed, WindowProgramHasItsManualPage) {
     const CommandResult page = RunCommand("gzip -dc " + Quoted(At("share/man/man1/korvanix.1.gz").string()));
     ASSERT_EQ(page.status, 0) << page.output;
