@@ -46,8 +46,8 @@ struct Conversion {
 // Runs the converter in folder with arguments and standard input from
 // stdinFd (closed here), writing feed's bytes into writeFd until they end or
 // the converter stops reading.
-Conversion RunConverter(const test::TempDir& folder, const std::vector<std::string>& arguments, int stdinFd, int writeFd,
-                 const Input* feed) {
+Conversion RunConverter(const test::TempDir& folder, const std::vector<std::string>& arguments, int stdinFd,
+                        int writeFd, const Input* feed) {
     const std::string err = folder / "err";
     const pid_t child = ::fork();
     if (child == 0) {
