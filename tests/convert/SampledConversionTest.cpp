@@ -133,7 +133,7 @@ class SampledConversionTest : public testing::TestWithParam<SampledCase> {};
 
 TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure) {
     const Bytes& file = GetParam().file;
-    for (const int side : {16, 32, 48, 64}) {
+    for (const int side : kIconSides) {
         const std::string whole = Outcome([&] {
             TBitmap source;
             source.LoadFromMemory(file.data(), file.size());
