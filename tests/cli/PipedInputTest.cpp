@@ -98,15 +98,15 @@ Conversion RunConverter(const test::TempDir& folder, const std::vector<std::stri
     return run;
 }
 
-Conversion ThroughAPipe(const test::TempDir& folder, const Input& input) {
+Conversion ThroughAPipe(const test::TempDir& folder, const Input& input, const std::string& size) {
     int ends[2];
     EXPECT_EQ(::pipe(ends), 0);
-    return RunConverter(folder, {"-", "-o", "out.ico"}, ends[0], ends[1], &input);
+    return RunConverter(folder, {"-s", size, "-", "-o", "out.ico"}, ends[0], ends[1], &input);
 }
 
 // The same bytes as a file named "-" would be; a large filler of zeros
 // stays a hole.
-Conversion ThroughAPath(const test::TempDir& folder, const Input& input) {
+Conversion ThroughAPath(const test::TempDir& folder, const Input& input, const std::string& size) {
     const std::string path = folder / "a.bmp";
     {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -118,7 +118,8 @@ Conversion ThroughAPath(const test::TempDir& folder, const Input& input) {
         EXPECT_EQ(::ftruncate(fd, off_t(input.Length())), 0);
         ::close(fd);
     }
-    Conversion run = RunConverter(folder, {"a.bmp", "-o", "out.ico"}, ::open("/dev/null", O_RDONLY), -1, nullptr);
+    Conversion run =
+        RunConverter(folder, {"-s", size, "a.bmp", "-o", "out.ico"}, ::open("/dev/null", O_RDONLY), -1, nullptr);
     // The failure line names the bitmap: "-" for standard input.
     for (std::size_t at; (at = run.err.find(" a.bmp: ")) != std::string::npos;)
         run.err.replace(at, 8, " -: ");
@@ -149,6 +150,7 @@ struct PipedCase {
     Input (*input)();
     bool icon;                  // an icon is expected, else a failure
     std::uint64_t mostWritten;  // bytes the pipe may take at most
+    const char* size = "32";
 };
 
 void PrintTo(const PipedCase& c, std::ostream* os) {
@@ -173,8 +175,8 @@ TEST_P(PipedInputTest, GivesThePathsOutcomeReadingWhatThePictureNeeds) {
         finite.endless = false;
         finite.count = 16;
     }
-    const Conversion path = ThroughAPath(dir, finite);
-    const Conversion pipe = ThroughAPipe(dir, input);
+    const Conversion path = ThroughAPath(dir, finite, c.size);
+    const Conversion pipe = ThroughAPipe(dir, input, c.size);
     EXPECT_EQ(pipe.status, path.status) << pipe.err;
     EXPECT_EQ(pipe.status, c.icon ? 0 : 1) << pipe.err;
     EXPECT_EQ(pipe.err, path.err);
@@ -185,39 +187,65 @@ TEST_P(PipedInputTest, GivesThePathsOutcomeReadingWhatThePictureNeeds) {
     EXPECT_LT(pipe.peakKiB, 64 * 1024) << "the path took " << path.peakKiB << " KiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pipes, PipedInputTest,
-                         testing::Values(
-                             // Endless text, as `yes` writes it: its first two bytes refuse it.
-                             PipedCase{"EndlessTextIsRefusedFromItsFirstBytes",
-                                       [] {
-                                           Bytes line;
-                                           for (int i = 0; i < 32768; ++i)
-                                               line.insert(line.end(), {'y', '\n'});
-                                           return Input{{}, line, 0, true};
-                                       },
-                                       false, kMiB},
-                             // Endless bytes after a whole picture: reading stops with its pixels.
-                             PipedCase{"EndlessBytesAfterAPictureAreNotRead",
-                                       [] {
-                                           Input input = RedBottomRow(300, 200);
-                                           for (std::uint64_t i = 0; i < input.count; ++i)
-                                               input.head.insert(input.head.end(), input.filler.begin(),
-                                                                 input.filler.end());
-                                           input.filler.assign(65536, 0x5A);
-                                           input.endless = true;
-                                           return input;
-                                       },
-                                       true, 200 * 904 + kMiB},
-                             // 20000 x 19000 at 24 bits: 1.06 GiB of pixels, streamed through.
-                             PipedCase{"APictureOfOverOneGibibyte", [] { return RedBottomRow(20000, 19000); }, true,
-                                       2 * 1024 * kMiB},
-                             PipedCase{"AnEmptyInput", [] { return Input{}; }, true, 0},
-                             PipedCase{"CutShortInTheHeader",
-                                       [] {
-                                           return Input{{'B', 'M', 0, 0, 0}, {}, 0};
-                                       },
-                                       false, 5}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pipes, PipedInputTest,
+    testing::Values(
+        // Endless text, as `yes` writes it: its first two bytes refuse it.
+        PipedCase{"EndlessTextIsRefusedFromItsFirstBytes",
+                  [] {
+                      Bytes line;
+                      for (int i = 0; i < 32768; ++i)
+                          line.insert(line.end(), {'y', '\n'});
+                      return Input{{}, line, 0, true};
+                  },
+                  false, kMiB},
+        // Endless bytes after a whole picture: reading stops with its pixels.
+        PipedCase{"EndlessBytesAfterAPictureAreNotRead",
+                  [] {
+                      Input input = RedBottomRow(300, 200);
+                      for (std::uint64_t i = 0; i < input.count; ++i)
+                          input.head.insert(input.head.end(), input.filler.begin(), input.filler.end());
+                      input.filler.assign(65536, 0x5A);
+                      input.endless = true;
+                      return input;
+                  },
+                  true, 200 * 904 + kMiB},
+        // 20000 x 19000 at 24 bits: 1.06 GiB of pixels, streamed through.
+        PipedCase{"APictureOfOverOneGibibyte", [] { return RedBottomRow(20000, 19000); }, true, 2 * 1024 * kMiB},
+        // One bit, 127 x 64, the data ending inside row 10: shrunk to 48, the
+        // row of cells that holds the end has both its data and zeros.
+        PipedCase{"AOneBitPictureEndingInsideARow",
+                  [] {
+                      Bmp bmp;
+                      bmp.width = 127;
+                      bmp.height = 64;
+                      bmp.bitCount = 1;
+                      bmp.palette = {0x000000, 0xFFFFFF};
+                      bmp.pixels.assign(16 * 10 + 10, 0xFF);
+                      return Input{bmp.Build(), {}, 0};
+                  },
+                  true, 1024, "48"},
+        PipedCase{"ARunLengthPicture",
+                  [] {
+                      Bmp bmp;
+                      bmp.width = 40;
+                      bmp.height = 30;
+                      bmp.bitCount = 8;
+                      bmp.compression = 1;
+                      bmp.palette = {0x000000, 0xFF0000, 0x00FF00};
+                      for (int row = 0; row < 30; ++row)
+                          bmp.pixels.insert(bmp.pixels.end(), {20, std::uint8_t(1 + row % 2), 20, 2, 0, 0});
+                      bmp.pixels.insert(bmp.pixels.end(), {0, 1});
+                      return Input{bmp.Build(), Bytes(65536, 0x11), 0, true};
+                  },
+                  true, 2 * kMiB},
+        PipedCase{"AnEmptyInput", [] { return Input{}; }, true, 0},
+        PipedCase{"CutShortInTheHeader",
+                  [] {
+                      return Input{{'B', 'M', 0, 0, 0}, {}, 0};
+                  },
+                  false, 5}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace korvanix::test
