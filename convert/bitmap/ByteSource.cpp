@@ -34,6 +34,22 @@ std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::s
     return taken;
 }
 
+std::size_t MemorySource::ReadIntoZeroedAt(std::uint64_t offset, void* destination, std::size_t count) {
+    if (offset >= size_)
+        return 0;
+    const std::size_t taken = std::min<std::size_t>(count, size_ - std::size_t(offset));
+    constexpr std::size_t kPage = 4096;
+    static const std::uint8_t zeros[kPage] = {};
+    auto* out = static_cast<std::uint8_t*>(destination);
+    for (std::size_t at = 0; at < taken; at += kPage) {
+        const std::size_t length = std::min(kPage, taken - at);
+        const std::uint8_t* from = data_ + offset + at;
+        if (std::memcmp(from, zeros, length) != 0)
+            std::memcpy(out + at, from, length);
+    }
+    return taken;
+}
+
 namespace {
 
 // A file without a size is held in memory; one that holds more than this is

@@ -60,6 +60,8 @@ public:
     MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::optional<std::uint64_t> Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) override;
+    // Runs of zeros are not copied: zeroed storage stays untouched there.
+    std::size_t ReadIntoZeroedAt(std::uint64_t offset, void* destination, std::size_t count) override;
 
 private:
     const std::uint8_t* data_;
