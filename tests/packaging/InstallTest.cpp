@@ -73,6 +73,10 @@ TEST_F(Installed, DesktopEntryStartsTheInstalledProgramOnABitmap) {
     EXPECT_EQ(EntryValue(entry, "Exec"), "korvanix %f");
     EXPECT_TRUE(fs::is_regular_file(At("bin/korvanix")));
     EXPECT_EQ(EntryValue(entry, "Icon"), "korvanix");
+    // The window tells the desktop when it is up, under the entry's name as
+    // its X11 class.
+    EXPECT_EQ(EntryValue(entry, "StartupNotify"), "true");
+    EXPECT_EQ(EntryValue(entry, "StartupWMClass"), "org.example.korvanix");
     EXPECT_TRUE(fs::is_regular_file(At("share/icons/hicolor/48x48/apps/korvanix.png")));
     const std::string types = EntryValue(entry, "MimeType");
     for (const char* type : {"image/bmp;", "image/x-bmp;", "image/x-ms-bmp;"})
