@@ -7,8 +7,9 @@ cd "$(dirname "$0")"
 . scripts/ensure-packages.sh
 ensure_packages $KORVANIX_BUILD_PACKAGES $KORVANIX_TEST_PACKAGES
 jobs="$(nproc)"
-# Warnings are errors here, and a test run that finds no test fails; ccache lets the later builds of the same sources
-# (the README's install check) reuse the first.
+# Warnings are errors here, and a test run that finds no test fails; ccache
+# lets the later builds of the same sources (the README's install check)
+# reuse the first.
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$PWD"
 werror=-DKORVANIX_WERROR=ON
 
