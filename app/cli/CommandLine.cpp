@@ -8,6 +8,7 @@
 #include "NameQuoting.h"
 #include "OptionScanner.h"
 #include "StandardStreams.h"
+#include "convert/icon/IconSizes.h"
 
 namespace korvanix::cli {
 
@@ -46,7 +47,7 @@ bool ParseNumber(const std::string& text, unsigned& value) {
 
 bool SetSize(const std::string& text, CommandLine& commandLine) {
     unsigned size = 0;
-    if (!ParseNumber(text, size) || (size != 16 && size != 32 && size != 48 && size != 64))
+    if (!ParseNumber(text, size) || size > 64 || !IsIconSide(int(size)))
         return false;
     commandLine.size = int(size);
     return true;
