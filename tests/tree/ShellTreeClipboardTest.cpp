@@ -144,14 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Names, FreeName,
                                            CopyNameCase{"free.bmp", "free.bmp"}));
 
 TEST_F(Clipboard, MoveToTrashPutsTheFileInTheDesktopTrashAndRemovesItsNode) {
-    // The home trash takes files on the home's file system only (a /tmp of
-    // its own gets a trash at its top): home is the test's folder here.
-    const QByteArray previousData = qgetenv("XDG_DATA_HOME"), previousHome = qgetenv("HOME");
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    qputenv("HOME", QFile::encodeName(Root()));
     tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
-    qputenv("XDG_DATA_HOME", previousData);
-    qputenv("HOME", previousHome);
+    qputenv("XDG_DATA_HOME", previous);
 
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
     EXPECT_EQ(Node(QStringLiteral("a.bmp")), nullptr);
