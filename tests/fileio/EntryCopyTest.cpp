@@ -82,5 +82,19 @@ TEST_F(EntryCopy, AMissingSourceRaisesTheSystemsError) {
     }
 }
 
+TEST_F(EntryCopy, AFreeNameGoesBeforeTheExtension) {
+    for (const char* taken : {"photo.bmp", "photo (copy).bmp", "README", "archive.tar.gz", ".profile"})
+        WriteFile(folder / taken, "");
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"photo.bmp", "photo (copy 2).bmp"}, {"README", "README (copy)"}, {"archive.tar.gz", "archive.tar (copy).gz"},
+        {".profile", ".profile (copy)"},     {"free.bmp", "free.bmp"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(FreeCopyName(folder.Path(), row.name), row.expected) << row.name;
+}
+
 }  // namespace
 }  // namespace korvanix::test

@@ -35,7 +35,7 @@ class BitmapFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(BitmapFilter, KeepsFoldersAndBitmapNamesInAnyAsciiCase) {
     const FilterCase& c = GetParam();
-    TShellFolder folder(nullptr, QStringLiteral("/x"), QString::fromUtf8(c.displayName),
+    TShellFolder folder(nullptr, "/x", QString::fromUtf8(c.displayName),
                         c.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File);
     bool canAdd = true;
     AddFolderIfBitmapOrFolder(nullptr, &folder, canAdd);

@@ -92,7 +92,7 @@ bool TreeTest::Refresh(QTreeWidgetItem* node) {
 }
 
 bool TreeTest::Paste(QTreeWidgetItem* node) {
-    return PasteFinishes([&] { tree.PasteIntoNode(node); });
+    return PasteFinishes([&] { tree.RunMenuCommand(TShellCommand::Paste, node); });
 }
 
 bool TreeTest::PasteFinishes(const std::function<void()>& start) {

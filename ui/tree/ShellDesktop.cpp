@@ -88,7 +88,8 @@ std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder) {
     std::vector<TShellEntry> entries;
     for (const TDesktopEntry& entry : DesktopEntries()) {
         const TFolderProbe probe = ProbeFolder(entry.path);
-        entries.push_back({entry.path, true, probe.hasEntries, probe.id, entry.displayName, entry.kind});
+        entries.push_back(
+            {FileNameByteString(entry.path), true, probe.hasEntries, probe.id, entry.displayName, entry.kind});
     }
     return entries;
 }

@@ -356,18 +356,18 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     // what the command will act on; the selection stays where it was.
     menuTarget_ = opened;
     viewport()->update();
-    const std::optional<QString> verb = ChooseShellCommand(this, *FolderOf(node), globalPosition);
+    const std::optional<TShellCommand> command = ChooseShellCommand(this, *FolderOf(node), globalPosition);
     menuTarget_ = QPersistentModelIndex();
     viewport()->update();
-    if (!verb)
+    if (!command)
         return;
     QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
     if (target != nullptr)
-        RunMenuCommand(*verb, target);
+        RunMenuCommand(*command, target);
 }
 
 // While the command runs, the node it was given stands as the selected one.
-void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
+void TShellTreeView::RunMenuCommand(TShellCommand command, QTreeWidgetItem* node) {
     if (FolderOf(node) == nullptr)
         return;
     struct MenuNode {
@@ -375,40 +375,11 @@ void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) 
         ~MenuNode() { slot = QPersistentModelIndex(); }
     } menuNode{menuNode_};
     menuNode_ = QPersistentModelIndex(indexFromItem(node));
-    const QString command = verb.toLower();
-    if (command == QStringLiteral("open"))
-        OpenNode(node);
-    else if (command == QStringLiteral("copy"))
-        CopyNode(node);
-    else if (command == QStringLiteral("paste"))
-        PasteIntoNode(node);
-    else if (command == QStringLiteral("rename"))
-        StartRenaming(node);
-    else if (command == QStringLiteral("delete"))
-        MoveNodeToTrash(node);
-}
-
-void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
-    Report(commands_->Open(node));
-}
-
-void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
-    Report(commands_->Copy(node));
-}
-
-void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
-    commands_->Paste(node, [this](const std::optional<QString>& failure) {
+    commands_->Run(command, node, [this, command](const std::optional<QString>& failure) {
         Report(failure);
-        emit PasteFinished();
+        if (command == TShellCommand::Paste)
+            emit PasteFinished();
     });
-}
-
-void TShellTreeView::StartRenaming(QTreeWidgetItem* node) {
-    commands_->StartRenaming(node);
-}
-
-void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
-    Report(commands_->MoveToTrash(node));
 }
 
 void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
