@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
 #include "FileIdentity.h"
 #include "NameQuoting.h"
 #include "StandardStreams.h"
+#include "fileio/FolderEntries.h"
 
 namespace korvanix::cli {
 
@@ -99,8 +99,7 @@ std::string StandardStreamProblem(CommandLine& commandLine) {
         return "-o - writes one icon to standard output, but several bitmaps were given";
     if (!fromInput)
         return {};
-    std::error_code error;
-    if (std::filesystem::is_directory(commandLine.output, error))
+    if (IsFolderPath(commandLine.output))
         return "a bitmap read from standard input has no name for an icon in the folder " +
                SingleQuoted(commandLine.output) + "; name a file with -o";
     if (commandLine.output.empty())
@@ -176,8 +175,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!result.error.empty())
         return result;
     if (!commandLine.output.empty() && CountDistinctFiles(commandLine.bitmaps) > 1) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(commandLine.output, error))
+        if (!IsFolderPath(commandLine.output))
             result.error = "with several bitmaps, -o must name an existing folder: " + SingleQuoted(commandLine.output);
     }
     return result;

@@ -13,7 +13,6 @@
 #include <mutex>
 #include <system_error>
 
-#include <QFile>
 #include <QMetaObject>
 #include <QObject>
 

@@ -4,8 +4,6 @@
 #include <utility>
 
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,6 +17,8 @@
 #include "ShellNodeCommands.h"
 #include "ShellNodeModel.h"
 #include "ShellTreeNode.h"
+#include "fileio/SystemError.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 
@@ -82,7 +82,10 @@ void TShellTreeView::Build() {
 }
 
 void TShellTreeView::SetRootFolder(const QString& folder) {
-    rootFolder_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    std::string path = AbsolutePath(FileNameByteString(folder));
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    rootFolder_ = FileNameFromByteString(path);
     Build();
 }
 

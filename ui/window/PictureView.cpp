@@ -1,7 +1,6 @@
 #include "PictureView.h"
 
 #include <QAccessibleWidget>
-#include <QFile>
 #include <QPainter>
 
 #include "BitmapSampling.h"
