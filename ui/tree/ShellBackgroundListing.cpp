@@ -1,4 +1,4 @@
-#include "ShellBackgroundListing.h"
+#include "ui/tree/ShellBackgroundListing.h"
 
 #include <algorithm>
 #include <mutex>
@@ -8,8 +8,8 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include "ShellDesktop.h"
-#include "ShellNameOrder.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellNameOrder.h"
 
 namespace korvanix {
 

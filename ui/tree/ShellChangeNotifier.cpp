@@ -1,4 +1,4 @@
-#include "ShellChangeNotifier.h"
+#include "ui/tree/ShellChangeNotifier.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -1,6 +1,6 @@
-#include "ShellCommands.h"
+#include "ui/tree/ShellCommands.h"
 
-#include "ShellFolder.h"
+#include "ui/tree/ShellFolder.h"
 
 namespace korvanix {
 

@@ -1,10 +1,10 @@
-#include "ShellContextMenu.h"
+#include "ui/tree/ShellContextMenu.h"
 
 #include <QCoreApplication>
 #include <QMenu>
 
-#include "ShellFolder.h"
-#include "ShellPaste.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellPaste.h"
 
 namespace korvanix {
 

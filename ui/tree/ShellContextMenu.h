@@ -6,7 +6,7 @@
 
 #include <QPoint>
 
-#include "ShellCommands.h"
+#include "ui/tree/ShellCommands.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "ShellDesktop.h"
+#include "ui/tree/ShellDesktop.h"
 
 #include <algorithm>
 

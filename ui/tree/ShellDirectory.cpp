@@ -1,4 +1,4 @@
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
 #include "failure/Failure.h"
 #include "fileio/EntryPaths.h"

@@ -1,4 +1,4 @@
-#include "ShellFolder.h"
+#include "ui/tree/ShellFolder.h"
 
 #include <utility>
 

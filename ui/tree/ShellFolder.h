@@ -9,7 +9,7 @@
 
 #include <QString>
 
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
 namespace korvanix {
 

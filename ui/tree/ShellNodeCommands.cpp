@@ -1,4 +1,4 @@
-#include "ShellNodeCommands.h"
+#include "ui/tree/ShellNodeCommands.h"
 
 #include <memory>
 #include <utility>
@@ -8,12 +8,6 @@
 #include <QThread>
 #include <QTreeWidget>
 
-#include "ShellFolder.h"
-#include "ShellFolderWatch.h"
-#include "ShellNodeModel.h"
-#include "ShellPaste.h"
-#include "ShellRename.h"
-#include "ShellTreeNode.h"
 #include "failure/Failure.h"
 #include "fileio/CurrentFolder.h"
 #include "fileio/EntryCopy.h"
@@ -21,6 +15,12 @@
 #include "fileio/FolderEntries.h"
 #include "fileio/Trash.h"
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellFolderWatch.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellPaste.h"
+#include "ui/tree/ShellRename.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 

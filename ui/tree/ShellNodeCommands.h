@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "ShellCommands.h"
+#include "ui/tree/ShellCommands.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

@@ -1,4 +1,4 @@
-#include "ShellNodeModel.h"
+#include "ui/tree/ShellNodeModel.h"
 
 #include <algorithm>
 #include <string>
@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "ChildUpdate.h"
-#include "ShellDesktop.h"
-#include "ShellFolder.h"
-#include "ShellIcons.h"
-#include "ShellNameOrder.h"
-#include "ShellTreeNode.h"
 #include "fileio/EntryPaths.h"
 #include "ui/common/FileNames.h"
+#include "ui/tree/ChildUpdate.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellIcons.h"
+#include "ui/tree/ShellNameOrder.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 

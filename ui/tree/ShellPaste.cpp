@@ -1,4 +1,4 @@
-#include "ShellPaste.h"
+#include "ui/tree/ShellPaste.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "ShellRename.h"
+#include "ui/tree/ShellRename.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "ShellTreeView.h"
+#include "ui/tree/ShellTreeView.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,15 +10,15 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "ShellBranchLines.h"
-#include "ShellContextMenu.h"
-#include "ShellFolderWatch.h"
-#include "ShellItemDelegate.h"
-#include "ShellNodeCommands.h"
-#include "ShellNodeModel.h"
-#include "ShellTreeNode.h"
 #include "fileio/SystemError.h"
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellBranchLines.h"
+#include "ui/tree/ShellContextMenu.h"
+#include "ui/tree/ShellFolderWatch.h"
+#include "ui/tree/ShellItemDelegate.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 

@@ -23,10 +23,10 @@
 #include <QString>
 #include <QTreeWidget>
 
-#include "ShellBackgroundListing.h"
-#include "ShellCommands.h"
-#include "ShellFolder.h"
-#include "ShellSelectionReport.h"
+#include "ui/tree/ShellBackgroundListing.h"
+#include "ui/tree/ShellCommands.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellSelectionReport.h"
 
 namespace korvanix {
 

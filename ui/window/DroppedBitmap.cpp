@@ -1,11 +1,11 @@
-#include "DroppedBitmap.h"
+#include "ui/window/DroppedBitmap.h"
 
 #include <QMimeData>
 #include <QUrl>
 
-#include "BitmapTreeFilter.h"
 #include "fileio/FolderEntries.h"
 #include "ui/common/FileNames.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace korvanix {
 

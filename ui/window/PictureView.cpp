@@ -1,13 +1,13 @@
-#include "PictureView.h"
+#include "ui/window/PictureView.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>
 
-#include "BitmapSampling.h"
 #include "convert/icon/IconConversion.h"
-#include "IconToImage.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/ViewRect.h"
+#include "ui/window/BitmapSampling.h"
+#include "ui/window/IconToImage.h"
 
 namespace korvanix {
 

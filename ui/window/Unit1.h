@@ -13,8 +13,8 @@
 #include <QString>
 #include <QVector>
 
-#include "MainController.h"
-#include "MainView.h"
+#include "ui/window/MainController.h"
+#include "ui/window/MainView.h"
 
 class QAction;
 class QMenu;
