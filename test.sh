@@ -24,12 +24,12 @@ cmake --build build -j"$jobs"
 echo "== the README's install lines, without the test packages"
 scripts/check-readme-install.sh
 
-echo "== conversion tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== conversion and file layer tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
     -DKORVANIX_GUI=OFF -DKORVANIX_TESTS=ON -DKORVANIX_SANITIZE=ON $werror
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure --no-tests=error -j"$jobs" -L convert)
+    ctest --output-on-failure --no-tests=error -j"$jobs" -L "convert|fileio")
 
 echo "== fuzzing the bitmap reader and the sampled readings of the converter and the window"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,13 +1,13 @@
-#include "Application.h"
+#include "app/Application.h"
 
 #include <exception>
 
 #include <QSettings>
 #include <QStringList>
 
-#include "CommandLineBitmap.h"
-#include "ReportFailure.h"
-#include "X11WindowClass.h"
+#include "app/CommandLineBitmap.h"
+#include "app/ReportFailure.h"
+#include "app/X11WindowClass.h"
 #include "ui/common/FailureMessage.h"
 
 namespace korvanix {

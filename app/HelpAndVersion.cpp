@@ -1,4 +1,4 @@
-#include "HelpAndVersion.h"
+#include "app/HelpAndVersion.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "Application.h"
+#include "app/Application.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "X11WindowClass.h"
+#include "app/X11WindowClass.h"
 
 #include <xcb/xcb.h>
 

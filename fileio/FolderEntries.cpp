@@ -9,7 +9,6 @@
 
 #include "fileio/EntryPaths.h"
 #include "fileio/OpenRegularFile.h"
-#include "fileio/ReadWrite.h"
 #include "fileio/SystemError.h"
 
 namespace korvanix {
@@ -113,11 +112,22 @@ EntryProbe ProbeEntry(const std::string& path) {
     return probe;
 }
 
+EntryIdentity PathIdentity(const std::string& path) {
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0)
+        return {};
+    return IdentityOf(status);
+}
+
 EntryIdentity FolderIdentity(const std::string& path) {
     struct stat status {};
     if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return {};
     return IdentityOf(status);
+}
+
+bool IsFolderPath(const std::string& path) {
+    return FolderIdentity(path).known;
 }
 
 bool EntryExists(const std::string& path) {
@@ -127,16 +137,11 @@ bool EntryExists(const std::string& path) {
 
 std::unordered_set<std::string> HiddenNames(const std::string& folder) {
     std::unordered_set<std::string> names;
-    // Opened without blocking and read only when it is a regular file, so
-    // that a pipe or device of that name cannot stall the tree.
-    const OpenedFile file = OpenRegularFile(JoinEntryPath(folder, ".hidden").c_str(), O_RDONLY);
-    if (!file.descriptor.IsOpen())
-        return names;
-    // A list longer than this is not a list of names; read no more of it.
+    // Read only when it is a regular file, so that a pipe or device of that
+    // name cannot stall the tree. A list longer than this is not a list of
+    // names; no more of it is read.
     constexpr std::size_t kMaxHiddenFileBytes = 1 << 20;
-    std::string content(kMaxHiddenFileBytes, '\0');
-    const ssize_t got = ReadAll(file.descriptor.Get(), content.data(), kMaxHiddenFileBytes);
-    content.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    const std::string content = ReadRegularFileStart(JoinEntryPath(folder, ".hidden"), kMaxHiddenFileBytes);
     std::size_t start = 0;
     while (start < content.size()) {
         std::size_t end = content.find('\n', start);

@@ -40,9 +40,16 @@ std::vector<FolderEntry> ListVisibleEntries(const std::string& folder);
 // that fails answers no entries; it never raises.
 EntryProbe ProbeEntry(const std::string& path);
 
+// The identity of whatever the path names, links followed; unknown when
+// there is nothing to look at.
+EntryIdentity PathIdentity(const std::string& path);
+
 // The identity of the folder at the path, links followed; unknown when the
 // path names no folder.
 EntryIdentity FolderIdentity(const std::string& path);
+
+// Whether the path names a folder, links followed.
+bool IsFolderPath(const std::string& path);
 
 // Whether an entry of this name exists; a link counts even when dangling.
 bool EntryExists(const std::string& path);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <fcntl.h>
 
+#include "fileio/ReadWrite.h"
+
 namespace korvanix {
 
 OpenedFile OpenRegularFile(const char* path, int flags, Links links) {
@@ -34,6 +36,16 @@ OpenedFile OpenRegularFile(const char* path, int flags, Links links) {
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return file;
+}
+
+std::string ReadRegularFileStart(const std::string& path, std::size_t limit) {
+    const OpenedFile file = OpenRegularFile(path.c_str(), O_RDONLY);
+    if (!file.descriptor.IsOpen())
+        return {};
+    std::string content(limit, '\0');
+    const ssize_t got = ReadAll(file.descriptor.Get(), content.data(), limit);
+    content.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return content;
 }
 
 }  // namespace korvanix

@@ -25,4 +25,8 @@ struct OpenedFile {
 // or notRegular says why; a link not followed fails the open with ELOOP.
 OpenedFile OpenRegularFile(const char* path, int flags, Links links = Links::Follow);
 
+// Up to limit bytes from the start of the regular file at path, opened as
+// above; empty when it cannot be opened or read.
+std::string ReadRegularFileStart(const std::string& path, std::size_t limit);
+
 }  // namespace korvanix

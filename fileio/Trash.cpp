@@ -12,6 +12,7 @@
 #include "fileio/EntryPaths.h"
 #include "fileio/EntryRename.h"
 #include "fileio/FileDescriptor.h"
+#include "fileio/FolderEntries.h"
 #include "fileio/ReadWrite.h"
 #include "fileio/SystemError.h"
 
@@ -40,13 +41,8 @@ void EnsureFolder(const std::string& folder) {
         throw SystemFailure("mkdir", error == EEXIST ? ENOTDIR : error);
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 void EnsureFolders(const std::string& folder) {
-    if (folder.size() > 1 && !IsFolder(folder)) {
+    if (folder.size() > 1 && !IsFolderPath(folder)) {
         EnsureFolders(ParentOf(folder));
         EnsureFolder(folder);
     }

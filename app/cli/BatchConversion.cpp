@@ -1,4 +1,4 @@
-#include "BatchConversion.h"
+#include "app/cli/BatchConversion.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,8 +13,8 @@
 #include "fileio/FileReplace.h"
 #include "convert/icon/IconFile.h"
 #include "failure/DescribeFailure.h"
-#include "InterruptCleanup.h"
-#include "NameQuoting.h"
+#include "app/cli/InterruptCleanup.h"
+#include "app/cli/NameQuoting.h"
 #include "convert/icon/SampledConversion.h"
 #include "fileio/SystemError.h"
 

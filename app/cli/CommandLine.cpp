@@ -1,14 +1,14 @@
-#include "CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
-#include "FileIdentity.h"
-#include "NameQuoting.h"
-#include "OptionScanner.h"
-#include "StandardStreams.h"
+#include "app/cli/FileIdentity.h"
+#include "app/cli/NameQuoting.h"
+#include "app/cli/OptionScanner.h"
+#include "app/cli/StandardStreams.h"
 #include "convert/icon/IconSizes.h"
+#include "fileio/FolderEntries.h"
 
 namespace korvanix::cli {
 
@@ -102,8 +102,7 @@ std::string StandardStreamProblem(CommandLine& commandLine) {
         return "-o - writes one icon to standard output, but several bitmaps were given";
     if (!fromInput)
         return {};
-    std::error_code error;
-    if (std::filesystem::is_directory(commandLine.output, error))
+    if (IsFolderPath(commandLine.output))
         return "a bitmap read from standard input has no name for an icon in the folder " +
                SingleQuoted(commandLine.output) + "; name a file with -o";
     if (commandLine.output.empty())
@@ -139,8 +138,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, OperandO
     if (!result.error.empty())
         return result;
     if (!commandLine.output.empty() && CountDistinctFiles(commandLine.bitmaps) > 1) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(commandLine.output, error))
+        if (!IsFolderPath(commandLine.output))
             result.error = "with several bitmaps, -o must name an existing folder: " + SingleQuoted(commandLine.output);
     }
     return result;

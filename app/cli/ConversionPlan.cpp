@@ -1,12 +1,13 @@
-#include "ConversionPlan.h"
+#include "app/cli/ConversionPlan.h"
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
-#include "FileIdentity.h"
-#include "NameQuoting.h"
+#include "app/cli/FileIdentity.h"
+#include "app/cli/NameQuoting.h"
+#include "fileio/FolderEntries.h"
 #include "fileio/SystemError.h"
 
 namespace korvanix::cli {
@@ -14,8 +15,7 @@ namespace korvanix::cli {
 namespace {
 
 bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& output) {
-    std::error_code error;
-    return !output.empty() && (std::filesystem::is_directory(output, error) || CountDistinctFiles(bitmaps) > 1);
+    return !output.empty() && (IsFolderPath(output) || CountDistinctFiles(bitmaps) > 1);
 }
 
 std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder) {

@@ -8,11 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BatchConversion.h"
-#include "CommandLine.h"
-#include "InterruptCleanup.h"
-#include "StandardDescriptors.h"
-#include "StandardStreams.h"
+#include "app/cli/BatchConversion.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/InterruptCleanup.h"
+#include "app/cli/StandardDescriptors.h"
+#include "app/cli/StandardStreams.h"
 #include "Version.h"
 
 using namespace korvanix::cli;

@@ -1,4 +1,4 @@
-#include "StandardDescriptors.h"
+#include "app/cli/StandardDescriptors.h"
 
 #include <cerrno>
 #include <fcntl.h>

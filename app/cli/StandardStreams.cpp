@@ -1,4 +1,4 @@
-#include "StandardStreams.h"
+#include "app/cli/StandardStreams.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include "failure/Failure.h"
 #include "convert/icon/IconFile.h"
 #include "failure/DescribeFailure.h"
-#include "NameQuoting.h"
+#include "app/cli/NameQuoting.h"
 #include "fileio/ReadWrite.h"
 #include "convert/icon/SampledConversion.h"
 

@@ -29,7 +29,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "PictureView.h"
+#include "ui/window/PictureView.h"
 #include "Unit1.h"
 
 namespace {

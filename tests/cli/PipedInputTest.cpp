@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BmpBuilder.h"
-#include "TestFiles.h"
+#include "tests/convert/BmpBuilder.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {

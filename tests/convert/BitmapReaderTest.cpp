@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "failure/Failure.h"
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "BmpBuilder.h"
-#include "TestFiles.h"
+#include "tests/convert/BmpBuilder.h"
+#include "tests/convert/TestFiles.h"
 #include "failure/Failure.h"
 #include "convert/bitmap/ByteSource.h"
 #include "convert/icon/IconFile.h"

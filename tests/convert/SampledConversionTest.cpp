@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "convert/bitmap/ByteSource.h"
 #include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
@@ -18,7 +18,7 @@
 #include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
 #include "convert/image/Stretch.h"
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {

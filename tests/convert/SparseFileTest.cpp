@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BmpBuilder.h"
-#include "TestFiles.h"
+#include "tests/convert/BmpBuilder.h"
+#include "tests/convert/TestFiles.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconSizes.h"
 #include "convert/icon/SampledConversion.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TemporaryFolder.h"
+#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/EntryCopy.h"
 
@@ -80,6 +80,20 @@ TEST_F(EntryCopy, AMissingSourceRaisesTheSystemsError) {
     } catch (const EOSError& failure) {
         EXPECT_EQ(failure.Error(), ENOENT);
     }
+}
+
+TEST_F(EntryCopy, AFreeNameGoesBeforeTheExtension) {
+    for (const char* taken : {"photo.bmp", "photo (copy).bmp", "README", "archive.tar.gz", ".profile"})
+        WriteFile(folder / taken, "");
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"photo.bmp", "photo (copy 2).bmp"}, {"README", "README (copy)"}, {"archive.tar.gz", "archive.tar (copy).gz"},
+        {".profile", ".profile (copy)"},     {"free.bmp", "free.bmp"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(FreeCopyName(folder.Path(), row.name), row.expected) << row.name;
 }
 
 }  // namespace

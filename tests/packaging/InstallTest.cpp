@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "InstalledPrefix.h"
-#include "PackagingHelpers.h"
+#include "tests/packaging/InstalledPrefix.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 namespace fs = std::filesystem;
 using namespace korvanix::test;

@@ -1,4 +1,4 @@
-#include "PackagingHelpers.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 #include <sys/wait.h>
 

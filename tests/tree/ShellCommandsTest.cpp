@@ -1,8 +1,9 @@
-// The tree's commands on their own: each answers with the text to show when
-// it fails, or nothing; and the file functions beneath them, which answer
-// with why they failed, or nothing.
+// The tree's file work on its own, without a tree: a paste answers with the
+// text to show when it fails, or nothing; a rename says why it was refused.
 #include <cerrno>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ShellCommands.h"
-#include "ShellFolder.h"
-#include "ShellPaste.h"
-#include "ShellRename.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellRename.h"
 #include "failure/Failure.h"
+#include "ui/common/FileNames.h"
 
 namespace korvanix {
 namespace {
@@ -27,14 +27,14 @@ protected:
         QFile file(dir.filePath(QStringLiteral("a.bmp")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    std::string Path(const char* name) const { return FileNameByteString(dir.filePath(QString::fromLatin1(name))); }
 
     QTemporaryDir dir;
 };
 
 TEST_F(Commands, PasteSaysWhatFailedAndEachReasonOnce) {
     const struct {
-        QStringList sources;
+        std::vector<std::string> sources;
         std::optional<QString> failure;
     } cases[] = {
         {{Path("a.bmp")}, std::nullopt},
@@ -43,23 +43,7 @@ TEST_F(Commands, PasteSaysWhatFailedAndEachReasonOnce) {
          QStringLiteral("Paste of target, target failed\n") + messages::kCopyIntoItself},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(TShellCommands::Paste(row.sources, Path("target")), row.failure)
-            << row.sources.join(u' ').toStdString();
-}
-
-TEST_F(Commands, RenameRenamesTheItemOrSaysWhyNot) {
-    TShellFolder top(nullptr, dir.path(), QStringLiteral("top"), TShellFolder::TKind::Folder);
-    TShellFolder item(&top, QStringLiteral("a.bmp"), QStringLiteral("a.bmp"), TShellFolder::TKind::File);
-
-    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("a.bmp")), std::nullopt);
-    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("target")),
-              QStringLiteral("Rename to target failed\n") + kNameTaken);
-    EXPECT_EQ(item.RelativeID(), QStringLiteral("a.bmp"));
-    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("b.bmp")), std::nullopt);
-    EXPECT_EQ(item.RelativeID(), QStringLiteral("b.bmp"));
-    EXPECT_TRUE(QFile::exists(Path("b.bmp")));
-    // The top item is no entry of a folder: nothing to rename, nothing failed.
-    EXPECT_EQ(TShellCommands::Rename(top, QStringLiteral("elsewhere")), std::nullopt);
+        EXPECT_EQ(TShellNodeCommands::PasteInto(row.sources, Path("target")), row.failure) << row.sources.size();
 }
 
 TEST_F(Commands, RenameEntrySaysWhyARenameFailed) {
@@ -78,14 +62,14 @@ TEST_F(Commands, RenameEntrySaysWhyARenameFailed) {
     for (const auto& row : cases) {
         std::optional<std::string> reason;
         try {
-            RenameEntry(dir.path(), QString::fromLatin1(row.from), row.to);
+            RenameEntry(FileNameByteString(dir.path()), row.from, row.to);
         } catch (const Exception& failure) {
             reason = failure.Message();
         }
         EXPECT_EQ(reason, row.reason) << row.from << " -> " << row.to.toStdString();
     }
-    EXPECT_TRUE(QFile::exists(Path("b.bmp")));
-    EXPECT_FALSE(QFile::exists(Path("a.bmp")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("b.bmp"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.bmp"))));
 }
 
 }  // namespace

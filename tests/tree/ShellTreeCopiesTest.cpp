@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ShellFolder.h"
-#include "ShellPaste.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellPaste.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 namespace {
@@ -200,7 +200,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                                 route.last() = newName;
                             routes.push_back(route);
                         }
-                        renamedPath = JoinPath(viaPath.left(viaPath.lastIndexOf(u'/')), newName);
+                        renamedPath = viaPath.left(viaPath.lastIndexOf(u'/') + 1) + newName;
                         EXPECT_EQ(tree.WatchedFolder(), renamedPath) << "the watch follows the new name";
                         changeOnDisk(renamedPath);
                         break;
@@ -268,7 +268,7 @@ TEST_F(Copies, TheTreesOwnRenameAndMoveToTrashReachEveryCopy) {
                 editor->setText(renamed);
                 QTest::keyClick(editor, Qt::Key_Return);
             } else {
-                tree.RunMenuCommand(QStringLiteral("delete"), target);
+                tree.RunMenuCommand(TShellCommand::MoveToTrash, target);
             }
             for (const QStringList& route : routes)
                 EXPECT_TRUE(WaitFor([&] {

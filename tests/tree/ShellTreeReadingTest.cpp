@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ShellDesktop.h"
-#include "ShellDirectory.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellDirectory.h"
+#include "tests/tree/TreeFixture.h"
 #include "tests/support/TemporaryMount.h"
 #include "ui/common/FileNames.h"
 
@@ -282,7 +282,7 @@ TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
     ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("a.bmp"))));  // gone behind the tree's back
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
+    tree.RunMenuCommand(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
     qputenv("XDG_DATA_HOME", dataHome);
 
     ASSERT_EQ(failures.size(), 1);
@@ -304,7 +304,7 @@ TEST_F(Reading, AMoveToTrashOnAReadOnlyVolumeGivesThatReason) {
     ASSERT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("volume/a.bmp")));
+    tree.RunMenuCommand(TShellCommand::MoveToTrash, Node(QStringLiteral("volume/a.bmp")));
     qputenv("XDG_DATA_HOME", dataHome);
 
     EXPECT_EQ(failures, QStringList{QStringLiteral("Move of a.bmp to Trash failed\nRead-only file system")});

@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QTest>
 
-#include "ShellFolder.h"
-#include "ShellRename.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellRename.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -31,7 +31,7 @@ protected:
     QLineEdit* Editor() const { return tree.viewport()->findChild<QLineEdit*>(); }
 
     void EditAndConfirm(QTreeWidgetItem* node, const QString& typed) {
-        tree.RunMenuCommand(QStringLiteral("rename"), node);
+        tree.RunMenuCommand(TShellCommand::Rename, node);
         QLineEdit* editor = Editor();
         ASSERT_NE(editor, nullptr);
         editor->setText(typed);
@@ -65,7 +65,7 @@ TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuil
 
 TEST_F(Rename, AnEditInProgressSurvivesARefreshOfItsFolder) {
     tree.setFocus();
-    tree.RunMenuCommand(QStringLiteral("rename"), Node(QStringLiteral("a.bmp")));
+    tree.RunMenuCommand(TShellCommand::Rename, Node(QStringLiteral("a.bmp")));
     ASSERT_NE(Editor(), nullptr);
     Editor()->setText(QStringLiteral("half typed"));
     Editor()->setCursorPosition(4);

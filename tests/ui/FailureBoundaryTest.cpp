@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
-#include "ModuleState.h"
-#include "SaveIconDialog.h"
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
-#include "TestBitmaps.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
+#include "tests/ui/TestBitmaps.h"
 #include "Unit1.h"
-#include "WaitForLoad.h"
+#include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {

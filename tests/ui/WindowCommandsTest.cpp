@@ -18,15 +18,15 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
+#include "ui/window/BitmapButton.h"
 #include "failure/Failure.h"
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "SaveIconDialog.h"
-#include "SizeComboBox.h"
-#include "TestBitmaps.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/window/SizeComboBox.h"
+#include "tests/ui/TestBitmaps.h"
 #include "Unit1.h"
-#include "WaitForLoad.h"
+#include "tests/ui/WaitForLoad.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {

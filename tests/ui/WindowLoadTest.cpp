@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "TestBitmaps.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "tests/ui/TestBitmaps.h"
 #include "Unit1.h"
-#include "WaitForLoad.h"
+#include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SizeComboBox.h"
+#include "ui/window/SizeComboBox.h"
 #include "Unit1.h"
 
 namespace korvanix::test {

@@ -112,7 +112,11 @@ QUrl FileUrlOf(const QString& path) {
 }
 
 QString PathOfFileUrl(const QUrl& url) {
-    return FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return FileNameFromByteString(PathBytesOfFileUrl(url));
+}
+
+std::string PathBytesOfFileUrl(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 }  // namespace korvanix

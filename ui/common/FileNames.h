@@ -31,5 +31,6 @@ bool IsUtf8FileName(const QString& name);
 // A file URL for the path, holding its exact bytes, and back.
 QUrl FileUrlOf(const QString& path);
 QString PathOfFileUrl(const QUrl& url);
+std::string PathBytesOfFileUrl(const QUrl& url);
 
 }  // namespace korvanix

@@ -1,33 +1,43 @@
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
-#include "ShellFolder.h"
 #include "failure/Failure.h"
+#include "fileio/EntryPaths.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
+namespace {
 
-std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder) {
+std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const std::string& folder) {
     std::vector<FolderEntry> read;
     try {
-        read = ListVisibleEntries(FileNameByteString(folder));
+        read = ListVisibleEntries(folder);
     } catch (const Exception&) {
         return std::nullopt;  // a folder that cannot be read shows no children
     }
     std::vector<TShellEntry> entries;
     entries.reserve(read.size());
-    for (const FolderEntry& entry : read)
-        entries.push_back({FileNameFromByteString(entry.name), entry.isFolder, false, {}, {}, {}});
+    for (FolderEntry& entry : read) {
+        QString text = FileNameFromByteString(entry.name);
+        entries.push_back({std::move(entry.name), entry.isFolder, false, {}, std::move(text), {}});
+    }
     return entries;
 }
 
+}  // namespace
+
+std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder) {
+    return ReadVisibleEntries(FileNameByteString(folder));
+}
+
 std::optional<std::vector<TShellEntry>> ReadVisibleEntriesProbed(const QString& folder) {
-    std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(folder);
+    const std::string folderBytes = FileNameByteString(folder);
+    std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(folderBytes);
     if (entries)
         for (TShellEntry& entry : *entries)
             if (entry.isFolder) {
-                const TFolderProbe probe = ProbeFolder(JoinPath(folder, entry.name));
+                const EntryProbe probe = ProbeEntry(JoinEntryPath(folderBytes, entry.name));
                 entry.hasEntries = probe.hasEntries;
-                entry.id = probe.id;
+                entry.id = probe.isFolder ? probe.id : TFolderId();
             }
     return entries;
 }

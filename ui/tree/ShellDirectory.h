@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -20,11 +21,11 @@ using TFolderId = EntryIdentity;
 enum class TDesktopEntryKind { Home, DesktopFolder, FileSystemTop, Volume };
 
 struct TShellEntry {
-    QString name;             // within a folder; for the desktop's entries, the absolute path
+    std::string name;         // the bytes within a folder; for the desktop's entries, the absolute path
     bool isFolder = false;    // a directory, or a link to one
     bool hasEntries = false;  // a folder holding a visible entry; set by ReadVisibleEntriesProbed only
     TFolderId id;             // of a folder; set by ReadVisibleEntriesProbed only
-    QString displayName;      // when it differs from the name (the desktop's entries)
+    QString displayName;      // the name as text, decoded once: what the order, the filter and the node use
     std::optional<TDesktopEntryKind> desktopKind;
 };
 

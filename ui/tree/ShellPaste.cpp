@@ -1,11 +1,10 @@
-#include "ShellPaste.h"
+#include "ui/tree/ShellPaste.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QUrl>
 
-#include "fileio/EntryCopy.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -28,23 +27,15 @@ void CopyToClipboard(const QStringList& paths) {
     QApplication::clipboard()->setMimeData(data);
 }
 
-QStringList PathsOnClipboard() {
-    QStringList paths;
+std::vector<std::string> PathsOnClipboard() {
+    std::vector<std::string> paths;
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (data == nullptr || !data->hasUrls())
         return paths;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            paths << PathOfFileUrl(url);
+            paths.push_back(PathBytesOfFileUrl(url));
     return paths;
-}
-
-QString FreeCopyName(const QString& folder, const QString& name) {
-    return FileNameFromByteString(FreeCopyName(FileNameByteString(folder), FileNameByteString(name)));
-}
-
-void CopyInto(const QString& source, const QString& folder) {
-    CopyInto(FileNameByteString(source), FileNameByteString(folder));
 }
 
 }  // namespace korvanix

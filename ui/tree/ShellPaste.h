@@ -1,10 +1,11 @@
-// Copy and paste of file tree entries through the clipboard. Pasting copies
-// each copied entry into a folder through the file layer
-// (fileio/EntryCopy.h), which never overwrites: a taken name gives way to
-// "name (copy).ext", then "name (copy 2).ext", and so on.
+// Copy and paste of file tree entries through the clipboard, as the
+// desktop's file managers exchange them: file URLs that hold each name's
+// exact bytes.
 #pragma once
 
-#include <QString>
+#include <string>
+#include <vector>
+
 #include <QStringList>
 
 namespace korvanix {
@@ -12,14 +13,7 @@ namespace korvanix {
 // Puts the entries on the clipboard as files to copy.
 void CopyToClipboard(const QStringList& paths);
 
-// The local files and folders the clipboard holds, if any.
-QStringList PathsOnClipboard();
-
-// A name for a copy of `name` that no entry of the folder has yet.
-QString FreeCopyName(const QString& folder, const QString& name);
-
-// Copies a file or a whole folder into the folder under a free name; raises
-// the first failure once all it could copy is copied (fileio's CopyInto).
-void CopyInto(const QString& source, const QString& folder);
+// The local files and folders the clipboard holds, if any, as bytes.
+std::vector<std::string> PathsOnClipboard();
 
 }  // namespace korvanix

@@ -1,9 +1,9 @@
-#include "ShellRename.h"
+#include "ui/tree/ShellRename.h"
 
 #include <cerrno>
 
-#include "ShellFolder.h"
 #include "failure/Failure.h"
+#include "fileio/EntryPaths.h"
 #include "fileio/EntryRename.h"
 #include "ui/common/FileNames.h"
 
@@ -19,12 +19,11 @@ bool IsPlainEntryName(const QString& name) {
            !name.contains(QChar(0));
 }
 
-void RenameEntry(const QString& folder, const QString& oldName, const QString& newName) {
+void RenameEntry(const std::string& folder, const std::string& oldName, const QString& newName) {
     if (!IsPlainEntryName(newName))
         throw EInvalidOperation(kNotAPlainName, "the name leaves its folder");
     try {
-        RenameWithoutReplacing(FileNameByteString(JoinPath(folder, oldName)),
-                               FileNameByteString(JoinPath(folder, newName)));
+        RenameWithoutReplacing(JoinEntryPath(folder, oldName), JoinEntryPath(folder, FileNameByteString(newName)));
     } catch (const EOSError& failure) {
         if (failure.Error() == EEXIST)
             throw EInvalidOperation(kNameTaken, failure.Reason());

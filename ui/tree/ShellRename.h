@@ -3,6 +3,8 @@
 // (fileio/EntryRename.h).
 #pragma once
 
+#include <string>
+
 #include <QString>
 
 namespace korvanix {
@@ -15,9 +17,10 @@ QString RenameFailedText(const QString& typedName, const QString& reason = QStri
 // and no NUL.
 bool IsPlainEntryName(const QString& name);
 
-// Renames folder/oldName to folder/newName. Raises EInvalidOperation with
-// one of the refusals below, or EOSError with the system's error.
-void RenameEntry(const QString& folder, const QString& oldName, const QString& newName);
+// Renames the entry oldName (bytes) of the folder to the typed newName.
+// Raises EInvalidOperation with one of the refusals below, or EOSError with
+// the system's error.
+void RenameEntry(const std::string& folder, const std::string& oldName, const QString& newName);
 
 // Why a new name is refused.
 inline constexpr const char* kNotAPlainName = "A name cannot be empty, \".\" or \"..\", nor hold \"/\" or NUL";

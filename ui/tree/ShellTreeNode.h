@@ -12,9 +12,9 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
-#include "ShellDirectory.h"
-#include "ShellFolder.h"
-#include "ShellIcons.h"
+#include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellIcons.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "BitmapLoading.h"
+#include "ui/window/BitmapLoading.h"
 
 #include <mutex>
 #include <thread>

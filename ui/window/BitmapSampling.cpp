@@ -1,8 +1,8 @@
-#include "BitmapSampling.h"
+#include "ui/window/BitmapSampling.h"
 
 #include <vector>
 
-#include "ColorToRgb.h"
+#include "ui/window/ColorToRgb.h"
 #include "convert/image/Stretch.h"
 
 namespace korvanix {

@@ -1,4 +1,4 @@
-#include "MainController.h"
+#include "ui/window/MainController.h"
 
 #include <iterator>
 

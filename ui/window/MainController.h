@@ -8,8 +8,8 @@
 
 #include <QString>
 
-#include "MainView.h"
-#include "ModuleState.h"
+#include "ui/window/MainView.h"
+#include "ui/window/ModuleState.h"
 
 namespace korvanix {
 

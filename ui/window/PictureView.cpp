@@ -1,15 +1,15 @@
-#include "PictureView.h"
+#include "ui/window/PictureView.h"
 
 #include <QAccessibleWidget>
-#include <QFile>
 #include <QPainter>
 
-#include "BitmapLoading.h"
-#include "BitmapSampling.h"
+#include "ui/window/BitmapLoading.h"
+#include "ui/window/BitmapSampling.h"
 #include "convert/icon/IconConversion.h"
-#include "IconToImage.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/ViewRect.h"
+#include "ui/window/BitmapSampling.h"
+#include "ui/window/IconToImage.h"
 
 namespace korvanix {
 

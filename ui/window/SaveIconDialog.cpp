@@ -1,4 +1,4 @@
-#include "SaveIconDialog.h"
+#include "ui/window/SaveIconDialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 
 #include <optional>
 
@@ -17,25 +17,36 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "AccessLetters.h"
-#include "BitmapButton.h"
-#include "BitmapTreeFilter.h"
-#include "DroppedBitmap.h"
-#include "HintTimer.h"
+#include "ui/window/AccessLetters.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/window/DroppedBitmap.h"
+#include "ui/window/HintTimer.h"
 #include "convert/icon/IconFile.h"
 #include "convert/icon/IconSizes.h"
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "SaveIconDialog.h"
-#include "SizeComboBox.h"
-#include "StoredPictures.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/window/SizeComboBox.h"
+#include "ui/window/StoredPictures.h"
 #include "Version.h"
-#include "WindowFont.h"
+#include "convert/icon/IconFile.h"
 #include "ui/common/BusyCursor.h"
 #include "ui/common/FailureMessage.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/tree/ShellTreeView.h"
+#include "ui/window/AccessLetters.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/window/DroppedBitmap.h"
+#include "ui/window/HintTimer.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/window/SizeComboBox.h"
+#include "ui/window/StoredPictures.h"
+#include "ui/window/WindowFont.h"
 
 namespace korvanix {
 

@@ -14,8 +14,8 @@
 #include <QString>
 #include <QVector>
 
-#include "MainController.h"
-#include "MainView.h"
+#include "ui/window/MainController.h"
+#include "ui/window/MainView.h"
 #include "ui/common/BusyCursor.h"
 
 class QAction;
