@@ -6,8 +6,9 @@
 # empty C process, an empty C++ process (loading the C++ runtime),
 # korvanix-convert --version, a 1-megapixel conversion and the job's floor
 # for that conversion (bench-job-floor: its rows read, the icon built and
-# written with one sync), each timed by hyperfine (median of START_RUNS runs,
-# default 300, after 30 warm-ups).
+# written with one sync), the last two also into a tmpfs folder (/dev/shm)
+# where making the icon durable costs nothing, each timed by hyperfine
+# (median of START_RUNS runs, default 300, after 30 warm-ups).
 #
 #   bench/compare-convert.sh [BUILD_DIR] [RUNS]
 #
@@ -121,12 +122,22 @@ ratio() {
 one_mp="$(awk '$1 == "rgb24-1mp" { print $2 }' "$scratch/list")"
 mkdir "$scratch/floor"
 cat "$one_mp" > /dev/null
+# The same conversion and floor in memory (tmpfs), where making the icon
+# durable costs nothing: what is left is the program's own cost.
+memory=()
+if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ] && in_memory="$(mktemp -d /dev/shm/korvanix-compare-XXXXXX)"; then
+    trap 'rm -rf "$scratch" "$in_memory"' EXIT
+    mkdir "$in_memory/floor"
+    cp "$one_mp" "$in_memory/1mp.bmp"
+    memory=(--command-name "1 MP conversion, tmpfs" "$ours_program -s 64 -o $in_memory/start.ico $in_memory/1mp.bmp"
+        --command-name "job floor, 1 MP, tmpfs" "$build/bench-job-floor $in_memory/floor 64 $in_memory/1mp.bmp")
+fi
 hyperfine --shell=none --warmup 30 --runs "$start_runs" --export-json "$scratch/start.json" \
     --command-name "empty C process" "$build/bench-empty-c" \
     --command-name "empty C++ process" "$build/bench-empty-cxx" \
     --command-name "korvanix-convert --version" "$ours_program --version" \
     --command-name "1 MP conversion" "$ours_program -s 64 -o $scratch/start.ico $one_mp" \
-    --command-name "job floor, 1 MP" "$build/bench-job-floor $scratch/floor 64 $one_mp" > /dev/null
+    --command-name "job floor, 1 MP" "$build/bench-job-floor $scratch/floor 64 $one_mp" "${memory[@]}" > /dev/null
 echo "start on cores $KORVANIX_BENCH_PINNED; load average $(cut -d ' ' -f 1-3 /proc/loadavg); median of $start_runs runs (hyperfine)"
 "$python" - "$scratch/start.json" << 'PY'
 import json, sys
@@ -137,7 +148,8 @@ for name, r in results.items():
     print("%-28s %9.3f %9.3f %9.3f %8.2fx" % (name, r["median"] * 1e3, r["min"] * 1e3, (r["user"] + r["system"]) * 1e3,
                                           r["median"] / empty_c))
 print("Targets: --version within 1.3x of the empty C process, a 1 MP conversion within 2x of it. The conversion")
-print("and the job floor make the icon durable (fsync) in %s: that file system's cost is in both." % sys.argv[1].rsplit("/", 1)[0])
+print("and the job floor make the icon durable (fsync) in %s: that file system's cost is in both;" % sys.argv[1].rsplit("/", 1)[0])
+print("the tmpfs rows leave it out.")
 PY
 echo
 
