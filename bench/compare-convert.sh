@@ -137,7 +137,8 @@ hyperfine --shell=none --warmup 30 --runs "$start_runs" --export-json "$scratch/
     --command-name "empty C++ process" "$build/bench-empty-cxx" \
     --command-name "korvanix-convert --version" "$ours_program --version" \
     --command-name "1 MP conversion" "$ours_program -s 64 -o $scratch/start.ico $one_mp" \
-    --command-name "job floor, 1 MP" "$build/bench-job-floor $scratch/floor 64 $one_mp" "${memory[@]}" > /dev/null
+    --command-name "job floor, 1 MP" "$build/bench-job-floor $scratch/floor 64 $one_mp" "${memory[@]}" \
+    > /dev/null 2> "$scratch/hyperfine.log" || { cat "$scratch/hyperfine.log" >&2; exit 1; }
 echo "start on cores $KORVANIX_BENCH_PINNED; load average $(cut -d ' ' -f 1-3 /proc/loadavg); median of $start_runs runs (hyperfine)"
 "$python" - "$scratch/start.json" << 'PY'
 import json, sys
