@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -339,11 +341,13 @@ TEST_F(WindowCommands, ABitmapWhoseNameIsNotUtf8LoadsAndShowsWithAReplacementCha
     EXPECT_TRUE(started.Image1->HoldsBitmap());
 }
 
-// The names the save dialog's list shows.
+// The names the save dialog's list shows of the folder it is in; none while
+// it still shows another.
 QStringList ShownNames(const QFileDialog& dialog) {
     QStringList names;
     const auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
-    if (list == nullptr || list->model() == nullptr)
+    if (list == nullptr || list->model() == nullptr ||
+        list->rootIndex().data(QFileSystemModel::FilePathRole).toString() != dialog.directory().absolutePath())
         return names;
     for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
         names << list->model()->index(row, 0, list->rootIndex()).data().toString();
@@ -372,6 +376,12 @@ private:
 TEST_F(WindowCommands, ASaveFromACurrentFolderWhoseNameIsNotUtf8OpensAndSavesThere) {
     const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
     ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    // The temporary folder cannot remove a name it cannot decode: this one goes by its bytes.
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> removed(&folder, [](const QByteArray* made) {
+        for (const char* name : {"/marker.ico", "/korvanix.ico", "/second.ico"})
+            ::unlink((*made + name).constData());
+        ::rmdir(made->constData());
+    });
     ASSERT_EQ(::close(::open((folder + "/marker.ico").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)), 0);
     const InFolder inside(folder);
     form.ShellTreeView1Change(WriteSample("sample.bmp"));
@@ -385,8 +395,8 @@ TEST_F(WindowCommands, ASaveFromACurrentFolderWhoseNameIsNotUtf8OpensAndSavesThe
             // The folder's entries arrive from the dialog's own reader.
             static_cast<void>(
                 QTest::qWaitFor([&] { return (listed = ShownNames(dialog)).contains("marker.ico"); }, 10000));
-            if (std::string(name) != "korvanix.ico")  // else the proposed name
-                dialog.selectFile(QString::fromLatin1(name));
+            if (std::string(name) != "korvanix.ico")  // else the proposed name; typed as a user types it
+                dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(name));
             static_cast<QDialog&>(dialog).accept();
         });
         EXPECT_TRUE(listed.contains("marker.ico")) << listed.join(u',').toStdString();
