@@ -21,6 +21,10 @@ std::string SystemCallReason(const char* call, int error) {
     return std::string(call) + " failed: errno " + std::to_string(error);
 }
 
+EOSError SystemFailure(const char* call, int error) {
+    return EOSError(SystemErrorText(error), error, SystemCallReason(call, error));
+}
+
 std::string AbsolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <sched.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -48,7 +49,9 @@ int UsageError(const std::string& problem) {
 
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();
-    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const ParseResult parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                         std::getenv("POSIXLY_CORRECT") ? OperandOrder::EndOptions : OperandOrder::Anywhere);
     if (!parsed.error.empty())
         return UsageError(parsed.error);
     const CommandLine& commandLine = parsed.commandLine;

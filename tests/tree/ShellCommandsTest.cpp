@@ -14,6 +14,7 @@
 #include "ShellFolder.h"
 #include "ShellPaste.h"
 #include "ShellRename.h"
+#include "failure/Failure.h"
 
 namespace korvanix {
 namespace {
@@ -37,9 +38,9 @@ TEST_F(Commands, PasteSaysWhatFailedAndEachReasonOnce) {
         std::optional<QString> failure;
     } cases[] = {
         {{Path("a.bmp")}, std::nullopt},
-        {{Path("target")}, QStringLiteral("Paste of target failed\n") + kCopyIntoItself},
+        {{Path("target")}, QStringLiteral("Paste of target failed\n") + messages::kCopyIntoItself},
         {{Path("target"), Path("a.bmp"), Path("target")},
-         QStringLiteral("Paste of target, target failed\n") + kCopyIntoItself},
+         QStringLiteral("Paste of target, target failed\n") + messages::kCopyIntoItself},
     };
     for (const auto& row : cases)
         EXPECT_EQ(TShellCommands::Paste(row.sources, Path("target")), row.failure)
@@ -51,7 +52,8 @@ TEST_F(Commands, RenameRenamesTheItemOrSaysWhyNot) {
     TShellFolder item(&top, QStringLiteral("a.bmp"), QStringLiteral("a.bmp"), TShellFolder::TKind::File);
 
     EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("a.bmp")), std::nullopt);
-    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("target")), QStringLiteral("Rename to target failed"));
+    EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("target")),
+              QStringLiteral("Rename to target failed\n") + kNameTaken);
     EXPECT_EQ(item.RelativeID(), QStringLiteral("a.bmp"));
     EXPECT_EQ(TShellCommands::Rename(item, QStringLiteral("b.bmp")), std::nullopt);
     EXPECT_EQ(item.RelativeID(), QStringLiteral("b.bmp"));
@@ -64,18 +66,24 @@ TEST_F(Commands, RenameEntrySaysWhyARenameFailed) {
     const struct {
         const char* from;
         QString to;
-        std::optional<QString> reason;
+        std::optional<std::string> reason;
     } cases[] = {
-        {"a.bmp", QString(), QString::fromLatin1(kNotAPlainName)},
-        {"a.bmp", QStringLiteral(".."), QString::fromLatin1(kNotAPlainName)},
-        {"a.bmp", QStringLiteral("target/a.bmp"), QString::fromLatin1(kNotAPlainName)},
-        {"a.bmp", QStringLiteral("target"), QString::fromLatin1(kNameTaken)},
-        {"gone.bmp", QStringLiteral("b.bmp"), qt_error_string(ENOENT)},
+        {"a.bmp", QString(), kNotAPlainName},
+        {"a.bmp", QStringLiteral(".."), kNotAPlainName},
+        {"a.bmp", QStringLiteral("target/a.bmp"), kNotAPlainName},
+        {"a.bmp", QStringLiteral("target"), kNameTaken},
+        {"gone.bmp", QStringLiteral("b.bmp"), "No such file or directory"},
         {"a.bmp", QStringLiteral("b.bmp"), std::nullopt},
     };
-    for (const auto& row : cases)
-        EXPECT_EQ(RenameEntry(dir.path(), QString::fromLatin1(row.from), row.to), row.reason)
-            << row.from << " -> " << row.to.toStdString();
+    for (const auto& row : cases) {
+        std::optional<std::string> reason;
+        try {
+            RenameEntry(dir.path(), QString::fromLatin1(row.from), row.to);
+        } catch (const Exception& failure) {
+            reason = failure.Message();
+        }
+        EXPECT_EQ(reason, row.reason) << row.from << " -> " << row.to.toStdString();
+    }
     EXPECT_TRUE(QFile::exists(Path("b.bmp")));
     EXPECT_FALSE(QFile::exists(Path("a.bmp")));
 }

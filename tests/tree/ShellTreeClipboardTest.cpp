@@ -17,6 +17,7 @@
 #include "ShellDirectory.h"
 #include "ShellPaste.h"
 #include "TreeFixture.h"
+#include "failure/Messages.h"
 
 namespace korvanix::test {
 
@@ -90,7 +91,7 @@ TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/target/a (copy).bmp"))), "kept too");
     ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of target failed\n") + kCopyIntoItself});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of target failed\n") + messages::kCopyIntoItself});
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
 }
 
@@ -112,7 +113,7 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
 
     CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of y.bmp, with pipe failed\n") + kNotCopiedKind});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of y.bmp, with pipe failed\n") + messages::kNotCopiedKind});
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/y.bmp"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/with pipe/plain.bmp"))), "plain") << "the rest is copied";
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/with pipe/inner.bmp"))));
@@ -143,10 +144,14 @@ INSTANTIATE_TEST_SUITE_P(Names, FreeName,
                                            CopyNameCase{"free.bmp", "free.bmp"}));
 
 TEST_F(Clipboard, MoveToTrashPutsTheFileInTheDesktopTrashAndRemovesItsNode) {
-    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    // The home trash takes files on the home's file system only (a /tmp of
+    // its own gets a trash at its top): home is the test's folder here.
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME"), previousHome = qgetenv("HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
+    qputenv("HOME", QFile::encodeName(Root()));
     tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
-    qputenv("XDG_DATA_HOME", previous);
+    qputenv("XDG_DATA_HOME", previousData);
+    qputenv("HOME", previousHome);
 
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
     EXPECT_EQ(Node(QStringLiteral("a.bmp")), nullptr);

@@ -19,6 +19,7 @@
 #include "ShellDesktop.h"
 #include "ShellDirectory.h"
 #include "TreeFixture.h"
+#include "tests/support/TemporaryMount.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -289,6 +290,26 @@ TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
     ASSERT_EQ(lines.size(), 2) << failures.first().toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Move of a.bmp to Trash failed"));
     EXPECT_FALSE(lines[1].isEmpty());
+}
+
+TEST_F(Reading, AMoveToTrashOnAReadOnlyVolumeGivesThatReason) {
+    MakeFolder(QStringLiteral("volume"));
+    TemporaryMount volume(FileNameByteString(PathOf(QStringLiteral("volume"))));
+    if (!volume.IsMounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    MakeFile(QStringLiteral("volume/a.bmp"));
+    ASSERT_TRUE(volume.MakeReadOnly());
+    ShowTree();
+    ASSERT_NE(ExpandedNode(QStringLiteral("volume")), nullptr);
+    ASSERT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
+    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("volume/a.bmp")));
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Move of a.bmp to Trash failed\nRead-only file system")});
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("volume/a.bmp"))));
+    EXPECT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
 }
 
 }  // namespace

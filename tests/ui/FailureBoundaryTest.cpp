@@ -113,7 +113,7 @@ TEST_F(FailureBoundary, AFailingStartUpLoadIsReportedOnceAndTheWindowOpensInItsS
 TEST_F(FailureBoundary, TheTreesOwnFailuresReachTheReporter) {
     ShowWithTreeAtTheFolder();
     form.ShellTreeView1->RenameNode(form.ShellTreeView1->FindNode(good), QStringLiteral("broken.bmp"));
-    EXPECT_EQ(failures, QStringList{"Rename to broken.bmp failed"});
+    EXPECT_EQ(failures, QStringList{"Rename to broken.bmp failed\nAn entry of that name exists"});
 }
 
 }  // namespace

@@ -72,6 +72,14 @@ QByteArray FileNameBytes(const QString& name) {
     return bytes;
 }
 
+QString FileNameFromByteString(const std::string& bytes) {
+    return FileNameFromBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string FileNameByteString(const QString& name) {
+    return FileNameBytes(name).toStdString();
+}
+
 QString FileNameForDisplay(const QString& name) {
     QString shown;
     shown.reserve(name.size());

@@ -12,7 +12,8 @@
 #include "ShellFolder.h"
 #include "ShellPaste.h"
 #include "ShellRename.h"
-#include "ShellTrash.h"
+#include "failure/Failure.h"
+#include "fileio/Trash.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -22,6 +23,10 @@ namespace {
 // As the load failures do: what failed, then why on a second line.
 QString FailureText(const QString& what, const QString& reason) {
     return reason.isEmpty() ? what : what + u'\n' + reason;
+}
+
+QString ReasonOf(const Exception& failure) {
+    return QString::fromStdString(failure.Message());
 }
 
 }  // namespace
@@ -57,12 +62,14 @@ TShellCommands::TResult TShellCommands::Paste(const QStringList& sources, const 
     QStringList names;
     QStringList reasons;  // each once
     for (const QString& source : sources) {
-        const std::optional<QString> reason = CopyInto(source, folder);
-        if (!reason)
-            continue;
-        names << FileNameForDisplay(EntryNameOf(source));
-        if (!reason->isEmpty() && !reasons.contains(*reason))
-            reasons << *reason;
+        try {
+            CopyInto(source, folder);
+        } catch (const Exception& failure) {
+            names << FileNameForDisplay(EntryNameOf(source));
+            const QString reason = ReasonOf(failure);
+            if (!reason.isEmpty() && !reasons.contains(reason))
+                reasons << reason;
+        }
     }
     if (names.isEmpty())
         return std::nullopt;
@@ -75,9 +82,11 @@ TShellCommands::TResult TShellCommands::Rename(TShellFolder& item, const QString
     // is no new name, even where the shown name is not the name's bytes.
     if (!item.IsEntryOfFolder() || typedName == item.RelativeID() || typedName == FileNameForDisplay(item.RelativeID()))
         return std::nullopt;
-    // The refusal names the typed name only; why the rename failed is not shown.
-    if (RenameEntry(item.Parent()->PathName(), item.RelativeID(), typedName).has_value())
-        return RenameFailedText(typedName);
+    try {
+        RenameEntry(item.Parent()->PathName(), item.RelativeID(), typedName);
+    } catch (const Exception& failure) {
+        return RenameFailedText(typedName, ReasonOf(failure));
+    }
     item.Renamed(typedName);
     return std::nullopt;
 }
@@ -85,12 +94,14 @@ TShellCommands::TResult TShellCommands::Rename(TShellFolder& item, const QString
 TShellCommands::TResult TShellCommands::MoveToTrash(const TShellFolder& item) {
     if (!item.IsEntryOfFolder())
         return std::nullopt;
-    const std::optional<QString> reason = korvanix::MoveToTrash(item.PathName());
-    if (!reason)
-        return std::nullopt;
-    return FailureText(
-        QStringLiteral("Move of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" to Trash failed"),
-        *reason);
+    try {
+        korvanix::MoveToTrash(FileNameByteString(item.PathName()));
+    } catch (const Exception& failure) {
+        return FailureText(
+            QStringLiteral("Move of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" to Trash failed"),
+            ReasonOf(failure));
+    }
+    return std::nullopt;
 }
 
 }  // namespace korvanix

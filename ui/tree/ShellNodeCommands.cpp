@@ -59,8 +59,14 @@ TShellNodeCommands::TResult TShellNodeCommands::Rename(QTreeWidgetItem* node, co
         return std::nullopt;
     const QString before = folder->RelativeID();
     TResult refusal = TShellCommands::Rename(*folder, typedName);
-    if (folder->RelativeID() != before)
+    if (folder->RelativeID() != before) {
         node->setText(0, FileNameForDisplay(folder->RelativeID()));
+        // Every other node showing the folder hears of it as of a change.
+        if (TShellTreeNode* parent = AsShellNode(node->parent())) {
+            parent->PassNextListing();
+            nodes_.RelistFolder(folder->Parent()->PathName(), {});
+        }
+    }
     watch_.FolderRenamed();
     return refusal;
 }
@@ -70,9 +76,13 @@ TShellNodeCommands::TResult TShellNodeCommands::MoveToTrash(QTreeWidgetItem* nod
     if (folder == nullptr || !folder->IsEntryOfFolder())
         return std::nullopt;
     const QString path = folder->PathName();
+    const QString parentPath = folder->Parent()->PathName();
     TResult failure = TShellCommands::MoveToTrash(*folder);
-    if (!failure && !EntryExists(path))
+    if (!failure && !EntryExists(path)) {
         removeNode_(node);
+        // Every node showing the folder hears of it as of a change.
+        nodes_.RelistFolder(parentPath, {});
+    }
     return failure;
 }
 

@@ -229,7 +229,7 @@ void TShellNodeModel::Listed(const QString& folder, const TFolderId& id,
     std::vector<TShellEntry> listed = entries ? std::move(*entries) : std::vector<TShellEntry>();
     for (size_t i = 0; i < showing.size(); ++i) {
         TShellTreeNode* node = NodeOf(showing[i]);
-        if (node == nullptr || (node->NeedsListing() && !node->BeingListed()))
+        if (node == nullptr || (node->NeedsListing() && !node->BeingListed()) || node->TakePassNextListing())
             continue;
         if (!node->Folder()->FolderId().known)
             node->Folder()->SetFolderId(id);

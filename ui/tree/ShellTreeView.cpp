@@ -208,6 +208,10 @@ void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
     {
         TSelectionReport::Nested nested(report_);
         const bool selectionInBranch = IsInBranch(currentItem(), node);
+        // The selection goes up to the folder that held the node, never on
+        // to a neighbour, which may show an entry that is gone too.
+        if (selectionInBranch && node->parent() != nullptr)
+            setCurrentItem(node->parent());
         const int movesBefore = report_.Moves();
         delete node;
         // A selection below the removed node is dropped without a report.

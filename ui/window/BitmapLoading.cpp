@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "convert/icon/IconSizes.h"
+
 namespace korvanix {
 
 // What the readers and the window thread share: where results go (none once

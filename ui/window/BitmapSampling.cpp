@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ColorToRgb.h"
-#include "convert/sampling/Stretch.h"
+#include "convert/image/Stretch.h"
 
 namespace korvanix {
 

@@ -2,18 +2,19 @@
 
 #include <iterator>
 
+#include "convert/icon/IconSizes.h"
+
 namespace korvanix {
 
 namespace {
-constexpr int kSizes[] = {16, 32, 48, 64};
 constexpr int kDefaultSize = 32;
 constexpr int kDefaultSizeIndex = 1;
 }  // namespace
 
 int IconSizeForIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(std::size(kSizes)))
+    if (index < 0 || index >= static_cast<int>(std::size(kIconSides)))
         return 0;
-    return kSizes[index];
+    return kIconSides[std::size_t(index)];
 }
 
 MainController::MainController(MainView& view, ModuleState& state) : view_(view), state_(state) {}

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include "convert/icon/Icon.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
 
 namespace korvanix {

@@ -23,6 +23,7 @@
 #include "DroppedBitmap.h"
 #include "HintTimer.h"
 #include "convert/icon/IconFile.h"
+#include "convert/icon/IconSizes.h"
 #include "ModuleState.h"
 #include "PictureView.h"
 #include "SaveIconDialog.h"
@@ -186,9 +187,10 @@ void TForm1::BuildRightPane(QWidget* parent) {
     BitBtn2->SetGlyph(LoadClearAllGlyph());
     BitBtn3->SetGlyph(ImageList1.value(kGlyphSaveActive));
 
-    ComboBox1 = new SizeComboBox(
-        {QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"), QStringLiteral("64x64")},
-        QStringLiteral("32x32"), 13, Panel3);
+    QStringList sizeItems;
+    for (const int side : kIconSides)
+        sizeItems.append(QStringLiteral("%1x%1").arg(side));
+    ComboBox1 = new SizeComboBox(sizeItems, QStringLiteral("32x32"), 13, Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(320, 25, 65, 21);
     ComboBox1->setToolTip(QStringLiteral("Select the icon size"));
