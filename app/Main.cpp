@@ -12,7 +12,7 @@
 #include "app/ErrorBox.h"
 #include "app/HelpAndVersion.h"
 #include "app/ReportFailure.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 
 int main(int argc, char* argv[]) {
     // After a leading "--" nothing is an option: the toolkit sees neither it

@@ -30,7 +30,7 @@
 #include <QTemporaryDir>
 
 #include "ui/window/PictureView.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "ui/tree/ShellTreeNode.h"
 #include "ui/tree/ShellTreeView.h"
 #include "tests/ui/TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 #include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {

@@ -11,7 +11,7 @@
 #include "ui/window/PictureView.h"
 #include "ui/tree/ShellTreeView.h"
 #include "tests/ui/TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 #include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {

@@ -31,7 +31,7 @@
 #include "ui/window/SaveIconDialog.h"
 #include "ui/window/SizeComboBox.h"
 #include "tests/ui/TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 #include "tests/ui/WaitForLoad.h"
 #include "ui/common/FileNames.h"
 

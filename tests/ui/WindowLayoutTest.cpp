@@ -17,7 +17,7 @@
 #include "ui/window/HintTimer.h"
 #include "ui/window/PictureView.h"
 #include "ui/window/SizeComboBox.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 #include "ui/common/WindowPlacement.h"
 
 namespace korvanix::test {

@@ -12,7 +12,7 @@
 #include "ui/window/ModuleState.h"
 #include "ui/window/PictureView.h"
 #include "tests/ui/TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 #include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/window/SizeComboBox.h"
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 
 namespace korvanix::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "SaveFolder.h"
+#include "ui/window/SaveFolder.h"
 
 #include "fileio/FolderHandle.h"
 #include "ui/common/FileNames.h"

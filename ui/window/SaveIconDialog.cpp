@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTreeView>
 
-#include "SaveFolder.h"
+#include "ui/window/SaveFolder.h"
 #include "ui/common/WindowPlacement.h"
 
 namespace korvanix {
