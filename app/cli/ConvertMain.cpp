@@ -1,8 +1,8 @@
 // korvanix-convert: the headless converter for scripts and batches.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -11,9 +11,10 @@
 #include "BatchConversion.h"
 #include "CommandLine.h"
 #include "InterruptCleanup.h"
-#include "StandardDescriptors.h"
 #include "StandardStreams.h"
 #include "Version.h"
+#include "failure/Messages.h"
+#include "fileio/StandardDescriptors.h"
 
 using namespace korvanix::cli;
 
@@ -24,7 +25,7 @@ namespace {
 int FinishAnswer() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
-    std::fprintf(stderr, "korvanix-convert: write error: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "korvanix-convert: %s\n", korvanix::WriteErrorText(errno).c_str());
     return 1;
 }
 
@@ -37,7 +38,10 @@ int UsageError(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    OpenClosedStandardDescriptors();
+    korvanix::OpenClosedStandardDescriptors();
+    // A write past the file size limit fails (EFBIG) and is told as such,
+    // instead of the signal ending the process in silence.
+    std::signal(SIGXFSZ, SIG_IGN);
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty())
         return UsageError(parsed.error);

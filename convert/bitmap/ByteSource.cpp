@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-
-#include "fileio/OpenRegularFile.h"
-#include "fileio/ReadWrite.h"
 
 #include "failure/Failure.h"
-#include "fileio/SystemError.h"
+#include "fileio/OpenRegularFile.h"
+#include "fileio/ReadWrite.h"
 
 namespace korvanix {
 
@@ -50,14 +47,7 @@ void SetAfterOpenHookForTests(void (*hook)(const std::string& path)) {
 }
 
 FileSource::FileSource(const std::string& path) {
-    OpenedFile file = OpenRegularFile(path.c_str(), O_RDONLY);
-    if (file.error != 0 && file.failedCall)
-        throw EFOpenError(CannotOpenFileMessage(path, file.error), SystemCallReason(file.failedCall, file.error));
-    if (file.error != 0)
-        throw EFOpenError(CannotOpenFileMessage(path, file.error), "the path names a folder");
-    if (file.notRegular)
-        throw EFOpenError(CannotOpenFileMessage(path, messages::kNotRegularFile),
-                          "the path names a device, pipe or socket");
+    OpenedFile file = OpenRegularFile(path, Access::Read);
     descriptor_ = std::move(file.descriptor);
     opened_ = file.status;
     size_ = opened_.st_size > 0 ? std::uint64_t(opened_.st_size) : 0;
@@ -70,13 +60,11 @@ FileSource::FileSource(const std::string& path) {
 void FileSource::HoldWholeFile() {
     std::uint8_t chunk[16384];
     for (;;) {
-        const ssize_t got = ReadAll(descriptor_.Get(), chunk, sizeof chunk);
-        if (got < 0)
-            throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+        const std::size_t got = ReadAll(descriptor_.Get(), chunk, sizeof chunk);
         held_.insert(held_.end(), chunk, chunk + got);
         if (held_.size() > kMostUnsizedBytes)
             throw EReadError(messages::kStreamRead, "a file without a size holds more than 64 MiB");
-        if (std::size_t(got) < sizeof chunk)
+        if (got < sizeof chunk)
             break;
     }
     size_ = held_.size();
@@ -86,27 +74,23 @@ void FileSource::HoldWholeFile() {
 std::size_t FileSource::Read(void* destination, std::size_t count) {
     if (heldSource_)
         return heldSource_->Read(destination, count);
-    const ssize_t got = ReadAll(descriptor_.Get(), destination, count);
-    if (got < 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
-    return std::size_t(got);
+    return ReadAll(descriptor_.Get(), destination, count);
 }
 
 std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
     if (heldSource_)
         return heldSource_->ReadAt(offset, destination, count);
-    const ssize_t got = ReadAllAt(descriptor_.Get(), offset, destination, count);
-    if (got < 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("pread", errno));
-    return std::size_t(got);
+    return ReadAllAt(descriptor_.Get(), offset, destination, count);
 }
 
 void FileSource::ConfirmUnchanged() const {
     if (heldSource_)
         return;  // the bytes are all held: one state of the file
     struct stat now {};
-    if (::fstat(descriptor_.Get(), &now) != 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("fstat", errno));
+    if (::fstat(descriptor_.Get(), &now) != 0) {
+        const int error = errno;
+        throw EReadError(messages::kStreamRead, SystemCallReason("fstat", error), error);
+    }
     if (now.st_size != opened_.st_size || !SameTime(now.st_mtim, opened_.st_mtim) ||
         !SameTime(now.st_ctim, opened_.st_ctim))
         throw EReadError(messages::kStreamRead, "the file changed while it was read");

@@ -14,6 +14,7 @@
 #include "ShellFolder.h"
 #include "ShellPaste.h"
 #include "ShellRename.h"
+#include "failure/Messages.h"
 
 namespace korvanix {
 namespace {
@@ -37,9 +38,9 @@ TEST_F(Commands, PasteSaysWhatFailedAndEachReasonOnce) {
         std::optional<QString> failure;
     } cases[] = {
         {{Path("a.bmp")}, std::nullopt},
-        {{Path("target")}, QStringLiteral("Paste of target failed\n") + kCopyIntoItself},
+        {{Path("target")}, QStringLiteral("Paste of target failed\n") + messages::kCopyIntoItself},
         {{Path("target"), Path("a.bmp"), Path("target")},
-         QStringLiteral("Paste of target, target failed\n") + kCopyIntoItself},
+         QStringLiteral("Paste of target, target failed\n") + messages::kCopyIntoItself},
     };
     for (const auto& row : cases)
         EXPECT_EQ(TShellCommands::Paste(row.sources, Path("target")), row.failure)
@@ -66,10 +67,10 @@ TEST_F(Commands, RenameEntrySaysWhyARenameFailed) {
         QString to;
         std::optional<QString> reason;
     } cases[] = {
-        {"a.bmp", QString(), QString::fromLatin1(kNotAPlainName)},
-        {"a.bmp", QStringLiteral(".."), QString::fromLatin1(kNotAPlainName)},
-        {"a.bmp", QStringLiteral("target/a.bmp"), QString::fromLatin1(kNotAPlainName)},
-        {"a.bmp", QStringLiteral("target"), QString::fromLatin1(kNameTaken)},
+        {"a.bmp", QString(), QString::fromLatin1(messages::kNotAPlainName)},
+        {"a.bmp", QStringLiteral(".."), QString::fromLatin1(messages::kNotAPlainName)},
+        {"a.bmp", QStringLiteral("target/a.bmp"), QString::fromLatin1(messages::kNotAPlainName)},
+        {"a.bmp", QStringLiteral("target"), QString::fromLatin1(messages::kNameTaken)},
         {"gone.bmp", QStringLiteral("b.bmp"), qt_error_string(ENOENT)},
         {"a.bmp", QStringLiteral("b.bmp"), std::nullopt},
     };

@@ -17,6 +17,7 @@
 #include "ShellDirectory.h"
 #include "ShellPaste.h"
 #include "TreeFixture.h"
+#include "failure/Messages.h"
 
 namespace korvanix::test {
 
@@ -90,7 +91,7 @@ TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/target/a (copy).bmp"))), "kept too");
     ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of target failed\n") + kCopyIntoItself});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of target failed\n") + messages::kCopyIntoItself});
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
 }
 
@@ -112,7 +113,7 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
 
     CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of y.bmp, with pipe failed\n") + kNotCopiedKind});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of y.bmp, with pipe failed\n") + messages::kNotCopiedKind});
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/y.bmp"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/with pipe/plain.bmp"))), "plain") << "the rest is copied";
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/with pipe/inner.bmp"))));

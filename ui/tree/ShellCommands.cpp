@@ -13,15 +13,20 @@
 #include "ShellPaste.h"
 #include "ShellRename.h"
 #include "ShellTrash.h"
+#include "failure/Messages.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
 
 namespace {
 
-// As the load failures do: what failed, then why on a second line.
-QString FailureText(const QString& what, const QString& reason) {
-    return reason.isEmpty() ? what : what + u'\n' + reason;
+// What failed, then why on a second line.
+QString FailureText(const std::string& what, const QString& why) {
+    return QString::fromStdString(WithWhy(what, why.toStdString()));
+}
+
+std::string ShownName(const TShellFolder& item) {
+    return FileNameForDisplay(item.DisplayName()).toStdString();
 }
 
 }  // namespace
@@ -39,8 +44,7 @@ TShellCommands::TResult TShellCommands::Open(const TShellFolder& item) {
         qWarning("Cannot return to the working folder");
     if (opened)
         return std::nullopt;
-    return FailureText(QStringLiteral("Open of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" failed"),
-                       QString::fromLatin1(kNoOpenHandler));
+    return FailureText(OpenFailedMessage(ShownName(item)), QString::fromLatin1(messages::kNoOpenHandler));
 }
 
 TShellCommands::TResult TShellCommands::Copy(const TShellFolder& item) {
@@ -66,7 +70,7 @@ TShellCommands::TResult TShellCommands::Paste(const QStringList& sources, const 
     }
     if (names.isEmpty())
         return std::nullopt;
-    return FailureText(QStringLiteral("Paste of ") + names.join(QStringLiteral(", ")) + QStringLiteral(" failed"),
+    return FailureText(PasteFailedMessage(names.join(QStringLiteral(", ")).toStdString()),
                        reasons.join(QStringLiteral("; ")));
 }
 
@@ -88,9 +92,7 @@ TShellCommands::TResult TShellCommands::MoveToTrash(const TShellFolder& item) {
     const std::optional<QString> reason = korvanix::MoveToTrash(item.PathName());
     if (!reason)
         return std::nullopt;
-    return FailureText(
-        QStringLiteral("Move of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" to Trash failed"),
-        *reason);
+    return FailureText(MoveToTrashFailedMessage(ShownName(item)), *reason);
 }
 
 }  // namespace korvanix

@@ -13,9 +13,6 @@ namespace korvanix {
 
 class TShellFolder;
 
-// Why "Open" failed when the desktop offers no program for the entry.
-inline constexpr const char* kNoOpenHandler = "No program to open it is set up";
-
 class TShellCommands {
 public:
     using TResult = std::optional<QString>;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ShellFolder.h"
+#include "failure/Failure.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
 #include "ui/common/FileNames.h"
@@ -82,15 +83,16 @@ QSet<QString> HiddenNames(const QString& folder) {
     QSet<QString> names;
     // Opened without blocking and read only when it is a regular file, so
     // that a pipe or device of that name cannot stall the tree.
-    const QByteArray path = FileNameBytes(folder + QStringLiteral("/.hidden"));
-    const OpenedFile file = OpenRegularFile(path.constData(), O_RDONLY);
-    if (!file.descriptor.IsOpen())
-        return names;
     // A list longer than this is not a list of names; read no more of it.
     constexpr std::size_t kMaxHiddenFileBytes = 1 << 20;
     QByteArray content(qsizetype(kMaxHiddenFileBytes), Qt::Uninitialized);
-    const ssize_t got = ReadAll(file.descriptor.Get(), content.data(), kMaxHiddenFileBytes);
-    content.truncate(got > 0 ? qsizetype(got) : 0);
+    try {
+        const OpenedFile file =
+            OpenRegularFile(FileNameBytes(folder + QStringLiteral("/.hidden")).toStdString(), Access::Read);
+        content.truncate(qsizetype(ReadAll(file.descriptor.Get(), content.data(), kMaxHiddenFileBytes)));
+    } catch (const Exception&) {
+        return names;  // no list, or none that can be read: nothing is hidden
+    }
     for (const QByteArray& line : content.split('\n')) {
         QByteArray name = line;
         if (name.endsWith('\r'))

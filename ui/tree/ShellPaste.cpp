@@ -19,6 +19,7 @@
 
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
+#include "failure/Failure.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
 #include "ui/common/FileNames.h"
@@ -48,23 +49,23 @@ bool IsInside(const QString& path, const QString& folder) {
            (canonicalPath == canonicalFolder || IsPathBelow(canonicalPath, canonicalFolder));
 }
 
+QString ErrorText(int error) {
+    return QString::fromStdString(SystemErrorText(error != 0 ? error : EIO));
+}
+
 // The system's text for the error just met; errno is read before anything
 // else can change it.
 QString SystemReason() {
-    const int error = errno;
-    return qt_error_string(error != 0 ? error : EIO);
+    return ErrorText(errno);
 }
 
-bool CopyBytes(int from, int to) {
+void CopyBytes(int from, int to) {
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ReadAll(from, buffer, sizeof buffer);
-        if (got <= 0)
-            return got == 0;
-        if (!WriteAll(to, buffer, std::size_t(got)))
-            return false;
-        if (std::size_t(got) < sizeof buffer)
-            return true;
+        const std::size_t got = ReadAll(from, buffer, sizeof buffer);
+        WriteAll(to, buffer, got);
+        if (got < sizeof buffer)
+            return;
     }
 }
 
@@ -72,25 +73,27 @@ bool CopyBytes(int from, int to) {
 // that took the file's place since it was looked at cannot stall the copy.
 // A copy that fails part way is removed.
 std::optional<QString> CopyRegularFile(const QString& source, const QString& target) {
-    const OpenedFile from = OpenRegularFile(FileNameBytes(source).constData(), O_RDONLY, Links::DoNotFollow);
-    if (from.notRegular || from.error == EISDIR)
-        return QString::fromLatin1(kNotCopiedKind);
-    if (from.error != 0)
-        return qt_error_string(from.error);
+    OpenedFile from;
+    try {
+        from = OpenRegularFile(FileNameBytes(source).toStdString(), Access::Read, Links::DoNotFollow);
+    } catch (const Exception& refusal) {
+        if (refusal.Error() == 0 || refusal.Error() == EISDIR)
+            return QString::fromLatin1(messages::kNotCopiedKind);
+        return ErrorText(refusal.Error());
+    }
     const QByteArray targetBytes = FileNameBytes(target);
     FileDescriptor to(
         ::open(targetBytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, from.status.st_mode & 07777));
     if (!to.IsOpen())
         return SystemReason();
-    errno = 0;
-    std::optional<QString> failure;
-    if (!CopyBytes(from.descriptor.Get(), to.Get()))
-        failure = SystemReason();
-    if (!to.Close() && !failure)
-        failure = SystemReason();
-    if (failure)
+    try {
+        CopyBytes(from.descriptor.Get(), to.Get());
+        to.Close();
+    } catch (const Exception& failure) {
         ::unlink(targetBytes.constData());
-    return failure;
+        return ErrorText(failure.Error());
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> CopyLink(const QString& source, const QString& target) {
@@ -99,7 +102,7 @@ std::optional<QString> CopyLink(const QString& source, const QString& target) {
     if (length < 0)
         return SystemReason();
     if (length == static_cast<ssize_t>(sizeof destination))
-        return qt_error_string(ENAMETOOLONG);
+        return ErrorText(ENAMETOOLONG);
     if (symlink(QByteArray(destination, length).constData(), FileNameBytes(target).constData()) != 0)
         return SystemReason();
     return std::nullopt;
@@ -140,7 +143,7 @@ std::optional<QString> CopyEntry(const QString& source, const QString& target) {
         return CopyFolder(source, target, status.st_mode);
     if (S_ISREG(status.st_mode))
         return CopyRegularFile(source, target);
-    return QString::fromLatin1(kNotCopiedKind);
+    return QString::fromLatin1(messages::kNotCopiedKind);
 }
 
 }  // namespace
@@ -189,7 +192,7 @@ std::optional<QString> CopyInto(const QString& source, const QString& folder) {
     if (lstat(FileNameBytes(source).constData(), &status) != 0)
         return SystemReason();
     if (S_ISDIR(status.st_mode) && IsInside(folder, source))
-        return QString::fromLatin1(kCopyIntoItself);
+        return QString::fromLatin1(messages::kCopyIntoItself);
     const QString name = EntryNameOf(source);
     return CopyEntry(source, JoinPath(folder, FreeCopyName(folder, name)));
 }

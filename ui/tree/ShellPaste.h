@@ -22,13 +22,9 @@ QString FreeCopyName(const QString& folder, const QString& name);
 
 // Copies a file or a whole folder into the folder under a free name. Nothing
 // when all was copied; else why not: the system's text for the first error
-// (a missing source among them), or one of the refusals below. A folder's
+// (a missing source among them), or messages::kNotCopiedKind for a pipe,
+// device or socket, or kCopyIntoItself for a folder copied into itself. A folder's
 // other entries are still copied after one fails, and what was copied stays.
 std::optional<QString> CopyInto(const QString& source, const QString& folder);
-
-// Why pipes, devices and sockets are not copied, and why a folder is not
-// copied into itself.
-inline constexpr const char* kNotCopiedKind = "Only files, folders and links can be copied";
-inline constexpr const char* kCopyIntoItself = "A folder cannot be copied into itself";
 
 }  // namespace korvanix

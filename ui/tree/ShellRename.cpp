@@ -9,6 +9,7 @@
 
 #include "ShellDirectory.h"
 #include "ShellFolder.h"
+#include "failure/Messages.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -22,18 +23,18 @@ std::optional<QString> RenameWithoutReplacing(const QString& from, const QString
     if (renameat2(AT_FDCWD, fromBytes.constData(), AT_FDCWD, toBytes.constData(), RENAME_NOREPLACE) == 0)
         return std::nullopt;
     if (errno != EINVAL && errno != ENOSYS)
-        return qt_error_string(errno);
+        return QString::fromStdString(SystemErrorText(errno));
     if (EntryExists(to))
-        return QString::fromLatin1(kNameTaken);
+        return QString::fromLatin1(messages::kNameTaken);
     if (rename(fromBytes.constData(), toBytes.constData()) == 0)
         return std::nullopt;
-    return qt_error_string(errno);
+    return QString::fromStdString(SystemErrorText(errno));
 }
 
 }  // namespace
 
 QString RenameFailedText(const QString& typedName) {
-    return QStringLiteral("Rename to ") + typedName + QStringLiteral(" failed");
+    return QString::fromStdString(RenameFailedMessage(typedName.toStdString()));
 }
 
 bool IsPlainEntryName(const QString& name) {
@@ -43,10 +44,10 @@ bool IsPlainEntryName(const QString& name) {
 
 std::optional<QString> RenameEntry(const QString& folder, const QString& oldName, const QString& newName) {
     if (!IsPlainEntryName(newName))
-        return QString::fromLatin1(kNotAPlainName);
+        return QString::fromLatin1(messages::kNotAPlainName);
     const QString to = JoinPath(folder, newName);
     if (EntryExists(to))
-        return QString::fromLatin1(kNameTaken);
+        return QString::fromLatin1(messages::kNameTaken);
     return RenameWithoutReplacing(JoinPath(folder, oldName), to);
 }
 

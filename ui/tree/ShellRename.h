@@ -16,11 +16,7 @@ QString RenameFailedText(const QString& typedName);
 bool IsPlainEntryName(const QString& name);
 
 // Renames folder/oldName to folder/newName. Nothing when it was renamed;
-// else why not: one of the refusals below, or the system's text.
+// else why not: messages::kNotAPlainName or kNameTaken, or the system's text.
 std::optional<QString> RenameEntry(const QString& folder, const QString& oldName, const QString& newName);
-
-// Why a new name is refused before the system is asked.
-inline constexpr const char* kNotAPlainName = "A name cannot be empty, \".\" or \"..\", nor hold \"/\" or NUL";
-inline constexpr const char* kNameTaken = "An entry of that name exists";
 
 }  // namespace korvanix

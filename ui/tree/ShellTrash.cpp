@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "ShellFolder.h"
+#include "failure/Failure.h"
 #include "fileio/FileDescriptor.h"
 #include "fileio/ReadWrite.h"
 #include "ui/common/FileNames.h"
@@ -47,9 +48,16 @@ bool MoveToHomeTrash(const QString& path) {
         return false;
     const QByteArray content = "[Trash Info]\nPath=" + FileNameBytes(path).toPercentEncoding("/") +
                                "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + "\n";
-    const bool written = WriteAll(info.Get(), content.constData(), static_cast<size_t>(content.size())) && info.Close();
     const QByteArray infoPath = trashBytes + "/info/" + claimed + ".trashinfo";
-    if (!written || ::rename(FileNameBytes(path).constData(), (trashBytes + "/files/" + claimed).constData()) != 0) {
+    try {
+        WriteAll(info.Get(), content.constData(), static_cast<size_t>(content.size()));
+        info.Close();
+    } catch (const Exception& failure) {
+        ::unlink(infoPath.constData());
+        errno = failure.Error();
+        return false;
+    }
+    if (::rename(FileNameBytes(path).constData(), (trashBytes + "/files/" + claimed).constData()) != 0) {
         ::unlink(infoPath.constData());
         return false;
     }
@@ -63,7 +71,7 @@ std::optional<QString> MoveToTrash(const QString& path) {
         errno = 0;
         if (MoveToHomeTrash(path))
             return std::nullopt;
-        return errno != 0 ? qt_error_string(errno) : QString();
+        return errno != 0 ? QString::fromStdString(SystemErrorText(errno)) : QString();
     }
     // The trash goes under the user's data folder, which must exist first.
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
