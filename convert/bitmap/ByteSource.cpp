@@ -1,12 +1,9 @@
 #include "convert/bitmap/ByteSource.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "failure/Failure.h"
-#include "fileio/OpenRegularFile.h"
-#include "fileio/ReadWrite.h"
 
 namespace korvanix {
 
@@ -36,21 +33,14 @@ constexpr std::size_t kMostUnsizedBytes = 64u << 20;
 
 void (*afterOpenHook)(const std::string&) = nullptr;
 
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 }  // namespace
 
 void SetAfterOpenHookForTests(void (*hook)(const std::string& path)) {
     afterOpenHook = hook;
 }
 
-FileSource::FileSource(const std::string& path) {
-    OpenedFile file = OpenRegularFile(path, Access::Read);
-    descriptor_ = std::move(file.descriptor);
-    opened_ = file.status;
-    size_ = opened_.st_size > 0 ? std::uint64_t(opened_.st_size) : 0;
+FileSource::FileSource(const std::string& path) : file_(path) {
+    size_ = file_.Status().st_size > 0 ? std::uint64_t(file_.Status().st_size) : 0;
     if (afterOpenHook)
         afterOpenHook(path);
     if (size_ == 0)
@@ -60,7 +50,7 @@ FileSource::FileSource(const std::string& path) {
 void FileSource::HoldWholeFile() {
     std::uint8_t chunk[16384];
     for (;;) {
-        const std::size_t got = ReadAll(descriptor_.Get(), chunk, sizeof chunk);
+        const std::size_t got = file_.Read(chunk, sizeof chunk);
         held_.insert(held_.end(), chunk, chunk + got);
         if (held_.size() > kMostUnsizedBytes)
             throw EReadError(messages::kStreamRead, "a file without a size holds more than 64 MiB");
@@ -74,26 +64,19 @@ void FileSource::HoldWholeFile() {
 std::size_t FileSource::Read(void* destination, std::size_t count) {
     if (heldSource_)
         return heldSource_->Read(destination, count);
-    return ReadAll(descriptor_.Get(), destination, count);
+    return file_.Read(destination, count);
 }
 
 std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
     if (heldSource_)
         return heldSource_->ReadAt(offset, destination, count);
-    return ReadAllAt(descriptor_.Get(), offset, destination, count);
+    return file_.ReadAt(offset, destination, count);
 }
 
 void FileSource::ConfirmUnchanged() const {
     if (heldSource_)
         return;  // the bytes are all held: one state of the file
-    struct stat now {};
-    if (::fstat(descriptor_.Get(), &now) != 0) {
-        const int error = errno;
-        throw EReadError(messages::kStreamRead, SystemCallReason("fstat", error), error);
-    }
-    if (now.st_size != opened_.st_size || !SameTime(now.st_mtim, opened_.st_mtim) ||
-        !SameTime(now.st_ctim, opened_.st_ctim))
-        throw EReadError(messages::kStreamRead, "the file changed while it was read");
+    file_.ConfirmUnchanged();
 }
 
 }  // namespace korvanix

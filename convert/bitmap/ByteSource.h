@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
-#include "fileio/FileDescriptor.h"
+#include "fileio/SteadyFile.h"
 
 namespace korvanix {
 
@@ -52,16 +51,14 @@ public:
     std::uint64_t Size() const override { return size_; }
     std::size_t Read(void* destination, std::size_t count) override;
     std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) override;
-    // Raises EReadError when the file's size, modification or change time
-    // differs from what it was when opened: another program wrote it while
-    // it was read.
+    // Raises EReadError when another program may have written the file
+    // while it was read (see SteadyFile).
     void ConfirmUnchanged() const override;
 
 private:
     void HoldWholeFile();
 
-    FileDescriptor descriptor_;
-    struct stat opened_ {};
+    SteadyFile file_;
     std::uint64_t size_ = 0;
     std::vector<std::uint8_t> held_;            // the bytes of a file without a size
     std::unique_ptr<MemorySource> heldSource_;  // reads them
