@@ -13,15 +13,20 @@
 #include "app/HelpAndVersion.h"
 #include "app/ReportFailure.h"
 #include "ui/window/Unit1.h"
+#include "failure/Messages.h"
+#include "fileio/StandardDescriptors.h"
 
 int main(int argc, char* argv[]) {
+    // The toolkit opens files of its own from the start; none may take the
+    // place of a closed standard output and receive the answer to --version.
+    korvanix::OpenClosedStandardDescriptors();
     // After a leading "--" nothing is an option: the toolkit sees neither it
     // nor the bitmap after it.
     const std::optional<QByteArray> afterOptionsEnd = korvanix::ArgumentAfterOptionsEnd(argc, argv);
     int toolkitArgc = afterOptionsEnd ? 1 : argc;
     korvanix::AnswerHelpOrVersion(toolkitArgc, argv);
     if (!korvanix::DisplayAvailable(toolkitArgc, argv)) {
-        std::fputs(korvanix::kNoDisplayLine, stderr);
+        std::fprintf(stderr, "korvanix: %s\n", korvanix::messages::kNoDisplay);
         return 1;
     }
 

@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "fileio/SystemError.h"
+#include "fileio/FileFailures.h"
+#include "fileio/AbsolutePath.h"
 #include "ui/common/FileNames.h"
 #include "ui/tree/ShellBranchLines.h"
 #include "ui/tree/ShellContextMenu.h"
