@@ -16,6 +16,12 @@ ssize_t ReadAll(int descriptor, void* destination, std::size_t count);
 // The same from offset, leaving the position alone.
 ssize_t ReadAllAt(int descriptor, std::uint64_t offset, void* destination, std::size_t count);
 
+// Passes over up to count bytes at the descriptor's position, keeping none:
+// a pipe's are moved to /dev/null without being copied, any other
+// descriptor's are read and dropped. Fewer only at the end; -1 with errno
+// set when a call fails.
+ssize_t SkipAll(int descriptor, std::uint64_t count);
+
 // Writes all size bytes at the descriptor's position; false with errno set
 // when a write fails or writes nothing.
 bool WriteAll(int descriptor, const void* data, std::size_t size);
