@@ -34,6 +34,10 @@ for program in "${programs[@]}"; do
         exit 2
     fi
 done
+if [ ! -x /usr/bin/time ]; then
+    echo "$0: /usr/bin/time is not installed (apt-get install time)" >&2
+    exit 2
+fi
 pin=()
 if command -v taskset > /dev/null && taskset -c 2,3 true 2> /dev/null; then
     pin=(taskset -c 2,3)
