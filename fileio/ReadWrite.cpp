@@ -42,26 +42,19 @@ ssize_t ReadAllAt(int descriptor, std::uint64_t offset, void* destination, std::
 
 ssize_t SkipAll(int descriptor, std::uint64_t count) {
     static const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    std::uint64_t done = 0;
     bool splicing = null >= 0;
     std::uint8_t dropped[65536];
-    while (done < count) {
-        const std::size_t step = std::size_t(std::min<std::uint64_t>(count - done, sizeof dropped));
-        const ssize_t moved = splicing ? ::splice(descriptor, nullptr, null, nullptr, step, SPLICE_F_MOVE)
-                                       : ::read(descriptor, dropped, step);
-        if (moved < 0 && splicing && errno == EINVAL) {
+    const auto total = std::size_t(count);
+    return MoveAll(total, [&](std::size_t done) -> ssize_t {
+        const std::size_t step = std::min(total - done, sizeof dropped);
+        if (splicing) {
+            const ssize_t moved = ::splice(descriptor, nullptr, null, nullptr, step, SPLICE_F_MOVE);
+            if (moved >= 0 || errno != EINVAL)
+                return moved;
             splicing = false;  // not a pipe
-            continue;
         }
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0)
-            return -1;
-        if (moved == 0)
-            break;
-        done += std::uint64_t(moved);
-    }
-    return ssize_t(done);
+        return ::read(descriptor, dropped, step);
+    });
 }
 
 bool WriteAll(int descriptor, const void* data, std::size_t size) {
