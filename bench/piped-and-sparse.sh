@@ -15,7 +15,8 @@
 #                  bytes of data: through its path (its rows are holes)
 # Each command runs RUNS times (default 3) after one warm-up; the table shows
 # the median wall time (for a pipe, until the converter ends), the mean CPU
-# time of the converter (user and system) and its largest resident size.
+# time of the converter (user and system) and its largest resident size; a
+# converter that refuses the bitmap is marked "refused".
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -33,6 +34,10 @@ for program in "${programs[@]}"; do
         exit 2
     fi
 done
+if [ ! -x /usr/bin/time ]; then
+    echo "$0: /usr/bin/time is not installed (apt-get install time)" >&2
+    exit 2
+fi
 pin=()
 if command -v taskset > /dev/null && taskset -c 2,3 true 2> /dev/null; then
     pin=(taskset -c 2,3)
@@ -82,9 +87,7 @@ with tempfile.NamedTemporaryFile("r") as peak_file:
         else:
             status = subprocess.call(timed + [source], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wall = time.monotonic() - start
-        if status != 0:
-            print("refused")
-            sys.exit(0)
+        refused = status != 0
         peak_file.seek(0)
         kib, user, system = peak_file.read().split()[-3:]
         if i == 0:
@@ -92,7 +95,8 @@ with tempfile.NamedTemporaryFile("r") as peak_file:
         walls.append(wall * 1000)
         cpus.append((float(user) + float(system)) * 1000)
         peak = max(peak, int(kib) / 1024)
-print(f"{statistics.median(walls):10.1f} ms {statistics.mean(cpus):10.1f} ms {peak:8.1f} MiB")
+print(f"{statistics.median(walls):10.1f} ms {statistics.mean(cpus):10.1f} ms {peak:8.1f} MiB" +
+      ("  refused" if refused else ""))
 EOF
 }
 

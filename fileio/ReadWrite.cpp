@@ -1,5 +1,6 @@
 #include "fileio/ReadWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -61,6 +62,23 @@ std::size_t ReadAllAt(int descriptor, std::uint64_t offset, void* destination, s
     auto* out = static_cast<std::uint8_t*>(destination);
     return Read("pread", count,
                 [&](std::size_t done) { return ::pread(descriptor, out + done, count - done, off_t(offset + done)); });
+}
+
+std::size_t SkipAll(int descriptor, std::uint64_t count) {
+    static const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    bool splicing = null >= 0;
+    std::uint8_t dropped[65536];
+    const auto total = std::size_t(count);
+    return Read("splice or read", total, [&](std::size_t done) -> ssize_t {
+        const std::size_t step = std::min(total - done, sizeof dropped);
+        if (splicing) {
+            const ssize_t moved = ::splice(descriptor, nullptr, null, nullptr, step, SPLICE_F_MOVE);
+            if (moved >= 0 || errno != EINVAL)
+                return moved;
+            splicing = false;  // not a pipe
+        }
+        return ::read(descriptor, dropped, step);
+    });
 }
 
 void WriteAll(int descriptor, const void* data, std::size_t size) {

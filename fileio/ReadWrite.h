@@ -14,6 +14,12 @@ std::size_t ReadAll(int descriptor, void* destination, std::size_t count);
 // The same from offset, leaving the position alone.
 std::size_t ReadAllAt(int descriptor, std::uint64_t offset, void* destination, std::size_t count);
 
+// Passes over up to count bytes at the descriptor's position, keeping none:
+// a pipe's are moved to /dev/null without being copied, any other
+// descriptor's are read and dropped. Fewer only at the end. Raises
+// EReadError "Stream read error" when a call fails.
+std::size_t SkipAll(int descriptor, std::uint64_t count);
+
 // Writes all size bytes at the descriptor's position. Raises EWriteError
 // "Stream write error" when a write fails or takes nothing (ENOSPC then).
 void WriteAll(int descriptor, const void* data, std::size_t size);

@@ -234,12 +234,12 @@ bool ReadFileHeader(ByteSource& source, Reader& reader) {
         return false;
     if (!source.Size()) {
         // A stream tells that it is empty only by ending.
-        const std::size_t got = source.Read(bytes, 2);
+        const std::size_t got = source.Read(bytes, 1);
         if (got == 0)
             return false;
-        if (got < 2)
-            CutShort("file header", got, sizeof bytes);
-        reader.Read(bytes + 2, sizeof bytes - 2, "file header");
+        const std::size_t rest = source.Read(bytes + 1, sizeof bytes - 1);
+        if (rest < sizeof bytes - 1)
+            CutShort("file header", 1 + rest, sizeof bytes);
     } else {
         reader.Read(bytes, sizeof bytes, "file header");
     }

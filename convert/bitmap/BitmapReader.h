@@ -17,7 +17,9 @@ struct PixelLayout {
     int runLengthBits = 0;     // 8 for BI_RLE8, 4 for BI_RLE4, 0 uncompressed
     std::size_t rowSize = 0;   // bytes of one stored row; 0 for run-length data
     std::uint64_t offset = 0;  // where the pixel data starts in the source
-    std::uint64_t size = 0;    // pixel bytes to read: what the header gives, at most what the source holds
+    // Pixel bytes to read: what the header gives, at most what the source
+    // holds where its size is known (a stream may end sooner).
+    std::uint64_t size = 0;
 };
 
 // Reads the headers, colour masks and colour table from the start of source,

@@ -135,9 +135,10 @@ std::size_t StreamSource::ReadAt(std::uint64_t offset, void* destination, std::s
         throw std::logic_error("a stream is read in order: " + std::to_string(offset) + " is behind " +
                                std::to_string(taken_));
     // The bytes up to offset go by without being kept.
-    std::uint8_t passed[65536];
-    while (taken_ < offset && !ended_)
-        Take(passed, std::size_t(std::min<std::uint64_t>(offset - taken_, sizeof passed)));
+    if (taken_ < offset && !ended_) {
+        taken_ += SkipAll(descriptor_, offset - taken_);
+        ended_ = taken_ < offset;
+    }
     return taken_ == offset ? Take(destination, count) : 0;
 }
 

@@ -1,4 +1,5 @@
-// The headless converter's way from a bitmap file to an icon. It reads only
+// The headless converter's way from a bitmap (a file, or a stream such as
+// standard input, read once in order) to an icon. It reads only
 // what the icon is made of: the sampled pixels of the sampled rows of an
 // uncompressed colour picture, the run-length stream once keeping only the
 // sampled pixels, and the rows of a one-bit picture once through the fold

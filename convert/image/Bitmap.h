@@ -29,7 +29,10 @@ public:
     TBitmap& operator=(const TBitmap& other) = default;
     ~TBitmap();
 
-    // Fills the image from a Windows bitmap file, or raises and leaves it as it was.
+    // Fills the image from a Windows bitmap file, or raises and leaves it as
+    // it was: the whole picture (WholeBitmap.h), which the tests and the
+    // benchmarks compare the converter's and the window's sampled readings
+    // with.
     void LoadFromFile(const std::string& path);
     // The same reader over bytes already in memory (stored pictures, fuzzing).
     void LoadFromMemory(const std::uint8_t* data, std::size_t size);
