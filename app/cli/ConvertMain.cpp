@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "Version.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
+#include "fileio/TemporaryFiles.h"
 
 using namespace korvanix::cli;
 
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     if (jobs == 0)
         jobs = std::max(1u, std::thread::hardware_concurrency());
     RemoveTemporariesOnInterrupt();
+    if (std::getenv("KORVANIX_TEST_NAMED_TEMPORARIES"))
+        korvanix::SetNamedTemporariesForTests(true);  // as where no unnamed files are offered
     const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);
     return ConvertAll(conversions, commandLine.size, jobs, commandLine.verbose) == 0 ? 0 : 1;
 }

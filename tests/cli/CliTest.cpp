@@ -538,6 +538,34 @@ TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
                          [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
 
+// Where temporaries must have names, a batch killed once they are written
+// leaves them behind; the next run into the folder removes them, as young
+// as they are, since no writer holds them any more.
+TEST(Converter, ARerunRemovesTheNamedTemporariesOfAKilledBatch) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "icons");
+    std::vector<std::string> arguments = {"-j", "2", "-o", "icons"};
+    for (int i = 0; i < 6; ++i) {
+        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
+        arguments.push_back("p" + std::to_string(i) + ".bmp");
+    }
+    const auto temporaries = [&] {
+        const std::vector<std::string> names = test::TempDir::EntriesOf(dir / "icons");
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& name) { return name.starts_with(".korvanix-"); });
+    };
+    const Outcome killed = RunConverter(dir, arguments, [] {
+        ::setenv("KORVANIX_TEST_NAMED_TEMPORARIES", "1", 1);
+        ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(SIGKILL).c_str(), 1);
+    });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_GE(temporaries(), 1);
+    const Outcome rerun = RunConverter(dir, {"-o", "icons", "p0.bmp"});
+    EXPECT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(test::ReadFile(dir / "icons/p0.ico"), ExpectedIcon(32));
+}
+
 // /proc/self/status reads as size 0 but holds text: it is refused as no
 // bitmap, and no icon is written.
 TEST(Converter, AFileWhoseSizeReadsAsZeroIsReadToLearnWhatItHolds) {
