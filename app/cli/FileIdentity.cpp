@@ -1,16 +1,30 @@
 #include "FileIdentity.h"
 
+#include <cstdlib>
 #include <set>
-#include <utility>
 #include <sys/stat.h>
+#include <utility>
 
 namespace korvanix::cli {
+
+namespace {
+
+// For tests: paths under this folder are seen as through another view of
+// it, with another device.
+const char* OtherViewForTests() {
+    static const char* const folder = std::getenv("KORVANIX_TEST_OTHER_VIEW");
+    return folder;
+}
+
+}  // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
+    if (const char* view = OtherViewForTests(); view && path.starts_with(std::string(view) + "/"))
+        status.st_dev = ~status.st_dev;
+    return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
 }
 
 std::size_t CountDistinctFiles(const std::vector<std::string>& paths) {

@@ -1,11 +1,14 @@
-// A file however it is named: its device and inode, links followed.
+// A file however it is named: its device and inode, links followed, and
+// what shows it through another view of its folder.
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <tuple>
 #include <vector>
 
 namespace korvanix::cli {
@@ -13,7 +16,14 @@ namespace korvanix::cli {
 struct FileIdentity {
     dev_t device;
     ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
+    // The size and times, which a second view of the folder (a bind-style
+    // FUSE mount) shows alike under another device and inode.
+    off_t size;
+    timespec modified;
+    timespec changed;
+
+    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+    auto Look() const { return std::tuple(size, modified.tv_sec, modified.tv_nsec, changed.tv_sec, changed.tv_nsec); }
 };
 
 struct FileIdentityHash {

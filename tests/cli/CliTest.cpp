@@ -271,6 +271,22 @@ INSTANTIATE_TEST_SUITE_P(
                           {"a.bmp", "a.ico"}}),
     [](const auto& row) { return row.param.name; });
 
+// Through a second view of the folder (a bind-style FUSE mount, here a link
+// that a hook gives another device) the icon file is the bitmap under
+// another identity: its size, times and first bytes show it, and it is
+// refused.
+TEST(Converter, TheBitmapThroughAnotherViewOfItsFolderIsRefused) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    std::filesystem::create_directory_symlink(".", dir / "view");
+    const ChildSetup otherView = [] { ::setenv("KORVANIX_TEST_OTHER_VIEW", "view", 1); };
+    const Outcome same = RunConverter(dir, {"-o", "view/a.bmp", "a.bmp"}, otherView);
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.err, "korvanix-convert: a.bmp: Icon file \"view/a.bmp\" would replace the bitmap a.bmp.\n");
+    EXPECT_EQ(test::ReadFile(dir / "a.bmp"), kPicture);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bmp", "view"}));
+}
+
 TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn) {
     test::TempDir dir;
     test::WriteFile(dir / "pic.ico", kPicture);
