@@ -528,6 +528,18 @@ TEST(Converter, RunsOnTheCallingThreadWhenNoWorkerCanBeMade) {
         EXPECT_EQ(test::ReadFile(dir / ("p" + std::to_string(i) + ".ico")), ExpectedIcon(32)) << i;
 }
 
+// Six bitmaps p0.bmp ... p5.bmp in the folder, and the arguments that
+// convert them on two threads into its folder "icons".
+std::vector<std::string> SixBitmapsIntoIcons(const test::TempDir& dir) {
+    std::filesystem::create_directory(dir / "icons");
+    std::vector<std::string> arguments = {"-j", "2", "-o", "icons"};
+    for (int i = 0; i < 6; ++i) {
+        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
+        arguments.push_back("p" + std::to_string(i) + ".bmp");
+    }
+    return arguments;
+}
+
 class InterruptTest : public testing::TestWithParam<int> {};
 
 // The converter raises the signal itself once its temporary files are
@@ -535,12 +547,7 @@ class InterruptTest : public testing::TestWithParam<int> {};
 TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal) {
     const int signal = GetParam();
     test::TempDir dir;
-    std::filesystem::create_directory(dir / "icons");
-    std::vector<std::string> arguments = {"-j", "2", "-o", "icons"};
-    for (int i = 0; i < 6; ++i) {
-        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
-        arguments.push_back("p" + std::to_string(i) + ".bmp");
-    }
+    const std::vector<std::string> arguments = SixBitmapsIntoIcons(dir);
     const Outcome run = RunConverter(dir, arguments, [signal] {
         ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(signal).c_str(), 1);
     });
@@ -559,12 +566,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM
 // as they are, since no writer holds them any more.
 TEST(Converter, ARerunRemovesTheNamedTemporariesOfAKilledBatch) {
     test::TempDir dir;
-    std::filesystem::create_directory(dir / "icons");
-    std::vector<std::string> arguments = {"-j", "2", "-o", "icons"};
-    for (int i = 0; i < 6; ++i) {
-        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
-        arguments.push_back("p" + std::to_string(i) + ".bmp");
-    }
+    const std::vector<std::string> arguments = SixBitmapsIntoIcons(dir);
     const auto temporaries = [&] {
         const std::vector<std::string> names = test::TempDir::EntriesOf(dir / "icons");
         return std::count_if(names.begin(), names.end(),
