@@ -1,4 +1,4 @@
-#include "About.h"
+#include "app/About.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,9 +12,9 @@
 #include <QUrl>
 
 #include "failure/Failure.h"
+#include "app/JpegPicture.h"
+#include "app/ReportFailure.h"
 #include "failure/Messages.h"
-#include "JpegPicture.h"
-#include "ReportFailure.h"
 #include "ui/common/FailureMessage.h"
 #include "ui/common/ViewRect.h"
 #include "ui/common/WindowPlacement.h"

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "About.h"
-#include "Application.h"
-#include "CommandLineBitmap.h"
-#include "DisplayCheck.h"
-#include "ErrorBox.h"
-#include "HelpAndVersion.h"
-#include "ReportFailure.h"
-#include "Unit1.h"
+#include "app/About.h"
+#include "app/Application.h"
+#include "app/CommandLineBitmap.h"
+#include "app/DisplayCheck.h"
+#include "app/ErrorBox.h"
+#include "app/HelpAndVersion.h"
+#include "app/ReportFailure.h"
+#include "ui/window/Unit1.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
 

@@ -30,6 +30,9 @@ inline constexpr const char* kNoOpenHandler = "No program to open it is set up";
 inline constexpr const char* kNoAddressHandler = "No program to open web addresses is set up";
 inline constexpr const char* kNotCopiedKind = "Only files, folders and links can be copied";
 inline constexpr const char* kCopyIntoItself = "A folder cannot be copied into itself";
+// Why an entry cannot go to the trash when its volume has no trash folder
+// this user may use.
+inline constexpr const char* kNoTrashFolder = "There is no trash folder for this volume";
 // Why a new name is refused before the system is asked.
 inline constexpr const char* kNotAPlainName = "A name cannot be empty, \".\" or \"..\", nor hold \"/\" or NUL";
 inline constexpr const char* kNameTaken = "An entry of that name exists";

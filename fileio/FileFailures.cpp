@@ -13,6 +13,10 @@ std::string Why(int error) {
 
 }  // namespace
 
+EOSError SystemFailure(const char* call, int error) {
+    return EOSError(SystemErrorText(error), error, SystemCallReason(call, error));
+}
+
 void RaiseCannotOpen(const std::string& path, int error, std::string reason) {
     throw EFOpenError(CannotOpenFileMessage(AbsolutePath(path), Why(error)), std::move(reason), error);
 }

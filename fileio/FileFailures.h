@@ -5,7 +5,13 @@
 
 #include <string>
 
+#include "failure/Failure.h"
+
 namespace korvanix {
+
+// The failure of a system call: the system's text, the call named in the
+// reason, the error number kept.
+EOSError SystemFailure(const char* call, int error);
 
 // Raises EFOpenError for path: the system's text for error, or "Not a
 // regular file" when error is 0.

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <fcntl.h>
 
+#include "failure/Failure.h"
 #include "failure/Messages.h"
 #include "fileio/FileFailures.h"
+#include "fileio/ReadWrite.h"
 
 namespace korvanix {
 
@@ -42,6 +44,17 @@ OpenedFile OpenRegularFile(const std::string& path, Access access, Links links) 
         Refuse(path, access, 0, "the path names a device, pipe or socket");
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     return file;
+}
+
+std::string ReadRegularFileStart(const std::string& path, std::size_t limit) {
+    try {
+        const OpenedFile file = OpenRegularFile(path, Access::Read);
+        std::string content(limit, '\0');
+        content.resize(ReadAll(file.descriptor.Get(), content.data(), limit));
+        return content;
+    } catch (const Exception&) {
+        return {};
+    }
 }
 
 }  // namespace korvanix

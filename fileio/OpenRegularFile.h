@@ -27,4 +27,8 @@ struct OpenedFile {
 // for a device, pipe or socket.
 OpenedFile OpenRegularFile(const std::string& path, Access access, Links links = Links::Follow);
 
+// Up to limit bytes from the start of the regular file at path, opened as
+// above; empty when it cannot be opened or read.
+std::string ReadRegularFileStart(const std::string& path, std::size_t limit);
+
 }  // namespace korvanix

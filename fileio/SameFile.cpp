@@ -4,6 +4,7 @@
 #include <linux/fs.h>
 #include <optional>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "failure/Failure.h"
@@ -34,6 +35,14 @@ Seen Look(const std::string& path) {
 }
 
 }  // namespace
+
+std::optional<FileLook> LookOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileLook(status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
+                    status.st_ctim.tv_nsec);
+}
 
 bool SeenAsOneFile(const std::string& a, const std::string& b) {
     try {

@@ -109,6 +109,19 @@ std::size_t SteadyFile::ReadAt(std::uint64_t offset, void* destination, std::siz
     return got;
 }
 
+std::size_t SteadyFile::ReadAtSkippingHoles(std::uint64_t offset, void* destination, std::size_t count,
+                                            std::uint64_t size, Destination destinationIs) {
+    const std::size_t got =
+        korvanix::ReadAllAtSkippingHoles(descriptor_.Get(), offset, destination, count, size, destinationIs);
+    Remember(offset, destination, got);
+    AfterRead();
+    return got;
+}
+
+DataExtent SteadyFile::DataAt(std::uint64_t offset, std::uint64_t size) const {
+    return DataExtentAt(descriptor_.Get(), offset, size);
+}
+
 void SteadyFile::AfterRead() {
     if (duringReadHook && !hookRan_) {
         hookRan_ = true;

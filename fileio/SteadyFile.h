@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fileio/FileDescriptor.h"
+#include "fileio/FileHoles.h"
 
 namespace korvanix {
 
@@ -34,6 +35,12 @@ public:
     // Reads as ReadAll and ReadAllAt do; raise EReadError on failure.
     std::size_t Read(void* destination, std::size_t count);
     std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count);
+    // ReadAt that reads only the data of a file of size bytes, the holes as
+    // zeros (see FileHoles.h).
+    std::size_t ReadAtSkippingHoles(std::uint64_t offset, void* destination, std::size_t count, std::uint64_t size,
+                                    Destination destinationIs);
+    // The data at or after offset (see FileHoles.h).
+    DataExtent DataAt(std::uint64_t offset, std::uint64_t size) const;
 
     // Raises EReadError "Stream read error" when the bytes read may not be
     // one state of the file: a writer that broke the lease may have written

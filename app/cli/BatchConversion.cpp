@@ -1,4 +1,4 @@
-#include "BatchConversion.h"
+#include "app/cli/BatchConversion.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,11 +7,15 @@
 #include <system_error>
 #include <thread>
 
-#include "FailureLine.h"
-#include "InterruptCleanup.h"
-#include "convert/icon/IconFile.h"
-#include "convert/sampling/SampledConversion.h"
+#include "failure/Failure.h"
 #include "fileio/FileReplace.h"
+#include "convert/icon/IconFile.h"
+#include "failure/DescribeFailure.h"
+#include "app/cli/InterruptCleanup.h"
+#include "app/cli/NameQuoting.h"
+#include "convert/icon/SampledConversion.h"
+#include "fileio/FileFailures.h"
+#include "app/cli/FailureLine.h"
 
 namespace korvanix::cli {
 

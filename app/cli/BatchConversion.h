@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ConversionPlan.h"
+#include "app/cli/ConversionPlan.h"
 
 namespace korvanix::cli {
 

@@ -1,12 +1,15 @@
-#include "ConversionPlan.h"
+#include "app/cli/ConversionPlan.h"
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
-#include "FileIdentity.h"
-#include "NameQuoting.h"
+#include "app/cli/FileIdentity.h"
+#include "app/cli/NameQuoting.h"
+#include "fileio/FolderEntries.h"
+#include "fileio/FileFailures.h"
+#include "fileio/AbsolutePath.h"
 #include "failure/Messages.h"
 #include "fileio/SameFile.h"
 #include "fileio/AbsolutePath.h"
@@ -16,8 +19,7 @@ namespace korvanix::cli {
 namespace {
 
 bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& output) {
-    std::error_code error;
-    return !output.empty() && (std::filesystem::is_directory(output, error) || CountDistinctFiles(bitmaps) > 1);
+    return !output.empty() && (IsFolderPath(output) || CountDistinctFiles(bitmaps) > 1);
 }
 
 std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder) {
@@ -34,18 +36,18 @@ std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps,
     const bool intoFolder = IntoFolder(bitmaps, output);
     std::vector<std::optional<FileIdentity>> inputs;
     std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> firstInput;  // file -> first bitmap that is it
-    std::multimap<decltype(FileIdentity{}.Look()), std::size_t> byLook;          // size and times -> bitmaps
+    std::multimap<FileLook, std::size_t> byLook;                                 // size and times -> bitmaps
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         inputs.push_back(IdentityOf(bitmaps[i]));
         if (inputs.back() && firstInput.emplace(*inputs.back(), i).second)
-            byLook.emplace(inputs.back()->Look(), i);
+            byLook.emplace(inputs.back()->look, i);
     }
     // The bitmap that the icon file is, by its identity or through another
     // view of its folder.
     const auto bitmapThatIs = [&](const std::string& icon, const FileIdentity& file) -> std::optional<std::size_t> {
         if (const auto same = firstInput.find(file); same != firstInput.end())
             return same->second;
-        const auto [first, last] = byLook.equal_range(file.Look());
+        const auto [first, last] = byLook.equal_range(file.look);
         for (auto candidate = first; candidate != last; ++candidate)
             if (SeenAsOneFile(icon, bitmaps[candidate->second]))
                 return candidate->second;

@@ -1,18 +1,17 @@
 // korvanix-convert: the headless converter for scripts and batches.
-#include <algorithm>
 #include <cerrno>
-#include <csignal>
+#include <sched.h>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "BatchConversion.h"
-#include "CommandLine.h"
-#include "InterruptCleanup.h"
-#include "StandardStreams.h"
+#include "app/cli/BatchConversion.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/InterruptCleanup.h"
+#include "app/cli/StandardStreams.h"
 #include "Version.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
@@ -31,6 +30,17 @@ int FinishAnswer() {
     return 1;
 }
 
+// The cores this process may run on (fewer than the machine's under
+// taskset or a container's limit); 1 when that cannot be told.
+unsigned UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 1;
+    const int count = CPU_COUNT(&cores);
+    return count > 0 ? unsigned(count) : 1;
+}
+
 int UsageError(const std::string& problem) {
     std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",
                  problem.c_str(), kUsage);
@@ -44,7 +54,9 @@ int main(int argc, char** argv) {
     // A write past the file size limit fails (EFBIG) and is told as such,
     // instead of the signal ending the process in silence.
     std::signal(SIGXFSZ, SIG_IGN);
-    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const ParseResult parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                         std::getenv("POSIXLY_CORRECT") ? OperandOrder::EndOptions : OperandOrder::Anywhere);
     if (!parsed.error.empty())
         return UsageError(parsed.error);
     const CommandLine& commandLine = parsed.commandLine;
@@ -64,7 +76,7 @@ int main(int argc, char** argv) {
         return ConvertThroughStandardStreams(first, commandLine.output, commandLine.size, commandLine.verbose) ? 0 : 1;
     unsigned jobs = commandLine.jobs;
     if (jobs == 0)
-        jobs = std::max(1u, std::thread::hardware_concurrency());
+        jobs = UsableCores();
     RemoveTemporariesOnInterrupt();
     if (std::getenv("KORVANIX_TEST_NAMED_TEMPORARIES"))
         korvanix::SetNamedTemporariesForTests(true);  // as where no unnamed files are offered

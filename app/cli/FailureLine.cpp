@@ -1,10 +1,10 @@
-#include "FailureLine.h"
+#include "app/cli/FailureLine.h"
 
 #include <mutex>
 #include <string>
 #include <unistd.h>
 
-#include "NameQuoting.h"
+#include "app/cli/NameQuoting.h"
 #include "failure/DescribeFailure.h"
 #include "failure/Failure.h"
 #include "fileio/AbsolutePath.h"

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "ConversionPlan.h"
+#include "app/cli/ConversionPlan.h"
 
 namespace korvanix::cli {
 

@@ -1,9 +1,10 @@
-#include "FileIdentity.h"
+#include "app/cli/FileIdentity.h"
 
 #include <cstdlib>
 #include <set>
-#include <sys/stat.h>
 #include <utility>
+
+#include "fileio/FolderEntries.h"
 
 namespace korvanix::cli {
 
@@ -19,12 +20,16 @@ const char* OtherViewForTests() {
 }  // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    const EntryIdentity identity = PathIdentity(path);
+    if (!identity.known)
         return std::nullopt;
+    const std::optional<FileLook> look = LookOf(path);
+    if (!look)
+        return std::nullopt;
+    auto device = static_cast<dev_t>(identity.device);
     if (const char* view = OtherViewForTests(); view && path.starts_with(std::string(view) + "/"))
-        status.st_dev = ~status.st_dev;
-    return FileIdentity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_ctim};
+        device = ~device;
+    return FileIdentity{device, static_cast<ino_t>(identity.inode), *look};
 }
 
 std::size_t CountDistinctFiles(const std::vector<std::string>& paths) {

@@ -3,27 +3,23 @@
 #pragma once
 
 #include <cstddef>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/types.h>
-#include <tuple>
 #include <vector>
+
+#include "fileio/SameFile.h"
 
 namespace korvanix::cli {
 
 struct FileIdentity {
     dev_t device;
     ino_t inode;
-    // The size and times, which a second view of the folder (a bind-style
-    // FUSE mount) shows alike under another device and inode.
-    off_t size;
-    timespec modified;
-    timespec changed;
+    // What a second view of the folder shows alike under another identity.
+    FileLook look;
 
     bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
-    auto Look() const { return std::tuple(size, modified.tv_sec, modified.tv_nsec, changed.tv_sec, changed.tv_nsec); }
 };
 
 struct FileIdentityHash {

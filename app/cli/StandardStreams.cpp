@@ -1,43 +1,24 @@
-#include "StandardStreams.h"
+#include "app/cli/StandardStreams.h"
 
 #include <cstdint>
 #include <unistd.h>
 #include <vector>
 
-#include "FailureLine.h"
+#include "app/cli/FailureLine.h"
 #include "convert/bitmap/ByteSource.h"
 #include "convert/icon/IconFile.h"
-#include "convert/image/ImageData.h"
-#include "convert/sampling/SampledConversion.h"
-#include "failure/Failure.h"
+#include "convert/icon/SampledConversion.h"
 #include "fileio/ReadWrite.h"
 
 namespace korvanix::cli {
 
 namespace {
 
-// Standard input is read whole into memory; no bitmap that can be read is
-// longer than its pixel storage and a generous allowance for its headers.
-constexpr std::uint64_t kMaxStandardInput = kMaxPixelStorage + (std::uint64_t(1) << 20);
-
-std::vector<std::uint8_t> ReadStandardInput() {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const std::size_t got = ReadAll(STDIN_FILENO, buffer, sizeof buffer);
-        if (bytes.size() + std::uint64_t(got) > kMaxStandardInput)
-            throw EInvalidGraphic(messages::kBitmapNotValid, "standard input is longer than any bitmap that is read");
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (got < sizeof buffer)
-            return bytes;
-    }
-}
-
 TIcon IconOfBitmap(const std::string& bitmap, int size) {
     if (bitmap != kStandardStream)
         return CreateIconFromBitmapFile(bitmap, size, size);
-    const std::vector<std::uint8_t> bytes = ReadStandardInput();
-    MemorySource source(bytes.data(), bytes.size());
+    // Read as it comes: the sampled pixels are kept, the rest passed over.
+    StreamSource source(STDIN_FILENO);
     return CreateIconFromBitmapSource(source, size, size);
 }
 

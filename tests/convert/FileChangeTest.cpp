@@ -11,13 +11,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "BmpBuilder.h"
-#include "TestFiles.h"
+#include "tests/convert/BmpBuilder.h"
+#include "tests/convert/TestFiles.h"
 #include "failure/Failure.h"
 #include "convert/bitmap/ByteSource.h"
 #include "convert/icon/IconFile.h"
 #include "convert/image/Bitmap.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
 #include "fileio/SteadyFile.h"
 

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "failure/Failure.h"
 #include "fileio/FileReplace.h"
 #include "fileio/TemporaryFiles.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {
