@@ -290,6 +290,24 @@ TEST(Converter, TheBitmapThroughAnotherViewOfItsFolderIsRefused) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bmp", "view"}));
 }
 
+// The same through a real second view: a bindfs (FUSE) mount of the folder,
+// where the tests may make one. The bitmap shows another device there.
+TEST(Converter, TheBitmapThroughABindfsViewOfItsFolderIsRefused) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_directory(dir / "view");
+    test::WriteFile(dir / "real/a.bmp", kPicture);
+    const std::string mount = "bindfs '" + (dir / "real") + "' '" + (dir / "view") + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0)
+        GTEST_SKIP() << "needs bindfs and a FUSE device";
+    const Outcome run = RunConverter(dir, {"-o", "view/a.bmp", "real/a.bmp"});
+    const std::string unmount = "fusermount -u '" + (dir / "view") + "'";
+    EXPECT_EQ(std::system(unmount.c_str()), 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "korvanix-convert: real/a.bmp: Icon file \"view/a.bmp\" would replace the bitmap real/a.bmp.\n");
+    EXPECT_EQ(test::ReadFile(dir / "real/a.bmp"), kPicture);
+}
+
 TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn) {
     test::TempDir dir;
     test::WriteFile(dir / "pic.ico", kPicture);
