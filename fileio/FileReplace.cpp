@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <set>
 #include <pthread.h>
 #include <signal.h>
@@ -293,6 +294,13 @@ void StagedFile::PutInPlace() {
             CannotWrite("sync", syncError_);
         if (temporary_.name.empty()) {
             try {
+                // A new file is linked under its name at once: no named
+                // temporary ever exists for it.
+                if (LinkTemporaryFile(temporary_, target_)) {
+                    renamed_ = true;
+                    Settled();
+                    return;
+                }
                 NameTemporaryFile(FolderOf(target_), temporary_);
             } catch (const EOSError& refusal) {
                 CannotCreate(path_, refusal.Error());
@@ -317,10 +325,25 @@ void StagedFile::RemoveNamedTemporary() {
     temporary_.name.clear();
 }
 
-StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+namespace {
+
+enum class Sweep { EverySave, OncePerProcess };
+
+// Whether a save into folder first removes its abandoned temporaries: every
+// single save does; a batch's saves, the first into each folder.
+bool SweepsNow(const std::string& folder, Sweep sweep) {
+    static std::mutex lock;
+    static std::set<std::string> swept;
+    const std::lock_guard<std::mutex> held(lock);
+    return swept.insert(folder).second || sweep == Sweep::EverySave;
+}
+
+StagedFile Stage(const std::string& path, const std::uint8_t* data, std::size_t size, Sweep sweep) {
     const Target target = ResolveTarget(path);
     const bool inPlace = target.exists && (target.status.st_nlink > 1 || StickyFolderForbidsRename(target));
     if (!inPlace) {
+        if (SweepsNow(FolderOf(target.path), sweep))
+            RemoveAbandonedTemporaries(FolderOf(target.path));
         TemporaryFile temporary = WriteTemporary(target, path, data, size);
         if (temporary.descriptor.IsOpen())
             return StagedFile(path, target.path, std::move(temporary));
@@ -329,9 +352,15 @@ StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::siz
     return StagedFile(path, target.path, {});
 }
 
+}  // namespace
+
+StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    return Stage(path, data, size, Sweep::OncePerProcess);
+}
+
 void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::vector<StagedFile> files;
-    files.push_back(StageFile(path, data, size));
+    files.push_back(Stage(path, data, size, Sweep::EverySave));
     SyncStagedFiles(files);
     files.front().PutInPlace();
     SyncFoldersOf(files);

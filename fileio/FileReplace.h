@@ -56,12 +56,15 @@ private:
 // Usually the bytes go to a new temporary file in the target's folder that
 // carries over the existing file's owner (as far as permitted), permission
 // bits, extended attributes and access control list; the result is pending.
+// Before it, the folder's abandoned temporaries are removed: by ReplaceFile
+// at every save, by StageFile at the process's first save into the folder.
 // Where the folder refuses a new file (read-only, or sticky and owned by
 // someone else) but the existing file is writable, or the file has several
 // links, the file is overwritten in place once its new size is reserved on
 // disk, and synced, under an exclusive lock on the file, so that two saves
-// onto it one after the other leave one whole file; the result is in place. A symbolic link is followed, a
-// dangling one to the file it names, which is created.
+// onto it one after the other leave one whole file; the result is in place.
+// A symbolic link is followed, a dangling one to the file it names, which is
+// created.
 //
 // Raises EFCreateError "Cannot create file ..." when the file cannot be
 // created or replaced (missing folder, folder without write access, a

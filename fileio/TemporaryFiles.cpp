@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +23,7 @@ constexpr const char* kPrefix = ".korvanix-";
 constexpr const char* kSuffix = ".tmp";
 constexpr std::size_t kNameLength = 10 + 16 + 4;  // prefix, 16 hex digits, suffix
 
-// A named temporary this much older than now was left by a process that
-// ended before it could remove it.
-constexpr std::time_t kStaleAge = 60 * 60;
+bool namedForTests = false;
 
 // Naming, removing and sweeping happen under this lock, so that no file is
 // named after the removal for good has looked for it. Neither the lock nor
@@ -41,11 +39,6 @@ std::set<std::string>& InFlight() {
     return *names;
 }
 
-std::set<std::string>& SweptFolders() {
-    static auto* folders = new std::set<std::string>;
-    return *folders;
-}
-
 // A name unlikely to be used by any other writer in the folder; creating it
 // exclusively settles the rest.
 std::string TemporaryName(const std::string& folder) {
@@ -59,24 +52,38 @@ std::string TemporaryName(const std::string& folder) {
     return folder + name;
 }
 
-// Removes the named temporaries in folder older than kStaleAge, once per
-// folder and process. Called with the lock held.
-void SweepStaleTemporaries(const std::string& folder) {
-    if (!SweptFolders().insert(folder).second)
-        return;
-    DIR* entries = ::opendir(folder.c_str());
-    if (!entries)
-        return;
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(entries)) {
-        struct stat status {};
-        if (!IsTemporaryFileName(entry->d_name) ||
-            ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
-            now - status.st_mtime < kStaleAge)
-            continue;
-        ::unlinkat(::dirfd(entries), entry->d_name, 0);
+// Takes the lock on the descriptor, waiting for it; a file system without
+// locks leaves it untaken.
+void Lock(int descriptor, int operation) {
+    while (::flock(descriptor, operation) != 0 && errno == EINTR) {
     }
-    ::closedir(entries);
+}
+
+// The folder's own lock: a writer holds it shared from the moment its named
+// temporary appears until that temporary is locked, and a sweep holds it
+// alone, so that no sweep finds a live writer's temporary unlocked. A folder
+// that cannot be opened for reading cannot be listed either: nothing to hold.
+class FolderLock {
+public:
+    FolderLock(const std::string& folder, int operation)
+        : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (descriptor_.IsOpen())
+            Lock(descriptor_.Get(), operation);
+    }
+    int Get() const { return descriptor_.Get(); }
+
+private:
+    FileDescriptor descriptor_;  // the lock goes with it
+};
+
+// Removes the named temporary entry of the folder when no writer holds it.
+void RemoveWhenAbandoned(int folder, const char* name) {
+    const FileDescriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!file.IsOpen() || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    ::unlinkat(folder, name, 0);
 }
 
 [[noreturn]] void Refused(const char* call, int error) {
@@ -84,10 +91,12 @@ void SweepStaleTemporaries(const std::string& folder) {
 }
 
 TemporaryFile CreateNamed(const std::string& folder) {
+    const FolderLock creating(folder, LOCK_SH);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder);
         const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
+            Lock(descriptor, LOCK_EX);
             InFlight().insert(name);
             return {FileDescriptor(descriptor), std::move(name)};
         }
@@ -110,13 +119,38 @@ bool IsTemporaryFileName(const std::string& name) {
 
 TemporaryFile CreateTemporaryFile(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(InFlightLock());
-    SweepStaleTemporaries(folder);
-    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (descriptor >= 0)
+    const int descriptor = namedForTests ? -1 : ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+        Lock(descriptor, LOCK_EX);  // before it has a name, so held whenever it is seen
         return {FileDescriptor(descriptor), {}};
-    if (!UnnamedFilesUnsupported(errno))
+    }
+    if (!namedForTests && !UnnamedFilesUnsupported(errno))
         Refused("open", errno);
     return CreateNamed(folder);
+}
+
+void RemoveAbandonedTemporaries(const std::string& folder) {
+    const FolderLock sweeping(folder, LOCK_EX);
+    DIR* entries = sweeping.Get() >= 0 ? ::fdopendir(::dup(sweeping.Get())) : nullptr;
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries))
+        if (IsTemporaryFileName(entry->d_name))
+            RemoveWhenAbandoned(::dirfd(entries), entry->d_name);
+    ::closedir(entries);
+}
+
+bool LinkTemporaryFile(const TemporaryFile& file, const std::string& path) {
+    const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor.Get());
+    if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    Refused("linkat", errno);
+}
+
+void SetNamedTemporariesForTests(bool named) {
+    namedForTests = named;
 }
 
 void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {

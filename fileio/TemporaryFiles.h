@@ -2,8 +2,9 @@
 // allows, a temporary has no name until it is put in place, so that nothing
 // is left behind however the process ends; else it is named and known in
 // flight, so that all of them can be removed when the process is told to
-// end, and one left by a process that was killed is removed by a later save
-// into the same folder once it is old.
+// end. Every temporary is held under its writer's lock (flock) for its whole
+// life, so that one whose lock is free was left by a writer that has ended:
+// a later save into the folder removes it, whatever its age.
 #pragma once
 
 #include <string>
@@ -18,13 +19,21 @@ struct TemporaryFile {
 };
 
 // Creates a new, empty file in folder with the permissions a new file gets,
-// open for writing. Raises EOSError with the system's error when the folder
-// refuses it.
+// open for writing and locked. Raises EOSError with the system's error when
+// the folder refuses it.
 TemporaryFile CreateTemporaryFile(const std::string& folder);
+
+// Removes the temporaries in folder whose writers have ended: those whose
+// lock is free.
+void RemoveAbandonedTemporaries(const std::string& folder);
 
 // Gives an unnamed temporary a name in folder that no other writer uses; it
 // is in flight from then on. Raises EOSError when linking fails.
 void NameTemporaryFile(const std::string& folder, TemporaryFile& file);
+
+// Gives an unnamed temporary the name path, where no entry of that name is;
+// false when there is one. Raises EOSError when linking fails otherwise.
+bool LinkTemporaryFile(const TemporaryFile& file, const std::string& path);
 
 // The temporary file was renamed: it is no longer in flight.
 void ForgetTemporaryFile(const std::string& name);
@@ -38,5 +47,9 @@ void RemoveTemporaryFilesForGood();
 
 // For tests: whether a name is one that temporary files are given.
 bool IsTemporaryFileName(const std::string& name);
+
+// For tests: temporaries are created with a name, as on a file system that
+// offers no unnamed files.
+void SetNamedTemporariesForTests(bool named);
 
 }  // namespace korvanix

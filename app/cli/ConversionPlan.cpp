@@ -11,6 +11,7 @@
 #include "fileio/FileFailures.h"
 #include "fileio/AbsolutePath.h"
 #include "failure/Messages.h"
+#include "fileio/SameFile.h"
 #include "fileio/AbsolutePath.h"
 
 namespace korvanix::cli {
@@ -35,11 +36,23 @@ std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps,
     const bool intoFolder = IntoFolder(bitmaps, output);
     std::vector<std::optional<FileIdentity>> inputs;
     std::unordered_map<FileIdentity, std::size_t, FileIdentityHash> firstInput;  // file -> first bitmap that is it
+    std::multimap<FileLook, std::size_t> byLook;                                 // size and times -> bitmaps
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         inputs.push_back(IdentityOf(bitmaps[i]));
-        if (inputs.back())
-            firstInput.emplace(*inputs.back(), i);
+        if (inputs.back() && firstInput.emplace(*inputs.back(), i).second)
+            byLook.emplace(inputs.back()->look, i);
     }
+    // The bitmap that the icon file is, by its identity or through another
+    // view of its folder.
+    const auto bitmapThatIs = [&](const std::string& icon, const FileIdentity& file) -> std::optional<std::size_t> {
+        if (const auto same = firstInput.find(file); same != firstInput.end())
+            return same->second;
+        const auto [first, last] = byLook.equal_range(file.look);
+        for (auto candidate = first; candidate != last; ++candidate)
+            if (SeenAsOneFile(icon, bitmaps[candidate->second]))
+                return candidate->second;
+        return std::nullopt;
+    };
 
     std::vector<Conversion> conversions;
     std::map<std::string, std::size_t> firstWriter;  // icon file, spelled alike -> bitmap
@@ -50,8 +63,8 @@ std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps,
             continue;
         std::string refusal;
         const std::optional<FileIdentity> iconFile = IdentityOf(icon);
-        if (const auto input = iconFile ? firstInput.find(*iconFile) : firstInput.end(); input != firstInput.end())
-            refusal = IconWouldReplaceBitmapMessage(QuotedName(icon), ShownName(bitmaps[input->second]));
+        if (const auto input = iconFile ? bitmapThatIs(icon, *iconFile) : std::nullopt)
+            refusal = IconWouldReplaceBitmapMessage(QuotedName(icon), ShownName(bitmaps[*input]));
         if (refusal.empty() && !isNew)
             refusal = IconAlsoOutputOfMessage(QuotedName(icon), ShownName(bitmaps[earlier->second]));
         conversions.push_back({bitmaps[i], icon, refusal});

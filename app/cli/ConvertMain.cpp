@@ -3,7 +3,6 @@
 #include <sched.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <csignal>
 #include <string>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "Version.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
+#include "fileio/TemporaryFiles.h"
 
 using namespace korvanix::cli;
 
@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     if (jobs == 0)
         jobs = UsableCores();
     RemoveTemporariesOnInterrupt();
+    if (std::getenv("KORVANIX_TEST_NAMED_TEMPORARIES"))
+        korvanix::SetNamedTemporariesForTests(true);  // as where no unnamed files are offered
     const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);
     return ConvertAll(conversions, commandLine.size, jobs, commandLine.verbose) == 0 ? 0 : 1;
 }

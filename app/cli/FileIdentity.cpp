@@ -1,5 +1,6 @@
 #include "app/cli/FileIdentity.h"
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -7,11 +8,28 @@
 
 namespace korvanix::cli {
 
+namespace {
+
+// For tests: paths under this folder are seen as through another view of
+// it, with another device.
+const char* OtherViewForTests() {
+    static const char* const folder = std::getenv("KORVANIX_TEST_OTHER_VIEW");
+    return folder;
+}
+
+}  // namespace
+
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     const EntryIdentity identity = PathIdentity(path);
     if (!identity.known)
         return std::nullopt;
-    return FileIdentity{static_cast<dev_t>(identity.device), static_cast<ino_t>(identity.inode)};
+    const std::optional<FileLook> look = LookOf(path);
+    if (!look)
+        return std::nullopt;
+    auto device = static_cast<dev_t>(identity.device);
+    if (const char* view = OtherViewForTests(); view && path.starts_with(std::string(view) + "/"))
+        device = ~device;
+    return FileIdentity{device, static_cast<ino_t>(identity.inode), *look};
 }
 
 std::size_t CountDistinctFiles(const std::vector<std::string>& paths) {

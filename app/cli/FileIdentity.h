@@ -1,4 +1,5 @@
-// A file however it is named: its device and inode, links followed.
+// A file however it is named: its device and inode, links followed, and
+// what shows it through another view of its folder.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +9,17 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "fileio/SameFile.h"
+
 namespace korvanix::cli {
 
 struct FileIdentity {
     dev_t device;
     ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
+    // What a second view of the folder shows alike under another identity.
+    FileLook look;
+
+    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
 
 struct FileIdentityHash {

@@ -274,6 +274,40 @@ INSTANTIATE_TEST_SUITE_P(
                           {"a.bmp", "a.ico"}}),
     [](const auto& row) { return row.param.name; });
 
+// Through a second view of the folder (a bind-style FUSE mount, here a link
+// that a hook gives another device) the icon file is the bitmap under
+// another identity: its size, times and first bytes show it, and it is
+// refused.
+TEST(Converter, TheBitmapThroughAnotherViewOfItsFolderIsRefused) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    std::filesystem::create_directory_symlink(".", dir / "view");
+    const ChildSetup otherView = [] { ::setenv("KORVANIX_TEST_OTHER_VIEW", "view", 1); };
+    const Outcome same = RunConverter(dir, {"-o", "view/a.bmp", "a.bmp"}, otherView);
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(same.err, "korvanix-convert: a.bmp: Icon file \"view/a.bmp\" would replace the bitmap a.bmp.\n");
+    EXPECT_EQ(test::ReadFile(dir / "a.bmp"), kPicture);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bmp", "view"}));
+}
+
+// The same through a real second view: a bindfs (FUSE) mount of the folder,
+// where the tests may make one. The bitmap shows another device there.
+TEST(Converter, TheBitmapThroughABindfsViewOfItsFolderIsRefused) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_directory(dir / "view");
+    test::WriteFile(dir / "real/a.bmp", kPicture);
+    const std::string mount = "bindfs '" + (dir / "real") + "' '" + (dir / "view") + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0)
+        GTEST_SKIP() << "needs bindfs and a FUSE device";
+    const Outcome run = RunConverter(dir, {"-o", "view/a.bmp", "real/a.bmp"});
+    const std::string unmount = "fusermount -u '" + (dir / "view") + "'";
+    EXPECT_EQ(std::system(unmount.c_str()), 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "korvanix-convert: real/a.bmp: Icon file \"view/a.bmp\" would replace the bitmap real/a.bmp.\n");
+    EXPECT_EQ(test::ReadFile(dir / "real/a.bmp"), kPicture);
+}
+
 TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn) {
     test::TempDir dir;
     test::WriteFile(dir / "pic.ico", kPicture);
@@ -515,6 +549,18 @@ TEST(Converter, RunsOnTheCallingThreadWhenNoWorkerCanBeMade) {
         EXPECT_EQ(test::ReadFile(dir / ("p" + std::to_string(i) + ".ico")), ExpectedIcon(32)) << i;
 }
 
+// Six bitmaps p0.bmp ... p5.bmp in the folder, and the arguments that
+// convert them on two threads into its folder "icons".
+std::vector<std::string> SixBitmapsIntoIcons(const test::TempDir& dir) {
+    std::filesystem::create_directory(dir / "icons");
+    std::vector<std::string> arguments = {"-j", "2", "-o", "icons"};
+    for (int i = 0; i < 6; ++i) {
+        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
+        arguments.push_back("p" + std::to_string(i) + ".bmp");
+    }
+    return arguments;
+}
+
 class InterruptTest : public testing::TestWithParam<int> {};
 
 // The converter raises the signal itself once its temporary files are
@@ -522,12 +568,7 @@ class InterruptTest : public testing::TestWithParam<int> {};
 TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal) {
     const int signal = GetParam();
     test::TempDir dir;
-    std::filesystem::create_directory(dir / "icons");
-    std::vector<std::string> arguments = {"-j", "2", "-o", "icons"};
-    for (int i = 0; i < 6; ++i) {
-        test::WriteFile(dir / ("p" + std::to_string(i) + ".bmp"), kPicture);
-        arguments.push_back("p" + std::to_string(i) + ".bmp");
-    }
+    const std::vector<std::string> arguments = SixBitmapsIntoIcons(dir);
     const Outcome run = RunConverter(dir, arguments, [signal] {
         ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(signal).c_str(), 1);
     });
@@ -540,6 +581,29 @@ TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
                          [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
+
+// Where temporaries must have names, a batch killed once they are written
+// leaves them behind; the next run into the folder removes them, as young
+// as they are, since no writer holds them any more.
+TEST(Converter, ARerunRemovesTheNamedTemporariesOfAKilledBatch) {
+    test::TempDir dir;
+    const std::vector<std::string> arguments = SixBitmapsIntoIcons(dir);
+    const auto temporaries = [&] {
+        const std::vector<std::string> names = test::TempDir::EntriesOf(dir / "icons");
+        return std::count_if(names.begin(), names.end(),
+                             [](const std::string& name) { return name.starts_with(".korvanix-"); });
+    };
+    const Outcome killed = RunConverter(dir, arguments, [] {
+        ::setenv("KORVANIX_TEST_NAMED_TEMPORARIES", "1", 1);
+        ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(SIGKILL).c_str(), 1);
+    });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    ASSERT_GE(temporaries(), 1);
+    const Outcome rerun = RunConverter(dir, {"-o", "icons", "p0.bmp"});
+    EXPECT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(test::ReadFile(dir / "icons/p0.ico"), ExpectedIcon(32));
+}
 
 // /proc/self/status reads as size 0 but holds text: it is refused as no
 // bitmap, and no icon is written.

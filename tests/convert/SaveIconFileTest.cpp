@@ -26,6 +26,7 @@
 #include "tests/convert/BmpBuilder.h"
 #include "failure/Failure.h"
 #include "fileio/FileReplace.h"
+#include "fileio/TemporaryFiles.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "tests/convert/TestFiles.h"
@@ -473,19 +474,41 @@ TEST(InPlaceSave, AnotherWriterWaitsForTheWholeIcon) {
     }
 }
 
-// A named temporary left by a killed process is removed by the next save
-// into its folder once it is an hour old; a young one, maybe another
-// writer's, stays.
-TEST(StagedFiles, ASaveRemovesStaleTemporariesOfItsFolder) {
+// A named temporary whose writer has ended (its lock is free) is removed by
+// the next save into its folder, however young; one that a writer still
+// holds under its lock stays.
+TEST(StagedFiles, ASaveRemovesTheTemporariesNoWriterHolds) {
     test::TempDir dir;
-    const std::string stale = ".korvanix-00000000000000aa.tmp", young = ".korvanix-00000000000000bb.tmp";
-    test::WriteFile(dir / stale, kOld);
-    test::WriteFile(dir / young, kOld);
+    const std::string old = ".korvanix-00000000000000aa.tmp", young = ".korvanix-00000000000000bb.tmp",
+                      held = ".korvanix-00000000000000cc.tmp";
+    for (const std::string& name : {old, young, held})
+        test::WriteFile(dir / name, kOld);
     const timespec dayAgo[2] = {{std::time(nullptr) - 86400, 0}, {std::time(nullptr) - 86400, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / stale).c_str(), dayAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / old).c_str(), dayAgo, 0), 0);
+    const int writer = ::open((dir / held).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     const Bytes data = {'n', 'e', 'w'};
     ReplaceFile(dir / "icon.ico", data.data(), data.size());
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{young, "icon.ico"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{held, "icon.ico"}));
+    ::close(writer);
+}
+
+// A temporary with a name, as where no unnamed files are offered, is held
+// under its writer's lock while it lives: another save into the folder
+// leaves it alone.
+TEST(StagedFiles, ANamedTemporaryIsHeldWhileItLives) {
+    test::TempDir dir;
+    SetNamedTemporariesForTests(true);
+    const Bytes data = {'n', 'e', 'w'};
+    StagedFile staged = StageFile(dir / "one.ico", data.data(), data.size());
+    ReplaceFile(dir / "two.ico", data.data(), data.size());
+    SetNamedTemporariesForTests(false);
+    ASSERT_TRUE(staged.Pending());
+    EXPECT_EQ(dir.Entries().size(), 2u);
+    EXPECT_TRUE(IsTemporaryFileName(dir.Entries().front())) << dir.Entries().front();
+    staged.PutInPlace();
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"one.ico", "two.ico"}));
+    EXPECT_EQ(test::ReadFile(dir / "one.ico"), data);
 }
 
 TEST(StagedFiles, NeverCommittedLeavesTheOldBytesAndNoTemporary) {
