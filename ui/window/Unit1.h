@@ -29,6 +29,7 @@ class HintTimer;
 class PictureView;
 class SaveIconDialog;
 class SizeComboBox;
+class StatusLine;
 class TShellFolder;
 class TShellTreeView;
 
@@ -134,7 +135,7 @@ private:
     void CentreOnDesktop();
 
     QWidget* treeHost_ = nullptr;
-    QLabel* statusText_ = nullptr;
+    StatusLine* statusText_ = nullptr;
     HintTimer* hints_ = nullptr;
     QString commandLineArgument_;
     bool shownOnce_ = false;
