@@ -1,5 +1,7 @@
 #include "app/About.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QUrl>
 
 #include "failure/Failure.h"
@@ -99,8 +103,69 @@ void AboutPictureView::paintEvent(QPaintEvent*) {
     painter.drawImage(PictureRect(), picture_);
 }
 
+namespace {
+
+// A link for screen readers: named by its text, pressed as a click.
+class AccessibleLink : public QAccessibleWidget {
+public:
+    explicit AccessibleLink(AboutLinkLabel* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name)
+            return static_cast<const AboutLinkLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<AboutLinkLabel*>(widget())->Click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* LinkAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(AboutLinkLabel::staticMetaObject.className()) && object->isWidgetType())
+        return new AccessibleLink(static_cast<AboutLinkLabel*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
 AboutLinkLabel::AboutLinkLabel(QWidget* parent) : QLabel(parent) {
+    static const bool installed = (QAccessible::installFactory(LinkAccessible), true);
+    Q_UNUSED(installed);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void AboutLinkLabel::Click() {
+    if (OnClick)
+        OnClick();
+}
+
+void AboutLinkLabel::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            event->accept();  // the window's default button must not see it
+            Click();
+            return;
+        default:
+            QLabel::keyPressEvent(event);
+    }
+}
+
+// The focus shows as the style's focus frame around the text.
+void AboutLinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 
 void AboutLinkLabel::mouseMoveEvent(QMouseEvent* event) {
@@ -118,8 +183,8 @@ void AboutLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (click && OnClick)
-        OnClick();
+    if (click)
+        Click();
 }
 
 }  // namespace korvanix
@@ -220,6 +285,8 @@ void TAboutBox::setVisible(bool visible) {
         placed_ = true;
     }
     QDialog::setVisible(visible);
+    if (visible)
+        OKButton->setFocus();
 }
 
 void TAboutBox::CentreOnActiveMonitor() {

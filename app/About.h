@@ -66,18 +66,23 @@ private:
 };
 
 // The web-address label: tells of pointer moves over it and of clicks
-// (pressed and released on the label with the left button).
+// (pressed and released on the label with the left button). It is a stop of
+// the keyboard, where Return, Enter or Space count as a click, and screen
+// readers know it as a link.
 class AboutLinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit AboutLinkLabel(QWidget* parent = nullptr);
     std::function<void()> OnMouseMove;
     std::function<void()> OnClick;
+    void Click();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;
@@ -117,7 +122,8 @@ public:
     void LoadPicture(const QByteArray& jpegBytes);
 
     // The first showing centres the window on the monitor of the active
-    // window; later showings keep the place it was left at.
+    // window; later showings keep the place it was left at. Each showing
+    // starts with the focus on OK, so that Enter closes the window.
     void setVisible(bool visible) override;
 
 protected:

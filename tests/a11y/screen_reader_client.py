@@ -68,8 +68,8 @@ def one(node, role, name=None):
 
 def status_line(app):
     bars = descendants(app, lambda n: n.getRole() == pyatspi.ROLE_STATUS_BAR)
-    labels = [label for bar in bars for label in descendants(bar, lambda n: n.getRole() == pyatspi.ROLE_LABEL)]
-    return labels[0] if labels else None
+    lines = [line for bar in bars for line in descendants(bar, lambda n: n.getRole() == pyatspi.ROLE_NOTIFICATION)]
+    return lines[0] if lines else None
 
 
 def press(button):
@@ -91,10 +91,11 @@ def announced(kinds, role, name):
 
 
 def hear_status(app, text):
-    """Waits until the status line reads text and its change was announced."""
+    """Waits until the status line reads text and was shown anew with it, the
+    event on which a screen reader speaks a notification."""
     wait_for(f"the status line reading {text!r}", lambda: status_read(app, text))
     wait_for(f"the announcement of {text!r}",
-             lambda: announced("object:property-change:accessible-name", pyatspi.ROLE_LABEL, text))
+             lambda: announced("object:state-changed:showing", pyatspi.ROLE_NOTIFICATION, text))
 
 
 def alert_of(app):

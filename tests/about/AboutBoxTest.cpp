@@ -2,6 +2,7 @@
 // picture, keys, the link's colour and pointer, and where the window shows.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFontDatabase>
@@ -149,9 +150,46 @@ TEST_F(AboutBoxTest, FontsAreTheWindowsEightPointAndABoldTenPointName) {
     EXPECT_TRUE(box_->ProductName->font().bold());
 }
 
-TEST_F(AboutBoxTest, OnlyTheButtonTakesTheFocus) {
+// OK and the web address are the keyboard's stops, OK first when the window
+// shows, so that Enter closes it.
+TEST_F(AboutBoxTest, TheButtonAndTheAddressTakeTheFocusOkFirst) {
     for (QWidget* w : box_->findChildren<QWidget*>())
-        EXPECT_EQ(w->focusPolicy() == Qt::NoFocus, w != box_->OKButton) << w->metaObject()->className();
+        EXPECT_EQ(w->focusPolicy() == Qt::NoFocus, w != box_->OKButton && w != box_->Comments)
+            << w->metaObject()->className();
+    ShowBox();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(box_));
+    EXPECT_EQ(QApplication::focusWidget(), box_->OKButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), box_->Comments);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), box_->OKButton);
+}
+
+// On the web address, Return, Enter and Space open it as a click does and
+// leave the window open; screen readers know it as a link of that name.
+class KeyOnAddress : public AboutBoxTest, public testing::WithParamInterface<Qt::Key> {};
+
+TEST_P(KeyOnAddress, OpensItAndLeavesTheWindowOpen) {
+    QList<QUrl> asked;
+    box_->OpenAddress = [&asked](const QUrl& address) {
+        asked.append(address);
+        return true;
+    };
+    ShowBox();
+    box_->Comments->setFocus();
+    QTest::keyClick(box_->Comments, GetParam());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), QUrl(QStringLiteral("https://www.example.org/korvanix")));
+    EXPECT_TRUE(box_->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(AboutBoxTest, KeyOnAddress, testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space));
+
+TEST_F(AboutBoxTest, AddressIsALinkNamedByItsText) {
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(box_->Comments);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name).toStdString(), "www.example.org/korvanix");
 }
 
 TEST_F(AboutBoxTest, StoredPictureFills105By78FromTheTopLeft) {

@@ -145,8 +145,8 @@ def selected():
 
 def status():
     bar = first(app, pyatspi.ROLE_STATUS_BAR)
-    label = first(bar, pyatspi.ROLE_LABEL) if bar is not None else None
-    return label.name if label is not None else None
+    line = first(bar, pyatspi.ROLE_NOTIFICATION) if bar is not None else None
+    return line.name if line is not None else None
 
 
 def select(route):

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 #include "fileio/FileHoles.h"
 
 namespace korvanix::test {

@@ -57,8 +57,9 @@ TEST(WindowAccessibility, SizeListIsLabelledAndDescribed) {
     EXPECT_EQ(labels, QStringList{"Icon Size:"});
 }
 
-// The status line's name is its text (the announcement of each change is
-// seen on the real accessibility bus, in tests/a11y).
+// The status line's name is its text; it is a notification, shown anew with
+// each text, which screen readers speak (as heard on the real accessibility
+// bus and by Orca, in tests/a11y).
 TEST(WindowAccessibility, StatusLineIsNamedByItsText) {
     TForm1 form;
     form.ShowErrorBoxHandler = [](const QString&) {};
@@ -67,7 +68,7 @@ TEST(WindowAccessibility, StatusLineIsNamedByItsText) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(status);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "No bitmap image selected");
-    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+    EXPECT_EQ(accessible->role(), QAccessible::Notification);
     form.BitBtn1->click();  // refused: no bitmap
     EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "No bitmap image to convert !");
     form.BitBtn2->click();  // Clear All

@@ -1,6 +1,7 @@
 #include "ui/window/SizeComboBox.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -23,6 +24,12 @@ SizeComboBox::SizeComboBox(const QStringList& items, const QString& text, int it
     QObject::disconnect(lineEdit(), SIGNAL(editingFinished()), this, nullptr);
     connect(this, &QComboBox::activated, this, &SizeComboBox::Changed);
     connect(lineEdit(), &QLineEdit::textEdited, this, &SizeComboBox::TextEdited);
+    // Screen readers name the box by its text and keep the name they were
+    // last told: each change of the text tells them.
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    });
 }
 
 // Typed text selects no item: the list's selection goes, the text stays.

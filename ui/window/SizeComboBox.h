@@ -2,7 +2,8 @@
 // Typing never completes, inserts or matches an item, and leaves no item
 // selected; Enter and leaving the box pick nothing. Changed is raised for an
 // item picked by mouse, keyboard or wheel and for every edit of the text;
-// selecting an item from code raises nothing.
+// selecting an item from code raises nothing. Screen readers are told of
+// every change of the text, which names the box for them.
 #pragma once
 
 #include <QComboBox>

@@ -29,6 +29,7 @@
 #include "ui/window/SaveIconDialog.h"
 #include "ui/window/SizeComboBox.h"
 #include "ui/window/StoredPictures.h"
+#include "ui/window/StatusLine.h"
 #include "Version.h"
 #include "convert/icon/IconFile.h"
 #include "ui/common/BusyCursor.h"
@@ -219,9 +220,8 @@ void TForm1::BuildStatusBar() {
     StatusBar1->setFixedSize(kClientWidth, kStatusBarHeight);
     // One simple text over the whole bar, kept in a label so that menu status
     // tips (which clear a bar's temporary message) never touch it.
-    statusText_ = new QLabel(QStringLiteral("No bitmap image selected"), StatusBar1);
+    statusText_ = new StatusLine(QStringLiteral("No bitmap image selected"), StatusBar1);
     statusText_->setObjectName(QStringLiteral("StatusText"));
-    statusText_->setTextFormat(Qt::PlainText);  // paths are shown as they are
     StatusBar1->addWidget(statusText_, 1);
     setStatusBar(StatusBar1);
 }
@@ -268,9 +268,9 @@ void TForm1::DescribeForScreenReaders() {
         entry.control->setAccessibleName(QString::fromLatin1(entry.name));
         entry.control->setAccessibleDescription(entry.control->toolTip());
     }
-    // The status line has no fixed name: its name is its text, so that each
-    // new text reaches the screen reader as a name change.
-    statusText_->setAccessibleDescription(QStringLiteral("What the last command did"));
+    // The status line's name is its text, announced on each change; the bar
+    // says what the line is, so that the announcement is the result alone.
+    StatusBar1->setAccessibleDescription(QStringLiteral("What the last command did"));
     DescribeTargetView();
     // On Linux a combo box's name is its text; its label names it instead.
     Label4->setBuddy(ComboBox1);
@@ -459,7 +459,7 @@ void TForm1::SelectSizeItemSilently(int index) {
 
 // Paths in the text may hold bytes that are not UTF-8; they show as U+FFFD.
 void TForm1::SetStatusText(const QString& text) {
-    statusText_->setText(FileNameForDisplay(text));
+    statusText_->SetText(FileNameForDisplay(text));
 }
 
 void TForm1::ShowErrorBox(const QString& text) {

@@ -31,6 +31,7 @@ class HintTimer;
 class PictureView;
 class SaveIconDialog;
 class SizeComboBox;
+class StatusLine;
 class TShellFolder;
 class TShellTreeView;
 
@@ -138,7 +139,7 @@ private:
     void CentreOnDesktop();
 
     QWidget* treeHost_ = nullptr;
-    QLabel* statusText_ = nullptr;
+    StatusLine* statusText_ = nullptr;
     HintTimer* hints_ = nullptr;
     QString commandLineArgument_;
     bool shownOnce_ = false;
