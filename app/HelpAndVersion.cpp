@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,7 +19,12 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
     const QStringList answered = {"-h", "-?", "--help", "--help-all", "-v", "--version"};
     if (!answered.contains(first))
         return;
-    QCoreApplication core(argc, argv);
+    // The usage line names the program as invoked, without its folder.
+    const char* slash = std::strrchr(argv[0], '/');
+    std::string name = slash != nullptr ? slash + 1 : argv[0];
+    int count = 2;
+    char* invoked[] = {name.data(), argv[1], nullptr};
+    QCoreApplication core(count, invoked);
     QCoreApplication::setApplicationName("korvanix");
     QCoreApplication::setApplicationVersion(kApplicationVersion);
     QCommandLineParser parser;

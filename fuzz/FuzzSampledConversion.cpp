@@ -21,9 +21,10 @@
 #include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
-#include "convert/sampling/Stretch.h"
+#include "convert/image/Stretch.h"
 
 namespace korvanix::test {
 namespace {

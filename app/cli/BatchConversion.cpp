@@ -15,7 +15,7 @@
 #include "failure/DescribeFailure.h"
 #include "InterruptCleanup.h"
 #include "NameQuoting.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
 #include "fileio/SystemError.h"
 
 namespace korvanix::cli {

@@ -1,10 +1,10 @@
 // korvanix-convert: the headless converter for scripts and batches.
-#include <algorithm>
 #include <cerrno>
+#include <sched.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +28,17 @@ int FinishAnswer() {
     return 1;
 }
 
+// The cores this process may run on (fewer than the machine's under
+// taskset or a container's limit); 1 when that cannot be told.
+unsigned UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 1;
+    const int count = CPU_COUNT(&cores);
+    return count > 0 ? unsigned(count) : 1;
+}
+
 int UsageError(const std::string& problem) {
     std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",
                  problem.c_str(), kUsage);
@@ -38,7 +49,9 @@ int UsageError(const std::string& problem) {
 
 int main(int argc, char** argv) {
     OpenClosedStandardDescriptors();
-    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const ParseResult parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                         std::getenv("POSIXLY_CORRECT") ? OperandOrder::EndOptions : OperandOrder::Anywhere);
     if (!parsed.error.empty())
         return UsageError(parsed.error);
     const CommandLine& commandLine = parsed.commandLine;
@@ -58,7 +71,7 @@ int main(int argc, char** argv) {
         return ConvertThroughStandardStreams(first, commandLine.output, commandLine.size, commandLine.verbose) ? 0 : 1;
     unsigned jobs = commandLine.jobs;
     if (jobs == 0)
-        jobs = std::max(1u, std::thread::hardware_concurrency());
+        jobs = UsableCores();
     RemoveTemporariesOnInterrupt();
     const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);
     return ConvertAll(conversions, commandLine.size, jobs, commandLine.verbose) == 0 ? 0 : 1;

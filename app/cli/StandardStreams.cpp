@@ -10,34 +10,14 @@
 #include "convert/bitmap/ByteSource.h"
 #include "failure/Failure.h"
 #include "convert/icon/IconFile.h"
-#include "convert/image/ImageData.h"
 #include "failure/DescribeFailure.h"
 #include "NameQuoting.h"
 #include "fileio/ReadWrite.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
 
 namespace korvanix::cli {
 
 namespace {
-
-// Standard input is read whole into memory; no bitmap that can be read is
-// longer than its pixel storage and a generous allowance for its headers.
-constexpr std::uint64_t kMaxStandardInput = kMaxPixelStorage + (std::uint64_t(1) << 20);
-
-std::vector<std::uint8_t> ReadStandardInput() {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ReadAll(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0)
-            throw EReadError(messages::kStreamRead, std::string("reading standard input: ") + std::strerror(errno));
-        if (bytes.size() + std::uint64_t(got) > kMaxStandardInput)
-            throw EInvalidGraphic(messages::kBitmapNotValid, "standard input is longer than any bitmap that is read");
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (std::size_t(got) < sizeof buffer)
-            return bytes;
-    }
-}
 
 void WriteStandardOutput(const std::vector<std::uint8_t>& bytes) {
     errno = ENOSPC;  // what a write that takes nothing means
@@ -48,8 +28,8 @@ void WriteStandardOutput(const std::vector<std::uint8_t>& bytes) {
 TIcon IconOfBitmap(const std::string& bitmap, int size) {
     if (bitmap != kStandardStream)
         return CreateIconFromBitmapFile(bitmap, size, size);
-    const std::vector<std::uint8_t> bytes = ReadStandardInput();
-    MemorySource source(bytes.data(), bytes.size());
+    // Read as it comes: the sampled pixels are kept, the rest passed over.
+    StreamSource source(STDIN_FILENO);
     return CreateIconFromBitmapSource(source, size, size);
 }
 

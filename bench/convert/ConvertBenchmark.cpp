@@ -30,7 +30,7 @@
 #include "convert/icon/IconFile.h"
 #include "PeakMemory.h"
 #include "PlainRead.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
 #include "SummaryReporter.h"
 #include "WindowLoad.h"
 

@@ -14,7 +14,7 @@
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "PlainRead.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
 #include "convert/sampling/SampledPicture.h"
 #include "WindowLoad.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "convert/icon/IconSizes.h"
+
 namespace korvanix::bench {
 
 namespace {

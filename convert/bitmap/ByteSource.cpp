@@ -4,22 +4,25 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-
-#include "fileio/OpenRegularFile.h"
-#include "fileio/ReadWrite.h"
+#include <stdexcept>
 
 #include "failure/Failure.h"
+#include "fileio/OpenRegularFile.h"
+#include "fileio/ReadWrite.h"
 #include "fileio/SystemError.h"
 
 namespace korvanix {
 
-std::size_t MemorySource::Read(void* destination, std::size_t count) {
-    const std::size_t available = size_ - position_;
-    const std::size_t taken = count < available ? count : available;
-    if (taken != 0)
-        std::memcpy(destination, data_ + position_, taken);
-    position_ += taken;
-    return taken;
+std::size_t ByteSource::Read(void* destination, std::size_t count) {
+    const std::size_t got = ReadAt(position_, destination, count);
+    position_ += got;
+    return got;
+}
+
+void CheckPixelRead(const ByteSource& source, std::uint64_t offset, std::size_t got, std::size_t count) {
+    if (got != count && source.Size())
+        throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(got) + " of " +
+                                                    std::to_string(count) + " bytes at " + std::to_string(offset));
 }
 
 std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
@@ -83,22 +86,42 @@ void FileSource::HoldWholeFile() {
     heldSource_ = std::make_unique<MemorySource>(held_.data(), held_.size());
 }
 
-std::size_t FileSource::Read(void* destination, std::size_t count) {
+std::size_t FileSource::ReadFile(std::uint64_t offset, void* destination, std::size_t count,
+                                 Destination destinationIs) {
     if (heldSource_)
-        return heldSource_->Read(destination, count);
-    const ssize_t got = ReadAll(descriptor_.Get(), destination, count);
+        return heldSource_->ReadAt(offset, destination, count);
+    // Inside one data extent, a plain read; a range that meets a hole reads
+    // only the data around it.
+    const auto within = [&] {
+        return std::int64_t(offset) >= data_.start && std::int64_t(offset + count) <= data_.end;
+    };
+    if (!within() && offset < size_)
+        DataFrom(offset);
+    const bool inData = within();
+    const ssize_t got =
+        inData ? ReadAllAt(descriptor_.Get(), offset, destination, count)
+               : ReadAllAtSkippingHoles(descriptor_.Get(), offset, destination, count, size_, destinationIs);
     if (got < 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+        throw EReadError(messages::kStreamRead, SystemCallReason(inData ? "pread" : "lseek or pread", errno));
     return std::size_t(got);
 }
 
 std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
-    if (heldSource_)
-        return heldSource_->ReadAt(offset, destination, count);
-    const ssize_t got = ReadAllAt(descriptor_.Get(), offset, destination, count);
-    if (got < 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("pread", errno));
-    return std::size_t(got);
+    return ReadFile(offset, destination, count, Destination::AsItIs);
+}
+
+std::size_t FileSource::ReadIntoZeroedAt(std::uint64_t offset, void* destination, std::size_t count) {
+    return ReadFile(offset, destination, count, Destination::Zeroed);
+}
+
+std::uint64_t FileSource::DataFrom(std::uint64_t offset) {
+    if (heldSource_ || (std::int64_t(offset) >= data_.start && std::int64_t(offset) < data_.end))
+        return offset;
+    const DataExtent found = DataExtentAt(descriptor_.Get(), offset, size_);
+    if (found.start < 0)
+        throw EReadError(messages::kStreamRead, SystemCallReason("lseek", errno));
+    data_ = found;
+    return std::uint64_t(found.start);
 }
 
 void FileSource::ConfirmUnchanged() const {
@@ -110,6 +133,28 @@ void FileSource::ConfirmUnchanged() const {
     if (now.st_size != opened_.st_size || !SameTime(now.st_mtim, opened_.st_mtim) ||
         !SameTime(now.st_ctim, opened_.st_ctim))
         throw EReadError(messages::kStreamRead, "the file changed while it was read");
+}
+
+std::size_t StreamSource::Take(void* destination, std::size_t count) {
+    if (ended_ || count == 0)
+        return 0;
+    const ssize_t got = ReadAll(descriptor_, destination, count);
+    if (got < 0)
+        throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+    taken_ += std::uint64_t(got);
+    ended_ = std::size_t(got) < count;
+    return std::size_t(got);
+}
+
+std::size_t StreamSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
+    if (offset < taken_)
+        throw std::logic_error("a stream is read in order: " + std::to_string(offset) + " is behind " +
+                               std::to_string(taken_));
+    // The bytes up to offset go by without being kept.
+    std::uint8_t passed[65536];
+    while (taken_ < offset && !ended_)
+        Take(passed, std::size_t(std::min<std::uint64_t>(offset - taken_, sizeof passed)));
+    return taken_ == offset ? Take(destination, count) : 0;
 }
 
 }  // namespace korvanix

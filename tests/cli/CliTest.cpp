@@ -60,6 +60,9 @@ pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>
         ::close(err);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP})
             std::signal(signal, SIG_DFL);
+        // Opened before the setup, which may become a user who cannot reach
+        // the build folder (under /root, say).
+        const int program = ::open(KORVANIX_CONVERT_PROGRAM, O_RDONLY | O_CLOEXEC);
         if (setup)
             setup();
         std::vector<char*> argv;
@@ -67,7 +70,7 @@ pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        ::execv(KORVANIX_CONVERT_PROGRAM, argv.data());
+        ::fexecve(program, argv.data(), environ);
         ::_exit(127);
     }
     return child;
@@ -470,6 +473,56 @@ TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bmp"});
 }
 
+struct OptionFormCase {
+    std::string name;
+    bool posixlyCorrect;  // POSIXLY_CORRECT set for the converter
+    std::vector<std::string> arguments;
+    int status;
+    int iconSize;  // of a.ico
+    bool reason;   // whether bad.bmp's failure says why (-v)
+};
+
+void PrintTo(const OptionFormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OptionFormTest : public testing::TestWithParam<OptionFormCase> {};
+
+// The forms getopt takes: grouped short options, shortened long options,
+// options after the bitmaps unless POSIXLY_CORRECT asks for them first.
+TEST_P(OptionFormTest, AreTakenAsGetoptTakesThem) {
+    const OptionFormCase& c = GetParam();
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    Bmp noWidth;
+    noWidth.width = 0;
+    test::WriteFile(dir / "bad.bmp", noWidth.Build());
+    const bool posixlyCorrect = c.posixlyCorrect;
+    const Outcome run = RunConverter(dir, c.arguments, [posixlyCorrect] {
+        if (posixlyCorrect)
+            ::setenv("POSIXLY_CORRECT", "1", 1);
+        else
+            ::unsetenv("POSIXLY_CORRECT");
+    });
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(c.iconSize));
+    EXPECT_EQ(run.err.find("\n  reason: ") != std::string::npos, c.reason) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, OptionFormTest,
+    testing::Values(
+        OptionFormCase{"GroupedValueNext", false, {"-vs", "48", "a.bmp", "bad.bmp"}, 1, 48, true},
+        OptionFormCase{"GroupedValueAttached", false, {"-vs48", "a.bmp", "bad.bmp"}, 1, 48, true},
+        OptionFormCase{"ShortenedLong", false, {"--si", "16", "--verb", "a.bmp", "bad.bmp"}, 1, 16, true},
+        OptionFormCase{"ShortenedLongWithValue", false, {"--si=64", "--o=a.ico", "a.bmp"}, 0, 64, false},
+        OptionFormCase{"AfterTheBitmaps", false, {"a.bmp", "bad.bmp", "-s", "48", "-v"}, 1, 48, true},
+        OptionFormCase{
+            "PosixlyCorrectFirstBitmapEndsOptions", true, {"-s", "16", "a.bmp", "-v", "bad.bmp"}, 1, 16, false},
+        OptionFormCase{"PosixlyCorrectLeadingOptions", true, {"-vs48", "a.bmp", "bad.bmp"}, 1, 48, true},
+        OptionFormCase{"DoubleDashEndsOptions", false, {"-s", "16", "--", "a.bmp", "-v"}, 1, 16, false}),
+    [](const auto& row) { return row.param.name; });
+
 TEST(Converter, HelpAndVersion) {
     test::TempDir dir;
     const Outcome help = RunConverter(dir, {"--help"});
@@ -627,6 +680,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"MissingValue", {"a.bmp", "-o"}, "option '-o' needs a value"},
                     UsageCase{"ZeroJobs", {"-j", "0", "a.bmp"}, "jobs must be a whole number above 0, not '0'"},
                     UsageCase{"UnknownOption", {"--colour", "a.bmp"}, "unknown option '--colour'"},
+                    UsageCase{"UnknownInGroup", {"-vx", "a.bmp"}, "unknown option '-x'"},
+                    UsageCase{"MissingValueInGroup", {"a.bmp", "-vs"}, "option '-s' needs a value"},
+                    UsageCase{"MissingValueShortenedLong", {"a.bmp", "--out"}, "option '--output' needs a value"},
+                    UsageCase{"BadSizeInGroup", {"-vs20", "a.bmp"}, "icon size must be 16, 32, 48 or 64, not '20'"},
+                    UsageCase{"AmbiguousLong", {"--ver", "a.bmp"}, "ambiguous option '--ver' (--verbose or --version)"},
+                    UsageCase{"ValueForAFlag", {"--verbose=yes", "a.bmp"}, "option '--verbose' takes no value"},
+                    UsageCase{"BadValueBeforeUnknownOption",
+                              {"-s", "20", "--colour", "a.bmp"},
+                              "icon size must be 16, 32, 48 or 64, not '20'"},
                     UsageCase{"SeveralIntoAFile",
                               {"-o", "file.ico", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: 'file.ico'"},

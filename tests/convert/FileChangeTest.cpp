@@ -13,7 +13,8 @@
 #include "convert/bitmap/ByteSource.h"
 #include "convert/icon/IconFile.h"
 #include "convert/image/Bitmap.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
 
 namespace korvanix::test {

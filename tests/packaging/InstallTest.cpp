@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "InstalledPrefix.h"
 #include "PackagingHelpers.h"
 
 namespace fs = std::filesystem;
@@ -41,28 +42,6 @@ std::string EntryValue(const std::string& entry, const std::string& key) {
 
 const std::string kDesktopEntry = "share/applications/org.example.korvanix.desktop";
 const std::string kMetainfo = "share/metainfo/org.example.korvanix.metainfo.xml";
-
-class Installed : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        prefix_ = new TemporaryFolder;
-        install_ = new CommandResult(RunCommand(Quoted(KORVANIX_CMAKE) + " --install " + Quoted(KORVANIX_BUILD_DIR) +
-                                                " --prefix " + Quoted(prefix_->Path().string())));
-    }
-    static void TearDownTestSuite() {
-        delete install_;
-        delete prefix_;
-    }
-    void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->output; }
-
-    static fs::path At(const std::string& relative) { return prefix_->Path() / relative; }
-
-    static TemporaryFolder* prefix_;
-    static CommandResult* install_;
-};
-
-TemporaryFolder* Installed::prefix_ = nullptr;
-CommandResult* Installed::install_ = nullptr;
 
 TEST_F(Installed, PutsEveryFileInPlace) {
     for (const std::string& file : InstalledFiles())
@@ -150,6 +129,18 @@ TEST_F(Installed, ConverterManualPageNamesEveryOptionOfItsHelp) {
     EXPECT_GE(options.size(), 5u) << help.output;
     for (const std::string& name : options)
         EXPECT_NE(page.output.find("\\-\\-" + name), std::string::npos) << "--" << name;
+}
+
+// mandoc's checker finds nothing to warn of in either page, the date among
+// them (it takes YYYY-MM-DD).
+TEST_F(Installed, ManualPagesPassMandocLint) {
+    ASSERT_STRNE(KORVANIX_MANDOC, "") << "mandoc is not installed";
+    for (const char* page : {"korvanix.1.gz", "korvanix-convert.1.gz"}) {
+        const CommandResult lint = RunCommand(Quoted(KORVANIX_MANDOC) + " -T lint -W warning " +
+                                              Quoted(At(std::string("share/man/man1/") + page).string()));
+        EXPECT_EQ(lint.status, 0) << page << ": " << lint.output;
+        EXPECT_EQ(lint.output, "") << page;
+    }
 }
 
 TEST_F(Installed, WindowProgramHasItsManualPage) {

@@ -120,10 +120,14 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
 }
 
 TEST_F(Clipboard, MoveToTrashPutsTheFileInTheDesktopTrashAndRemovesItsNode) {
-    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    // The home trash takes files on the home's file system only (a /tmp of
+    // its own gets a trash at its top): home is the test's folder here.
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME"), previousHome = qgetenv("HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
+    qputenv("HOME", QFile::encodeName(Root()));
     tree.RunMenuCommand(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
-    qputenv("XDG_DATA_HOME", previous);
+    qputenv("XDG_DATA_HOME", previousData);
+    qputenv("HOME", previousHome);
 
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
     EXPECT_EQ(Node(QStringLiteral("a.bmp")), nullptr);

@@ -16,6 +16,7 @@
 #include "ShellTreeView.h"
 #include "TestBitmaps.h"
 #include "Unit1.h"
+#include "WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {
@@ -45,6 +46,7 @@ protected:
         ASSERT_NE(node, nullptr) << path.toStdString();
         tree->scrollToItem(node);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+        ASSERT_TRUE(WaitForLoad(form));
     }
 
     // Save through the dialog, answering it with this file name.

@@ -12,6 +12,7 @@
 #include "ShellTreeView.h"
 #include "TestBitmaps.h"
 #include "Unit1.h"
+#include "WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {
@@ -82,6 +83,7 @@ TEST(WindowAccessibility, IconViewDescriptionSaysWhetherAnIconIsReady) {
     const auto description = [&] { return form.Image2->accessibleDescription().toStdString(); };
     EXPECT_EQ(description(), "Target icon: no icon, 32 x 32");
     form.ShellTreeView1Change(path);
+    ASSERT_TRUE(WaitForLoad(form));
     const auto pickSize = [&](int index) {
         form.ComboBox1->setCurrentIndex(index);
         emit form.ComboBox1->Changed();

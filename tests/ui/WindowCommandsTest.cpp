@@ -26,6 +26,7 @@
 #include "SizeComboBox.h"
 #include "TestBitmaps.h"
 #include "Unit1.h"
+#include "WaitForLoad.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -208,6 +209,7 @@ TEST_F(WindowCommands, ClearAllSelectsItem32WithoutAChangeEvent) {
 TEST_F(WindowCommands, LoadConvertAt48AndSaveThroughTheDialog) {
     const QString bitmap = WriteSample("sample.bmp");
     form.ShellTreeView1Change(bitmap);
+    ASSERT_TRUE(WaitForLoad(form));
     EXPECT_EQ(form.StatusText(), "Image: " + bitmap + " Loaded");
     EXPECT_EQ(form.Image1->Rendered().size(), QSize(186, 93));
     EXPECT_EQ(form.Image1->Rendered().pixel(93, 46), qRgb(255, 0, 0));
@@ -260,6 +262,7 @@ TEST_F(WindowCommands, LoadConvertAt48AndSaveThroughTheDialog) {
 
 TEST_F(WindowCommands, SavingOverAnExistingFileReplacesItWithoutAQuestion) {
     form.ShellTreeView1Change(WriteSample("sample.bmp"));
+    ASSERT_TRUE(WaitForLoad(form));
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     const QString existing = dir.filePath("existing.ico");
     {
@@ -280,10 +283,15 @@ TEST_F(WindowCommands, SavingOverAnExistingFileReplacesItWithoutAQuestion) {
 TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) {
     const QString good = WriteSample("good.bmp");
     form.ShellTreeView1Change(good);
+    ASSERT_TRUE(WaitForLoad(form));
     const QString broken = dir.filePath("broken.bmp");
     WriteNotABitmap(broken);
 
-    EXPECT_THROW(form.ShellTreeView1Change(broken), EInvalidGraphic);
+    QStringList failures;
+    form.ReportFailureHandler = [&failures](const QString& message) { failures << message; };
+    form.ShellTreeView1Change(broken);
+    ASSERT_TRUE(WaitForLoad(form));
+    EXPECT_EQ(failures, QStringList{"Bitmap image is not valid"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stays after the failure";
     EXPECT_EQ(Unit1State().SourcePath, broken);
     EXPECT_EQ(Unit1State().BitmapLoaded, 1);
@@ -301,6 +309,7 @@ TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) 
 TEST_F(WindowCommands, SaveAfterTreeLoadWithEmptyTargetViewFailsAndKeepsStatus) {
     const QString good = WriteSample("good.bmp");
     form.ShellTreeView1Change(good);
+    ASSERT_TRUE(WaitForLoad(form));
     QTimer::singleShot(0, &form, [this] {
         form.SaveDialog1->selectFile(dir.filePath("never.ico"));
         static_cast<QDialog*>(form.SaveDialog1)->accept();
@@ -316,6 +325,7 @@ TEST_F(WindowCommands, ABitmapWhoseNameIsNotUtf8LoadsAndShowsWithAReplacementCha
     ASSERT_EQ(::rename(QFile::encodeName(sample).constData(), latin1.constData()), 0);
 
     form.ShellTreeView1Change(FileNameFromBytes(latin1));
+    ASSERT_TRUE(WaitForLoad(form));
     EXPECT_TRUE(form.Image1->HoldsBitmap());
     EXPECT_EQ(form.StatusText(), "Image: " + dir.path() + "/caf\uFFFD.bmp Loaded");
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "convert/sampling/Stretch.h"
+#include "convert/image/Stretch.h"
 #include "ui/window/ColorToRgb.h"
 
 namespace korvanix {

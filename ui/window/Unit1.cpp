@@ -19,6 +19,7 @@
 
 #include "Version.h"
 #include "convert/icon/IconFile.h"
+#include "convert/icon/IconSizes.h"
 #include "ui/common/BusyCursor.h"
 #include "ui/common/FailureMessage.h"
 #include "ui/common/FileNames.h"
@@ -186,9 +187,10 @@ void TForm1::BuildRightPane(QWidget* parent) {
     BitBtn2->SetGlyph(LoadClearAllGlyph());
     BitBtn3->SetGlyph(ImageList1.value(kGlyphSaveActive));
 
-    ComboBox1 = new SizeComboBox(
-        {QStringLiteral("16x16"), QStringLiteral("32x32"), QStringLiteral("48x48"), QStringLiteral("64x64")},
-        QStringLiteral("32x32"), 13, Panel3);
+    QStringList sizeItems;
+    for (const int side : kIconSides)
+        sizeItems.append(QStringLiteral("%1x%1").arg(side));
+    ComboBox1 = new SizeComboBox(sizeItems, QStringLiteral("32x32"), 13, Panel3);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(320, 25, 65, 21);
     ComboBox1->setToolTip(QStringLiteral("Select the icon size"));
@@ -366,6 +368,7 @@ void TForm1::CentreOnDesktop() {
 
 void TForm1::ClearSourceView() {
     Image1->Clear();
+    loadingCursor_.reset();
 }
 
 void TForm1::ClearTargetView() {
@@ -381,6 +384,21 @@ void TForm1::RepaintViewsNow() {
 void TForm1::LoadSourceView(const QString& path) {
     const BusyCursor busy;
     Image1->LoadBitmap(path);
+}
+
+void TForm1::StartLoadingSourceView(const QString& path, std::function<void(bool loaded)> ended) {
+    if (!loadingCursor_)
+        loadingCursor_.emplace();
+    Image1->StartLoadingBitmap(path, [this, ended = std::move(ended)](std::exception_ptr failure) {
+        loadingCursor_.reset();
+        if (failure)
+            ReportFailure(FailureMessage(failure));
+        RunHandler([&] { ended(!failure); });
+    });
+}
+
+void TForm1::RunAsHandler(const std::function<void()>& handler) {
+    RunHandler(handler);
 }
 
 TIcon TForm1::ConvertSourceView(int width, int height) {

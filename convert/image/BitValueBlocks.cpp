@@ -1,4 +1,4 @@
-#include "convert/bitmap/BitValueBlocks.h"
+#include "convert/image/BitValueBlocks.h"
 
 #include <algorithm>
 #include <cstring>

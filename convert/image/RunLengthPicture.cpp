@@ -1,9 +1,10 @@
-#include "convert/bitmap/RunLengthDecoder.h"
+#include "convert/image/RunLengthPicture.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "convert/bitmap/RunLengthParser.h"
 #include "failure/Failure.h"
 
 namespace korvanix {

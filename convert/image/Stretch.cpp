@@ -1,4 +1,4 @@
-#include "convert/sampling/Stretch.h"
+#include "convert/image/Stretch.h"
 
 #include <algorithm>
 #include <cstring>

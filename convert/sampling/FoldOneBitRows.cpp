@@ -2,16 +2,15 @@
 // block edges of every icon size cut each axis into cells; the rows of each
 // row of cells are read once, a batch at a time, and folded into the bit
 // values of its cells, until every cell of that row holds both values: the
-// rows left in it cannot change them and are not read. Rows past the data
-// count as 0 bits; rows that no block takes are not read at all.
-#include <algorithm>
-#include <string>
-#include <vector>
+// rows left in it cannot change them and are not read. Rows past the data,
+// and rows in a hole of the file, count as 0 bits without being read; rows
+// that no block takes are not read at all.
+#include "convert/sampling/FoldOneBitRows.h"
 
-#include "convert/bitmap/BitValueBlocks.h"
-#include "failure/Failure.h"
-#include "convert/sampling/StandInPicture.h"
-#include "convert/sampling/Stretch.h"
+#include <algorithm>
+
+#include "convert/image/BitValueBlocks.h"
+#include "convert/image/Stretch.h"
 
 namespace korvanix {
 
@@ -68,36 +67,57 @@ AxisCells CutIntoCells(int extent, const std::vector<int>& destinationExtents) {
     return axis;
 }
 
-// Reads stored rows of the pixel data and looks at them through the bit
-// values of one row of cells.
+// Reads stored rows of the pixel data, in the order of the file, and looks at
+// them through the bit values of one row of cells. Rows that lie in a hole
+// of the file, or past the end of a stream, are zeros: they are looked at
+// once, not read.
 class RowScanner {
 public:
     RowScanner(ByteSource& source, const PixelLayout& layout)
         : source_(source),
           offset_(layout.offset),
-          rowSize_(layout.image->rowSize),
-          rowBytes_((std::size_t(layout.image->width) + 7) / 8) {}
+          held_(layout.size),
+          rowSize_(layout.rowSize),
+          width_(std::size_t(layout.format.width)),
+          rowBytes_((width_ + 7) / 8) {}
 
-    // Stored rows [first, end), every byte of which the file holds.
+    // Bytes of pixel data that the source holds: what the headers and the
+    // source's size give, less once a stream has ended.
+    std::uint64_t Held() const { return held_; }
+
+    // Stored rows [first, end), every byte of which the source holds as far
+    // as Held() knew.
     void ScanWholeRows(BitValueBlocks& cells, std::uint64_t first, std::uint64_t end) {
-        if (rowSize_ > kBatchBytes) {
-            for (std::uint64_t row = first; row < end && !cells.AllHoldBoth(); ++row)
-                ScanRowStart(cells, row, rowBytes_);
-            return;
-        }
+        const std::uint64_t held = held_;
         // Batches grow from one row: a row of mixed cells often settles them.
-        const std::size_t largest = kBatchBytes / rowSize_;
+        const std::size_t largest = rowSize_ > kBatchBytes ? 1 : kBatchBytes / rowSize_;
         std::size_t batch = 1;
-        for (std::uint64_t row = first; row < end && !cells.AllHoldBoth();
-             row += batch, batch = std::min(2 * batch, largest)) {
-            const std::size_t count = std::size_t(std::min<std::uint64_t>(batch, end - row));
-            Read(row * rowSize_, count * rowSize_);
-            if (count == 1) {
-                cells.ScanBytes(buffer_.data(), 0, rowBytes_);
+        std::uint64_t row = first;
+        while (row < end && !cells.AllHoldBoth()) {
+            const std::uint64_t data = FirstRowWithData(row);
+            if (data > row) {
+                cells.AddZeros(0, width_);
+                row = data;
                 continue;
             }
-            Fold(count);
-            cells.ScanFolded(allOnes_.data(), anyOne_.data(), 0, rowBytes_);
+            const std::size_t count = std::size_t(std::min<std::uint64_t>(batch, end - row));
+            if (rowSize_ > kBatchBytes) {
+                ScanRowStart(cells, row, rowBytes_);
+            } else {
+                Read(row * rowSize_, count * rowSize_);
+                if (count == 1) {
+                    cells.ScanBytes(buffer_.data(), 0, rowBytes_);
+                } else {
+                    Fold(count);
+                    cells.ScanFolded(allOnes_.data(), anyOne_.data(), 0, rowBytes_);
+                }
+            }
+            row += count;
+            batch = std::min(2 * batch, largest);
+            if (held_ != held) {  // a stream ended: the rest are zeros
+                cells.AddZeros(0, width_);
+                return;
+            }
         }
     }
 
@@ -106,18 +126,39 @@ public:
         bytes = std::min(bytes, rowBytes_);
         for (std::size_t start = 0; start < bytes && !cells.AllHoldBoth(); start += kBatchBytes) {
             const std::size_t count = std::min(kBatchBytes, bytes - start);
-            Read(row * rowSize_ + start, count);
+            const std::uint64_t at = offset_ + row * rowSize_ + start;
+            if (source_.DataFrom(at) >= at + count) {
+                cells.AddZeros(start * 8, std::min((start + count) * 8, width_));
+                continue;
+            }
+            if (Read(row * rowSize_ + start, count) < count) {
+                cells.ScanBytes(buffer_.data(), start, start + count);
+                cells.AddZeros((start + count) * 8, width_);
+                return;
+            }
             cells.ScanBytes(buffer_.data(), start, start + count);
         }
     }
 
 private:
-    void Read(std::uint64_t at, std::size_t count) {
+    // The first stored row from `row` on whose bytes may not all be 0: row
+    // itself, or the row where the data after a hole starts.
+    std::uint64_t FirstRowWithData(std::uint64_t row) {
+        const std::uint64_t at = offset_ + row * rowSize_;
+        return row + (source_.DataFrom(at) - at) / rowSize_;
+    }
+
+    // Bytes [at, at + count) of the pixel data into the buffer; those a
+    // stream no longer holds are 0.
+    std::size_t Read(std::uint64_t at, std::size_t count) {
         buffer_.resize(count);
         const std::size_t got = source_.ReadAt(offset_ + at, buffer_.data(), count);
-        if (got != count)
-            throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(at + got) + " of " +
-                                                        std::to_string(at + count) + " bytes");
+        CheckPixelRead(source_, offset_ + at, got, count);
+        if (got < count) {
+            std::fill(buffer_.begin() + std::ptrdiff_t(got), buffer_.end(), std::uint8_t(0));
+            held_ = std::min(held_, at + got);
+        }
+        return got;
     }
 
     // The bitwise AND (a 0 bit: some row has a 0 there) and OR (a 1 bit:
@@ -136,7 +177,9 @@ private:
 
     ByteSource& source_;
     std::uint64_t offset_;
+    std::uint64_t held_;
     std::size_t rowSize_;
+    std::size_t width_;
     std::size_t rowBytes_;
     std::vector<std::uint8_t> buffer_;
     std::vector<std::uint8_t> allOnes_;
@@ -146,11 +189,8 @@ private:
 // The bit values of each cell: one set of column cells per row cell.
 std::vector<BitValueBlocks> FoldCells(ByteSource& source, const PixelLayout& layout, const AxisCells& across,
                                       const AxisCells& down) {
-    const ImageData& format = *layout.image;
+    const ImageFormat& format = layout.format;
     const std::size_t width = std::size_t(format.width);
-    const std::uint64_t wholeRows = layout.size / format.rowSize;
-    const std::size_t partBytes = std::size_t(layout.size % format.rowSize);  // of stored row wholeRows
-    const std::uint64_t holding = wholeRows + (partBytes != 0 ? 1 : 0);
     std::vector<BitValueBlocks> cells;
     cells.reserve(down.cells.size());
     for (std::size_t i = 0; i < down.cells.size(); ++i)
@@ -164,11 +204,15 @@ std::vector<BitValueBlocks> FoldCells(ByteSource& source, const PixelLayout& lay
         const std::uint64_t first =
             format.topDown ? std::uint64_t(span.first) : std::uint64_t(format.height - span.end);
         const std::uint64_t end = first + std::uint64_t(span.end - span.first);
+        const std::uint64_t held = scanner.Held();
+        const std::uint64_t wholeRows = held / layout.rowSize;
+        const std::size_t partBytes = std::size_t(held % layout.rowSize);  // of stored row wholeRows
+        const std::uint64_t holding = wholeRows + (partBytes != 0 ? 1 : 0);
         BitValueBlocks& rowCells = cells[y];
         if (end > holding)
             rowCells.AddZeros(0, width);
         scanner.ScanWholeRows(rowCells, first, std::min(end, wholeRows));
-        if (partBytes != 0 && wholeRows >= first && wholeRows < end) {
+        if (scanner.Held() == held && partBytes != 0 && wholeRows >= first && wholeRows < end) {
             rowCells.AddZeros(partBytes * 8, width);
             scanner.ScanRowStart(rowCells, wholeRows, partBytes);
         }
@@ -213,7 +257,8 @@ StandInPicture StandInFromCells(const ImageData& format, const std::vector<BitVa
 
 std::vector<StandInPicture> FoldOneBitRows(ByteSource& source, const PixelLayout& layout,
                                            const std::vector<PixelSize>& sizes) {
-    const ImageData& format = *layout.image;
+    const auto described = DescribePicture(layout);
+    const ImageData& format = *described;
     if (sizes.empty())
         return {};
     std::vector<int> widths, heights;

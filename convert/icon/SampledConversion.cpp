@@ -1,4 +1,4 @@
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
 
 #include "convert/icon/IconConversion.h"
 #include "convert/sampling/SampledPicture.h"

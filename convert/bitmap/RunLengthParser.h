@@ -1,4 +1,4 @@
-// Decoding of BI_RLE8 and BI_RLE4 pixel data.
+// The codes of BI_RLE8 and BI_RLE4 pixel data.
 //
 // RunLengthParser walks the codes and hands each stretch of pixels it sets to
 // a sink; what is kept of them is the sink's business (the whole picture's
@@ -12,9 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-
-#include "convert/image/ImageData.h"
 
 namespace korvanix {
 
@@ -104,19 +101,5 @@ std::size_t RunLengthParser::Parse(const std::uint8_t* data, std::size_t size, b
         ended_ = true;
     return ended_ ? size : p;
 }
-
-// The colour index of pixel i of a run or literal (see the sink above).
-inline std::uint8_t RunIndex(int bitCount, std::uint8_t value, std::uint32_t i) {
-    return bitCount == 8 ? value : std::uint8_t((i & 1) ? (value & 0x0F) : (value >> 4));
-}
-inline std::uint8_t LiteralIndex(int bitCount, const std::uint8_t* data, std::uint32_t i) {
-    return bitCount == 8 ? data[i] : std::uint8_t((i & 1) ? (data[i >> 1] & 0x0F) : (data[i >> 1] >> 4));
-}
-
-// Decodes a whole run-length stream (bitCount 8: BI_RLE8, 4: BI_RLE4) into
-// image, whose size is set: its storage holds one colour index per byte for
-// the stretch of each row that the codes reach, and nothing for the rest.
-// Raises EOutOfMemory when those stretches would exceed the storage bound.
-void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, ImageData& image);
 
 }  // namespace korvanix

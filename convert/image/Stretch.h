@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "convert/bitmap/BitValueBlocks.h"
+#include "convert/image/BitValueBlocks.h"
 #include "convert/image/Canvas.h"
 #include "convert/image/ImageData.h"
 

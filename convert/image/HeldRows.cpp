@@ -1,4 +1,4 @@
-#include "convert/bitmap/HeldRows.h"
+#include "convert/image/HeldRows.h"
 
 #include <algorithm>
 
