@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QDesktopServices>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QThread>
 #include <QTreeWidget>
@@ -154,10 +155,15 @@ TShellNodeCommands::TResult TShellNodeCommands::NewName(QTreeWidgetItem* node, c
     }
     item->Renamed(newName);
     node->setText(0, FileNameForDisplay(item->DisplayName()));
-    // Every other node showing the folder hears of it as of a change.
+    // Every other node showing the folder hears of it as of a change; the
+    // mark is gone once that reading is in, whether it reached the node or not.
     if (TShellTreeNode* parent = AsShellNode(node->parent())) {
         parent->PassNextListing();
-        nodes_.RelistFolder(item->Parent()->PathName(), {});
+        const QPersistentModelIndex passed(tree_.indexFromItem(parent));
+        nodes_.RelistFolder(item->Parent()->PathName(), [this, passed] {
+            if (TShellTreeNode* still = passed.isValid() ? AsShellNode(tree_.itemFromIndex(passed)) : nullptr)
+                still->TakePassNextListing();
+        });
     }
     watch_.FolderRenamed();
     return std::nullopt;
