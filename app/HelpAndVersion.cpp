@@ -1,4 +1,4 @@
-#include "HelpAndVersion.h"
+#include "app/HelpAndVersion.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +10,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "Application.h"
+#include "app/Application.h"
+#include "failure/Messages.h"
 
 namespace korvanix {
 
@@ -45,7 +46,7 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
     // The answer must reach its reader: a full disk or a closed pipe is an error.
     std::fwrite(answer.constData(), 1, std::size_t(answer.size()), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "korvanix: write error: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "korvanix: %s\n", WriteErrorText(errno).c_str());
         std::exit(1);
     }
     std::exit(0);

@@ -2,17 +2,13 @@
 # Times korvanix-convert against ImageMagick and Pillow on the same bitmaps,
 # side by side in one run on two pinned cores (bench/PinTwoCores.sh), whole
 # processes, and prints the ratios of their times and each program's peak
-# memory. First, the start's floors beside the converter's own start: an
-# empty C process, an empty C++ process (loading the C++ runtime),
-# korvanix-convert --version, a 1-megapixel conversion and the job's floor
-# for that conversion (bench-job-floor: its rows read, the icon built and
-# written with one sync), each timed by hyperfine (median of START_RUNS runs,
-# default 300, after 30 warm-ups).
+# memory. First, the start's floors beside the converter's own start
+# (bench/compare-start.sh, START_RUNS runs each).
 #
 #   bench/compare-convert.sh [BUILD_DIR] [RUNS]
 #
-# BUILD_DIR (default: build) must hold korvanix-convert, bench_convert and the
-# floors (bench-empty-c, bench-empty-cxx, bench-job-floor); bench_convert
+# BUILD_DIR (default: build) must hold korvanix-convert and bench_convert;
+# bench_convert
 # writes the benchmark bitmaps (8-, 24- and 32-bit at 1, 16 and 64
 # megapixels, a one-bit and an RLE8 one, and small files that claim large
 # pictures) into a scratch folder that is removed at the end. Each program
@@ -37,8 +33,7 @@ start_runs="${START_RUNS:-300}"
 ours_program="$build/korvanix-convert"
 writer="$build/bench_convert"
 baseline="${KORVANIX_BASELINE:-}"
-for program in "$ours_program" "$writer" "$build/bench-empty-c" "$build/bench-empty-cxx" "$build/bench-job-floor" \
-    ${baseline:+"$baseline"}; do
+for program in "$ours_program" "$writer" ${baseline:+"$baseline"}; do
     if [ ! -x "$program" ]; then
         echo "$0: $program is missing; build it first (cmake --build $build --target $(basename "$program"))" >&2
         exit 2
@@ -60,10 +55,6 @@ fi
 python=/usr/bin/python3
 if ! "$python" -c 'import PIL' 2> /dev/null; then
     echo "$0: Pillow is not installed (apt-get install python3-pil)" >&2
-    exit 2
-fi
-if ! command -v hyperfine > /dev/null; then
-    echo "$0: hyperfine is not installed (apt-get install hyperfine)" >&2
     exit 2
 fi
 if [ ! -x /usr/bin/time ]; then
@@ -117,28 +108,8 @@ ratio() {
     fi
 }
 
-# The start's floors and the converter's start, in one hyperfine run.
-one_mp="$(awk '$1 == "rgb24-1mp" { print $2 }' "$scratch/list")"
-mkdir "$scratch/floor"
-cat "$one_mp" > /dev/null
-hyperfine --shell=none --warmup 30 --runs "$start_runs" --export-json "$scratch/start.json" \
-    --command-name "empty C process" "$build/bench-empty-c" \
-    --command-name "empty C++ process" "$build/bench-empty-cxx" \
-    --command-name "korvanix-convert --version" "$ours_program --version" \
-    --command-name "1 MP conversion" "$ours_program -s 64 -o $scratch/start.ico $one_mp" \
-    --command-name "job floor, 1 MP" "$build/bench-job-floor $scratch/floor 64 $one_mp" > /dev/null
-echo "start on cores $KORVANIX_BENCH_PINNED; load average $(cut -d ' ' -f 1-3 /proc/loadavg); median of $start_runs runs (hyperfine)"
-"$python" - "$scratch/start.json" << 'PY'
-import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-empty_c = results["empty C process"]["median"]
-print("%-28s %9s %9s %9s %9s" % ("process", "median ms", "min ms", "cpu ms", "x empty C"))
-for name, r in results.items():
-    print("%-28s %9.3f %9.3f %9.3f %8.2fx" % (name, r["median"] * 1e3, r["min"] * 1e3, (r["user"] + r["system"]) * 1e3,
-                                          r["median"] / empty_c))
-print("Targets: --version within 1.3x of the empty C process, a 1 MP conversion within 2x of it. The conversion")
-print("and the job floor make the icon durable (fsync) in %s: that file system's cost is in both." % sys.argv[1].rsplit("/", 1)[0])
-PY
+# The start's floors and the converter's start (bench/compare-start.sh).
+START_RUNS="$start_runs" "$root/bench/compare-start.sh" "$build"
 echo
 
 echo "korvanix-convert: $ours_program"

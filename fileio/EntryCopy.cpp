@@ -15,7 +15,8 @@
 #include "fileio/FolderEntries.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/SystemError.h"
+#include "fileio/FileFailures.h"
+#include "failure/Messages.h"
 
 namespace korvanix {
 namespace {
@@ -44,15 +45,27 @@ bool IsSelfOrBelow(const std::string& folder, const struct stat& source) {
     return false;
 }
 
+// A copy says why it failed in the system's words, not as a stream error.
+EOSError AsSystemFailure(const char* call, const Exception& failure) {
+    return SystemFailure(call, failure.Error() != 0 ? failure.Error() : EIO);
+}
+
 void CopyBytes(int from, int to) {
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t got = ReadAll(from, buffer, sizeof buffer);
-        if (got < 0)
-            throw SystemFailure("read", errno);
-        if (got > 0 && !WriteAll(to, buffer, static_cast<std::size_t>(got)))
-            throw SystemFailure("write", errno != 0 ? errno : EIO);
-        if (static_cast<std::size_t>(got) < sizeof buffer)
+        std::size_t got = 0;
+        try {
+            got = ReadAll(from, buffer, sizeof buffer);
+        } catch (const Exception& failure) {
+            throw AsSystemFailure("read", failure);
+        }
+        try {
+            if (got > 0)
+                WriteAll(to, buffer, got);
+        } catch (const Exception& failure) {
+            throw AsSystemFailure("write", failure);
+        }
+        if (got < sizeof buffer)
             return;
     }
 }
@@ -61,18 +74,26 @@ void CopyBytes(int from, int to) {
 // that took the file's place since it was looked at cannot stall the copy.
 // A copy that fails part way is removed.
 void CopyRegularFile(const std::string& source, const std::string& target) {
-    const OpenedFile from = OpenRegularFile(source.c_str(), O_RDONLY, Links::DoNotFollow);
-    if (from.notRegular || from.error == EISDIR)
-        throw NotCopiedKind();
-    if (from.error != 0)
-        throw SystemFailure(from.failedCall, from.error);
+    OpenedFile from;
+    try {
+        from = OpenRegularFile(source, Access::Read, Links::DoNotFollow);
+    } catch (const Exception& failure) {
+        // A device, pipe or socket (no error number) or a folder is not a
+        // file this copy takes.
+        if (failure.Error() == 0 || failure.Error() == EISDIR)
+            throw NotCopiedKind();
+        throw AsSystemFailure("open", failure);
+    }
     FileDescriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, from.status.st_mode & 07777));
     if (!to.IsOpen())
         throw SystemFailure("open", errno);
     try {
         CopyBytes(from.descriptor.Get(), to.Get());
-        if (!to.Close())
-            throw SystemFailure("close", errno);
+        try {
+            to.Close();
+        } catch (const Exception& failure) {
+            throw AsSystemFailure("close", failure);
+        }
     } catch (...) {
         ::unlink(target.c_str());
         throw;

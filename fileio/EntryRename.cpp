@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "fileio/FileDescriptor.h"
-#include "fileio/SystemError.h"
+#include "fileio/FileFailures.h"
 
 namespace korvanix {
 namespace {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sys/types.h>
 
 namespace korvanix {
 
@@ -14,8 +13,8 @@ namespace korvanix {
 // with lseek SEEK_DATA and SEEK_HOLE. Empty (start == end) when only a hole
 // follows: start is then the file's end, size or less when the file has been
 // cut short since. A file system that tells no holes apart gives
-// [offset, size). Moves the descriptor's position; -1 in start with errno
-// set on failure.
+// [offset, size). Moves the descriptor's position. Raises EReadError
+// "Stream read error" when the system cannot tell.
 struct DataExtent {
     std::int64_t start = 0;
     std::int64_t end = 0;
@@ -24,10 +23,10 @@ DataExtent DataExtentAt(int descriptor, std::uint64_t offset, std::uint64_t size
 
 // Reads up to count bytes from offset as ReadAllAt does, but reads only the
 // data: the holes in the range are zeros, written into destination unless
-// it is zeroed already. Fewer bytes only at the end of the file; -1 with
-// errno set when a call fails.
+// it is zeroed already. Fewer bytes only at the end of the file. Raises
+// EReadError "Stream read error" when a call fails.
 enum class Destination { AsItIs, Zeroed };
-ssize_t ReadAllAtSkippingHoles(int descriptor, std::uint64_t offset, void* destination, std::size_t count,
-                               std::uint64_t size, Destination destinationIs);
+std::size_t ReadAllAtSkippingHoles(int descriptor, std::uint64_t offset, void* destination, std::size_t count,
+                                   std::uint64_t size, Destination destinationIs);
 
 }  // namespace korvanix

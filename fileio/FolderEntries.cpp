@@ -9,7 +9,7 @@
 
 #include "fileio/EntryPaths.h"
 #include "fileio/OpenRegularFile.h"
-#include "fileio/SystemError.h"
+#include "fileio/FileFailures.h"
 
 namespace korvanix {
 namespace {

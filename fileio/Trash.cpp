@@ -14,7 +14,8 @@
 #include "fileio/FileDescriptor.h"
 #include "fileio/FolderEntries.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/SystemError.h"
+#include "fileio/FileFailures.h"
+#include "failure/Messages.h"
 
 namespace korvanix {
 namespace {
@@ -89,8 +90,13 @@ std::string DeletionDate() {
 void WriteInfo(FileDescriptor& info, const std::string& pathInTrash) {
     const std::string content =
         "[Trash Info]\nPath=" + PercentEncoded(pathInTrash) + "\nDeletionDate=" + DeletionDate() + "\n";
-    if (!WriteAll(info.Get(), content.data(), content.size()) || !info.Close())
-        throw SystemFailure("write", errno != 0 ? errno : EIO);
+    try {
+        WriteAll(info.Get(), content.data(), content.size());
+        info.Close();
+    } catch (const Exception& failure) {
+        // Said in the system's words, as the trash's other failures are.
+        throw SystemFailure("write", failure.Error() != 0 ? failure.Error() : EIO);
+    }
 }
 
 // Claims a free name by creating its information file, as the desktop's

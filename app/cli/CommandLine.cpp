@@ -1,12 +1,12 @@
-#include "CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "FileIdentity.h"
-#include "NameQuoting.h"
-#include "OptionScanner.h"
-#include "StandardStreams.h"
+#include "app/cli/FileIdentity.h"
+#include "app/cli/NameQuoting.h"
+#include "app/cli/OptionScanner.h"
+#include "app/cli/StandardStreams.h"
 #include "convert/icon/IconSizes.h"
 #include "fileio/FolderEntries.h"
 

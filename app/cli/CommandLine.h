@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "OptionScanner.h"
+#include "app/cli/OptionScanner.h"
 
 namespace korvanix::cli {
 

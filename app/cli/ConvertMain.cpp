@@ -4,16 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "BatchConversion.h"
-#include "CommandLine.h"
-#include "InterruptCleanup.h"
-#include "StandardDescriptors.h"
-#include "StandardStreams.h"
+#include "app/cli/BatchConversion.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/InterruptCleanup.h"
+#include "app/cli/StandardStreams.h"
 #include "Version.h"
+#include "failure/Messages.h"
+#include "fileio/StandardDescriptors.h"
 
 using namespace korvanix::cli;
 
@@ -24,7 +26,7 @@ namespace {
 int FinishAnswer() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
-    std::fprintf(stderr, "korvanix-convert: write error: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "korvanix-convert: %s\n", korvanix::WriteErrorText(errno).c_str());
     return 1;
 }
 
@@ -48,7 +50,10 @@ int UsageError(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    OpenClosedStandardDescriptors();
+    korvanix::OpenClosedStandardDescriptors();
+    // A write past the file size limit fails (EFBIG) and is told as such,
+    // instead of the signal ending the process in silence.
+    std::signal(SIGXFSZ, SIG_IGN);
     const ParseResult parsed =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                          std::getenv("POSIXLY_CORRECT") ? OperandOrder::EndOptions : OperandOrder::Anywhere);

@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "app/cli/FileIdentity.h"
 
 #include <set>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "OptionScanner.h"
+#include "app/cli/OptionScanner.h"
 
 #include <optional>
 
-#include "NameQuoting.h"
+#include "app/cli/NameQuoting.h"
 
 namespace korvanix::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "WindowLoad.h"
+#include "bench/convert/WindowLoad.h"
 
 #include <algorithm>
 #include <cstdint>

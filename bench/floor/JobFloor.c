@@ -4,9 +4,10 @@
  * rows the icon samples (one read each), build the icon from those rows
  * (32-bit colour, that colour transparent with its AND mask: the bytes
  * korvanix-convert writes), and write it to a temporary in the output
- * folder. Then one syncfs, a rename of each temporary onto the bitmap's name
- * with the extension ".ico", and one fsync of the folder. No checks beyond
- * what the calls report.
+ * folder. Then one sync (an fsync of the icon when there is one, else a
+ * syncfs), a rename of each temporary onto the bitmap's name with the
+ * extension ".ico", and one fsync of the folder. No checks beyond what the
+ * calls report.
  *
  *   bench-job-floor OUT_FOLDER SIZE BITMAP...
  */
@@ -120,11 +121,12 @@ int main(int argc, char** argv) {
         BuildIcon(argv[i], size, icon, row);
         snprintf(temporary, sizeof temporary, "%s/.job-floor-%d.tmp", folder, i);
         const int file = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file < 0 || write(file, icon, iconBytes) != (ssize_t)iconBytes || close(file) != 0)
+        if (file < 0 || write(file, icon, iconBytes) != (ssize_t)iconBytes || (argc == 4 && fsync(file) != 0) ||
+            close(file) != 0)
             Fail(temporary);
     }
     const int folderDescriptor = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor < 0 || syncfs(folderDescriptor) != 0)
+    if (folderDescriptor < 0 || (argc > 4 && syncfs(folderDescriptor) != 0))
         Fail(folder);
     for (int i = 3; i < argc; ++i) {
         const char* base = strrchr(argv[i], '/') ? strrchr(argv[i], '/') + 1 : argv[i];

@@ -18,9 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "BitmapTreeFilter.h"
-#include "ShellTreeView.h"
 #include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeView.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "PictureView.h"
-#include "Unit1.h"
+#include "ui/window/PictureView.h"
+#include "ui/window/Unit1.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "convert/bitmap/ByteSource.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-
 #include "failure/Failure.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/SystemError.h"
+#include "fileio/FileFailures.h"
+#include "failure/Messages.h"
 
 namespace korvanix {
 
@@ -34,6 +33,22 @@ std::size_t MemorySource::ReadAt(std::uint64_t offset, void* destination, std::s
     return taken;
 }
 
+std::size_t MemorySource::ReadIntoZeroedAt(std::uint64_t offset, void* destination, std::size_t count) {
+    if (offset >= size_)
+        return 0;
+    const std::size_t taken = std::min<std::size_t>(count, size_ - std::size_t(offset));
+    constexpr std::size_t kPage = 4096;
+    static const std::uint8_t zeros[kPage] = {};
+    auto* out = static_cast<std::uint8_t*>(destination);
+    for (std::size_t at = 0; at < taken; at += kPage) {
+        const std::size_t length = std::min(kPage, taken - at);
+        const std::uint8_t* from = data_ + offset + at;
+        if (std::memcmp(from, zeros, length) != 0)
+            std::memcpy(out + at, from, length);
+    }
+    return taken;
+}
+
 namespace {
 
 // A file without a size is held in memory; one that holds more than this is
@@ -42,28 +57,14 @@ constexpr std::size_t kMostUnsizedBytes = 64u << 20;
 
 void (*afterOpenHook)(const std::string&) = nullptr;
 
-bool SameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 }  // namespace
 
 void SetAfterOpenHookForTests(void (*hook)(const std::string& path)) {
     afterOpenHook = hook;
 }
 
-FileSource::FileSource(const std::string& path) {
-    OpenedFile file = OpenRegularFile(path.c_str(), O_RDONLY);
-    if (file.error != 0 && file.failedCall)
-        throw EFOpenError(CannotOpenFileMessage(path, file.error), SystemCallReason(file.failedCall, file.error));
-    if (file.error != 0)
-        throw EFOpenError(CannotOpenFileMessage(path, file.error), "the path names a folder");
-    if (file.notRegular)
-        throw EFOpenError(CannotOpenFileMessage(path, messages::kNotRegularFile),
-                          "the path names a device, pipe or socket");
-    descriptor_ = std::move(file.descriptor);
-    opened_ = file.status;
-    size_ = opened_.st_size > 0 ? std::uint64_t(opened_.st_size) : 0;
+FileSource::FileSource(const std::string& path) : file_(path) {
+    size_ = file_.Status().st_size > 0 ? std::uint64_t(file_.Status().st_size) : 0;
     if (afterOpenHook)
         afterOpenHook(path);
     if (size_ == 0)
@@ -73,13 +74,11 @@ FileSource::FileSource(const std::string& path) {
 void FileSource::HoldWholeFile() {
     std::uint8_t chunk[16384];
     for (;;) {
-        const ssize_t got = ReadAll(descriptor_.Get(), chunk, sizeof chunk);
-        if (got < 0)
-            throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+        const std::size_t got = file_.Read(chunk, sizeof chunk);
         held_.insert(held_.end(), chunk, chunk + got);
         if (held_.size() > kMostUnsizedBytes)
             throw EReadError(messages::kStreamRead, "a file without a size holds more than 64 MiB");
-        if (std::size_t(got) < sizeof chunk)
+        if (got < sizeof chunk)
             break;
     }
     size_ = held_.size();
@@ -97,13 +96,8 @@ std::size_t FileSource::ReadFile(std::uint64_t offset, void* destination, std::s
     };
     if (!within() && offset < size_)
         DataFrom(offset);
-    const bool inData = within();
-    const ssize_t got =
-        inData ? ReadAllAt(descriptor_.Get(), offset, destination, count)
-               : ReadAllAtSkippingHoles(descriptor_.Get(), offset, destination, count, size_, destinationIs);
-    if (got < 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason(inData ? "pread" : "lseek or pread", errno));
-    return std::size_t(got);
+    return within() ? file_.ReadAt(offset, destination, count)
+                    : file_.ReadAtSkippingHoles(offset, destination, count, size_, destinationIs);
 }
 
 std::size_t FileSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {
@@ -117,33 +111,23 @@ std::size_t FileSource::ReadIntoZeroedAt(std::uint64_t offset, void* destination
 std::uint64_t FileSource::DataFrom(std::uint64_t offset) {
     if (heldSource_ || (std::int64_t(offset) >= data_.start && std::int64_t(offset) < data_.end))
         return offset;
-    const DataExtent found = DataExtentAt(descriptor_.Get(), offset, size_);
-    if (found.start < 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("lseek", errno));
-    data_ = found;
-    return std::uint64_t(found.start);
+    data_ = file_.DataAt(offset, size_);
+    return std::uint64_t(data_.start);
 }
 
 void FileSource::ConfirmUnchanged() const {
     if (heldSource_)
         return;  // the bytes are all held: one state of the file
-    struct stat now {};
-    if (::fstat(descriptor_.Get(), &now) != 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("fstat", errno));
-    if (now.st_size != opened_.st_size || !SameTime(now.st_mtim, opened_.st_mtim) ||
-        !SameTime(now.st_ctim, opened_.st_ctim))
-        throw EReadError(messages::kStreamRead, "the file changed while it was read");
+    file_.ConfirmUnchanged();
 }
 
 std::size_t StreamSource::Take(void* destination, std::size_t count) {
     if (ended_ || count == 0)
         return 0;
-    const ssize_t got = ReadAll(descriptor_, destination, count);
-    if (got < 0)
-        throw EReadError(messages::kStreamRead, SystemCallReason("read", errno));
+    const std::size_t got = ReadAll(descriptor_, destination, count);
     taken_ += std::uint64_t(got);
-    ended_ = std::size_t(got) < count;
-    return std::size_t(got);
+    ended_ = got < count;
+    return got;
 }
 
 std::size_t StreamSource::ReadAt(std::uint64_t offset, void* destination, std::size_t count) {

@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "fileio/FileDescriptor.h"
 #include "fileio/FileHoles.h"
+#include "fileio/SteadyFile.h"
 
 namespace korvanix {
 
@@ -60,6 +60,8 @@ public:
     MemorySource(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     std::optional<std::uint64_t> Size() const override { return size_; }
     std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) override;
+    // Runs of zeros are not copied: zeroed storage stays untouched there.
+    std::size_t ReadIntoZeroedAt(std::uint64_t offset, void* destination, std::size_t count) override;
 
 private:
     const std::uint8_t* data_;
@@ -79,17 +81,15 @@ public:
     std::size_t ReadAt(std::uint64_t offset, void* destination, std::size_t count) override;
     std::size_t ReadIntoZeroedAt(std::uint64_t offset, void* destination, std::size_t count) override;
     std::uint64_t DataFrom(std::uint64_t offset) override;
-    // Raises EReadError when the file's size, modification or change time
-    // differs from what it was when opened: another program wrote it while
-    // it was read.
+    // Raises EReadError when another program may have written the file
+    // while it was read (see SteadyFile).
     void ConfirmUnchanged() const override;
 
 private:
     void HoldWholeFile();
     std::size_t ReadFile(std::uint64_t offset, void* destination, std::size_t count, Destination destinationIs);
 
-    FileDescriptor descriptor_;
-    struct stat opened_ {};
+    SteadyFile file_;
     std::uint64_t size_ = 0;
     DataExtent data_{};                         // the data extent found last; empty at first
     std::vector<std::uint8_t> held_;            // the bytes of a file without a size

@@ -82,9 +82,6 @@ std::shared_ptr<ImageData> ImageData::Create(const ImageFormat& format, PixelFil
 }
 
 void ImageData::MakeStorage(std::size_t bytes, PixelFill fill) {
-    if (bytes > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory,
-                           "pixel storage of " + std::to_string(bytes) + " bytes is above the bound");
     pixels = fill == PixelFill::Zeroed ? AllocateZeroedPixels(bytes) : AllocatePixels(bytes);
     storageSize = bytes;
 }

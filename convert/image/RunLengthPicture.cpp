@@ -1,11 +1,9 @@
 #include "convert/image/RunLengthPicture.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "convert/bitmap/RunLengthParser.h"
-#include "failure/Failure.h"
 
 namespace korvanix {
 
@@ -99,9 +97,6 @@ void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, I
         offsets.push_back(std::size_t(total));
         total += stretch.end - stretch.first;
     }
-    if (total > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory,
-                           "run-length codes reach " + std::to_string(total) + " pixels, above the storage bound");
     // Index 0 for pixels inside a stretch that no code sets.
     image.MakeStorage(std::size_t(total), PixelFill::Zeroed);
     image.held = HeldRows::Pieces();

@@ -23,7 +23,7 @@ inline std::uint8_t LiteralIndex(int bitCount, const std::uint8_t* data, std::ui
 // Decodes a whole run-length stream (bitCount 8: BI_RLE8, 4: BI_RLE4) into
 // image, whose size is set: its storage holds one colour index per byte for
 // the stretch of each row that the codes reach, and nothing for the rest.
-// Raises EOutOfMemory when those stretches would exceed the storage bound.
+// Raises EOutOfMemory when the memory for those stretches cannot be had.
 void DecodeRunLength(const std::uint8_t* data, std::size_t size, int bitCount, ImageData& image);
 
 }  // namespace korvanix

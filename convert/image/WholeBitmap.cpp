@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
-#include <string>
 
 #include "convert/bitmap/BitmapReader.h"
 #include "convert/image/RunLengthPicture.h"
-#include "failure/Failure.h"
 
 namespace korvanix {
 
@@ -28,14 +26,13 @@ void ReadUncompressed(ByteSource& source, const PixelLayout& layout, ImageData& 
     CheckPixelRead(source, layout.offset, got, count);
 }
 
-// Run-length data is read into a buffer of its own and decoded from it.
+// Run-length data is read into a buffer of its own and decoded from it. Like
+// the pixels above, the buffer takes memory where the file holds data.
 void ReadRunLength(ByteSource& source, const PixelLayout& layout, ImageData& image) {
-    if (layout.size > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory,
-                           std::to_string(layout.size) + " bytes of run-length data are above the bound");
     const std::size_t count = std::size_t(layout.size);
-    const PixelStorage compressed = AllocatePixels(count);
-    ReadExact(source, compressed.get(), count, "run-length data");
+    const PixelStorage compressed = AllocateZeroedPixels(count);
+    const std::size_t got = source.ReadIntoZeroedAt(layout.offset, compressed.get(), count);
+    CheckPixelRead(source, layout.offset, got, count);
     DecodeRunLength(compressed.get(), count, layout.runLengthBits, image);
 }
 

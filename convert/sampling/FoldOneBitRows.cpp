@@ -114,8 +114,11 @@ public:
             }
             row += count;
             batch = std::min(2 * batch, largest);
-            if (held_ != held) {  // a stream ended: the rest are zeros
-                cells.AddZeros(0, width_);
+            if (held_ != held) {
+                // A stream ended: the bytes of the batch it did not hold were
+                // zeros; rows past it are zeros too.
+                if (end > (held_ + rowSize_ - 1) / rowSize_)
+                    cells.AddZeros(0, width_);
                 return;
             }
         }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,10 +17,10 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {
@@ -364,6 +366,98 @@ INSTANTIATE_TEST_SUITE_P(
                              "korvanix-convert: caf\xc3\xa9 \"x\".bmp: Bitmap image is not valid.\n"}),
     [](const auto& row) { return row.param.name; });
 
+// Standard input taken from the file at path in the converter's folder.
+ChildSetup InputFrom(const std::string& path) {
+    return [path] {
+        const int in = ::open(path.c_str(), O_RDONLY);
+        if (in < 0 || ::dup2(in, 0) < 0)
+            ::_exit(126);
+    };
+}
+
+// A name holding an escape sequence, a carriage return and a newline is
+// quoted alike in a batch's failure line and in one through the standard
+// streams, both as the line's bitmap and where the message names the file:
+// no raw control byte reaches the terminal, and no second line is forged.
+TEST(Converter, NamesAreQuotedAlikeInABatchAndThroughTheStandardStreams) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    const std::string bitmap = "x\x1b[31m\r\nz.bmp";
+    const std::string missing = "korvanix-convert: $'x\\033[31m\\r\\nz.bmp': Cannot open file $'" + Here(dir) +
+                                "/x\\033[31m\\r\\nz.bmp'. No such file or directory.\n";
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{bitmap}, {"-o", "-", bitmap}}) {
+        const Outcome run = RunConverter(dir, arguments);
+        EXPECT_EQ(run.status, 1) << arguments.size();
+        EXPECT_EQ(run.err, missing) << arguments.size();
+    }
+    const std::string icon = "no\x1b[2J\r\nwhere/a.ico";
+    const std::string cannotCreate =
+        ": Cannot create file $'" + Here(dir) + "/no\\033[2J\\r\\nwhere/a.ico'. No such file or directory.\n";
+    const Outcome batch = RunConverter(dir, {"-o", icon, "a.bmp"});
+    EXPECT_EQ(batch.err, "korvanix-convert: a.bmp" + cannotCreate);
+    const Outcome streamed = RunConverter(dir, {"-", "-o", icon}, InputFrom("a.bmp"));
+    EXPECT_EQ(streamed.err, "korvanix-convert: -" + cannotCreate);
+}
+
+// Under a file size limit below the icon, an icon written to standard output
+// (a file) is refused before any of it is written, with the message that an
+// icon file gets; nothing ends the converter by a signal.
+TEST(Converter, AnIconPastTheFileSizeLimitIsAStreamWriteError) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    const ChildSetup limit = [] {
+        const rlimit twoKiB{2048, 2048};
+        if (::setrlimit(RLIMIT_FSIZE, &twoKiB) != 0)
+            ::_exit(126);
+    };
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"-o", "-", "a.bmp"}, {"-o", "a.ico", "a.bmp"}}) {
+        const Outcome run = RunConverter(dir, arguments, limit);
+        EXPECT_EQ(run.signal, 0) << arguments[1];
+        EXPECT_EQ(run.status, 1) << arguments[1];
+        EXPECT_EQ(run.err, "korvanix-convert: a.bmp: Stream write error.\n") << arguments[1];
+        EXPECT_EQ(run.out, "") << arguments[1];
+    }
+    const Outcome streamed = RunConverter(dir, {"-"}, [&] {
+        InputFrom("a.bmp")();
+        limit();
+    });
+    EXPECT_EQ(streamed.signal, 0);
+    EXPECT_EQ(streamed.status, 1);
+    EXPECT_EQ(streamed.err, "korvanix-convert: -: Stream write error.\n");
+    EXPECT_EQ(streamed.out, "");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bmp"});
+}
+
+// A batch whose failure lines, written to a file, pass the file size limit
+// goes on with the other bitmaps and ends with 1: the lines that fit are
+// whole, the rest are left out.
+TEST(Converter, FailureLinesPastTheFileSizeLimitEndNothing) {
+    test::TempDir dir;
+    std::vector<std::string> arguments = {"-s", "16", "a.bmp"};
+    test::WriteFile(dir / "a.bmp", kPicture);
+    for (int i = 0; i < 60; ++i) {
+        test::WriteFile(dir / ("bad" + std::to_string(i) + ".bmp"), kNotABitmap);
+        arguments.push_back("bad" + std::to_string(i) + ".bmp");
+    }
+    const Outcome run = RunConverter(dir, arguments, [] {
+        const rlimit twoKiB{2048, 2048};
+        if (::setrlimit(RLIMIT_FSIZE, &twoKiB) != 0)
+            ::_exit(126);
+    });
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(16));
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_LE(run.err.size(), 2048u);
+    EXPECT_EQ(run.err.back(), '\n');
+    const std::regex whole("korvanix-convert: bad[0-9]+\\.bmp: Bitmap image is not valid\\.");
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+}
+
 // Descriptors 0 and 2 closed, as a daemon may start the converter: while it
 // works (stopped by its test hook after writing its temporary files) both
 // are open on /dev/null, so that no failure line can land in an icon.
@@ -542,7 +636,7 @@ TEST(Converter, HelpAndVersion) {
 struct StreamCase {
     std::string name;
     std::vector<std::string> arguments;
-    const char* standardOutput;  // nullptr: a file; else a device, or "pty" for a terminal
+    const char* standardOutput;  // nullptr: a file; else a device, "pty" for a terminal, or "closed"
     int status;
     std::string out;                      // standard output, exactly
     std::string err;                      // the start of standard error
@@ -577,6 +671,8 @@ TEST_P(StreamTest, ReadsAndWritesTheStandardStreams) {
         ::dup2(in, 0);
         if (c.standardOutput != nullptr && std::string(c.standardOutput) == "pty")
             StandardOutputOnATerminal();
+        else if (c.standardOutput != nullptr && std::string(c.standardOutput) == "closed")
+            ::close(1);
         else if (c.standardOutput != nullptr)
             ::dup2(::open(c.standardOutput, O_WRONLY), 1);
     });
@@ -640,6 +736,38 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    "",
                    "korvanix-convert: write error: No space left on device\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"IconToAClosedStandardOutput",
+                   {"-o", "-", "a.bmp"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: a.bmp: Stream write error.\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"StandardInputToAClosedStandardOutput",
+                   {"-"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: -: Stream write error.\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"HelpToAClosedStandardOutput",
+                   {"--help"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: write error: Bad file descriptor\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"VersionToAClosedStandardOutput",
+                   {"--version"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: write error: Bad file descriptor\n",
                    {"a.bmp"},
                    {}}),
     [](const auto& row) { return row.param.name; });

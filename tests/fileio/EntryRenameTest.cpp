@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TemporaryFolder.h"
+#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/EntryRename.h"
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TemporaryFolder.h"
+#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/Trash.h"
 #include "tests/support/TemporaryMount.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "InstalledPrefix.h"
-#include "PackagingHelpers.h"
+#include "tests/packaging/InstalledPrefix.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 namespace fs = std::filesystem;
 using namespace korvanix::test;

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "InstalledPrefix.h"
-#include "PackagingHelpers.h"
+#include "tests/packaging/InstalledPrefix.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 namespace fs = std::filesystem;
 using namespace korvanix::test;
@@ -58,6 +58,27 @@ TEST_F(Installed, EachIconHasTheSizeOfItsFolder) {
     }
 }
 
+// The scalable icon draws the same picture as the 256 pixel one.
+TEST_F(Installed, ScalableIconDrawsTheIcon) {
+    ASSERT_STRNE(KORVANIX_RSVG_CONVERT, "") << "rsvg-convert (librsvg2-bin) is not installed";
+    ASSERT_STRNE(KORVANIX_IMAGEMAGICK_COMPARE, "") << "compare (imagemagick) is not installed";
+    TemporaryFolder folder;
+    const fs::path drawn = folder.Path() / "drawn.png";
+    const CommandResult render =
+        RunCommand(Quoted(KORVANIX_RSVG_CONVERT) + " -w 256 -h 256 -o " + Quoted(drawn.string()) + " " +
+                   Quoted(At("share/icons/hicolor/scalable/apps/korvanix.svg").string()));
+    ASSERT_EQ(render.status, 0) << render.output;
+    EXPECT_EQ(PngSize(drawn), std::make_pair(256, 256));
+    // compare prints the root mean square difference, and in brackets that
+    // difference as a share of the whole range.
+    const CommandResult difference =
+        RunCommand(Quoted(KORVANIX_IMAGEMAGICK_COMPARE) + " -metric RMSE " + Quoted(drawn.string()) + " " +
+                   Quoted(At("share/icons/hicolor/256x256/apps/korvanix.png").string()) + " null:");
+    const std::size_t open = difference.output.find('(');
+    ASSERT_NE(open, std::string::npos) << difference.output;
+    EXPECT_LT(std::stod(difference.output.substr(open + 1)), 0.03) << difference.output;
+}
+
 TEST_F(Installed, DesktopEntryPassesValidation) {
     ASSERT_STRNE(KORVANIX_DESKTOP_FILE_VALIDATE, "") << "desktop-file-validate (desktop-file-utils) is not installed";
     const CommandResult check =
@@ -73,6 +94,10 @@ TEST_F(Installed, DesktopEntryStartsTheInstalledProgramOnABitmap) {
     EXPECT_EQ(EntryValue(entry, "Exec"), "korvanix %f");
     EXPECT_TRUE(fs::is_regular_file(At("bin/korvanix")));
     EXPECT_EQ(EntryValue(entry, "Icon"), "korvanix");
+    // The window tells the desktop when it is up, under the entry's name as
+    // its X11 class.
+    EXPECT_EQ(EntryValue(entry, "StartupNotify"), "true");
+    EXPECT_EQ(EntryValue(entry, "StartupWMClass"), "org.example.korvanix");
     EXPECT_TRUE(fs::is_regular_file(At("share/icons/hicolor/48x48/apps/korvanix.png")));
     const std::string types = EntryValue(entry, "MimeType");
     for (const char* type : {"image/bmp;", "image/x-bmp;", "image/x-ms-bmp;"})

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "PackagingHelpers.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 namespace korvanix::test {
 

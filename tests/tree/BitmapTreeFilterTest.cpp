@@ -1,9 +1,9 @@
 // The extension rule and the "*.bmp" filter on names, and the selection rule.
 #include <gtest/gtest.h>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
-#include "TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 

@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-#include "ShellBackgroundListing.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellBackgroundListing.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ShellNodeCommands.h"
-#include "ShellRename.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellRename.h"
 #include "failure/Failure.h"
 #include "ui/common/FileNames.h"
 

@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QUrl>
 
-#include "ShellDirectory.h"
-#include "ShellPaste.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellPaste.h"
+#include "tests/tree/TreeFixture.h"
 #include "failure/Messages.h"
 
 namespace korvanix::test {
@@ -120,14 +120,10 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
 }
 
 TEST_F(Clipboard, MoveToTrashPutsTheFileInTheDesktopTrashAndRemovesItsNode) {
-    // The home trash takes files on the home's file system only (a /tmp of
-    // its own gets a trash at its top): home is the test's folder here.
-    const QByteArray previousData = qgetenv("XDG_DATA_HOME"), previousHome = qgetenv("HOME");
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    qputenv("HOME", QFile::encodeName(Root()));
     tree.Commands().Run(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
-    qputenv("XDG_DATA_HOME", previousData);
-    qputenv("HOME", previousHome);
+    qputenv("XDG_DATA_HOME", previous);
 
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
     EXPECT_EQ(Node(QStringLiteral("a.bmp")), nullptr);

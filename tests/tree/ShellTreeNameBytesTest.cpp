@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "ShellPaste.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellPaste.h"
+#include "tests/tree/TreeFixture.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {

@@ -16,9 +16,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ShellDesktop.h"
-#include "ShellDirectory.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellDirectory.h"
+#include "tests/tree/TreeFixture.h"
 #include "tests/support/TemporaryMount.h"
 #include "ui/common/FileNames.h"
 

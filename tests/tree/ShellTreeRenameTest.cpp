@@ -8,9 +8,9 @@
 #include <QPointer>
 #include <QTest>
 
-#include "ShellFolder.h"
-#include "ShellRename.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellRename.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
-#include "TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 

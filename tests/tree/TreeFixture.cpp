@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "tests/tree/TreeFixture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
 
 namespace korvanix::test {
 

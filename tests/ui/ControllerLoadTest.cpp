@@ -5,8 +5,8 @@
 // as they would have after a read on the window thread.
 #include <gtest/gtest.h>
 
-#include "FakeMainView.h"
-#include "MainController.h"
+#include "tests/ui/FakeMainView.h"
+#include "ui/window/MainController.h"
 
 namespace korvanix::test {
 namespace {

@@ -9,16 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
-#include "ModuleState.h"
-#include "SaveIconDialog.h"
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
+#include "tests/ui/TestBitmaps.h"
+#include "tests/ui/WaitForLoad.h"
 #include "ui/tree/ShellNodeCommands.h"
 #include "ui/tree/ShellNodeModel.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
-#include "WaitForLoad.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/window/Unit1.h"
 
 namespace korvanix::test {
 namespace {

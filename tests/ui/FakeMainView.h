@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include "failure/Failure.h"
-#include "MainView.h"
+#include "ui/window/MainView.h"
 
 namespace korvanix::test {
 

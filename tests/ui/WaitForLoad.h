@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-#include "Unit1.h"
+#include "ui/window/Unit1.h"
 
 namespace korvanix::test {
 

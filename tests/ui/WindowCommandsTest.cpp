@@ -2,14 +2,20 @@
 // their handlers, the size list's picks and edits, and a whole round of
 // loading, converting at 48 x 48 and saving through the save dialog with the
 // real conversion core.
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -18,15 +24,15 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
+#include "ui/window/BitmapButton.h"
 #include "failure/Failure.h"
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "SaveIconDialog.h"
-#include "SizeComboBox.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
-#include "WaitForLoad.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/window/SizeComboBox.h"
+#include "tests/ui/TestBitmaps.h"
+#include "ui/window/Unit1.h"
+#include "tests/ui/WaitForLoad.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -333,6 +339,72 @@ TEST_F(WindowCommands, ABitmapWhoseNameIsNotUtf8LoadsAndShowsWithAReplacementCha
     started.SetCommandLineArgument(FileNameFromBytes(latin1));
     started.show();
     EXPECT_TRUE(started.Image1->HoldsBitmap());
+}
+
+// The names the save dialog's list shows of the folder it is in; none while
+// it still shows another.
+QStringList ShownNames(const QFileDialog& dialog) {
+    QStringList names;
+    const auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (list == nullptr || list->model() == nullptr ||
+        list->rootIndex().data(QFileSystemModel::FilePathRole).toString() != dialog.directory().absolutePath())
+        return names;
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+        names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    return names;
+}
+
+// Works in a folder for its lifetime, then goes back.
+class InFolder {
+public:
+    explicit InFolder(const QByteArray& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::chdir(folder.constData()), 0);
+    }
+    ~InFolder() {
+        EXPECT_EQ(::fchdir(previous_), 0);
+        ::close(previous_);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    int previous_;
+};
+
+// The dialog cannot be given such a folder by name: it opens in it all the
+// same, the icon goes there, and the status line gives the full path.
+TEST_F(WindowCommands, ASaveFromACurrentFolderWhoseNameIsNotUtf8OpensAndSavesThere) {
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    // The temporary folder cannot remove a name it cannot decode: this one goes by its bytes.
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> removed(&folder, [](const QByteArray* made) {
+        for (const char* name : {"/marker.ico", "/korvanix.ico", "/second.ico"})
+            ::unlink((*made + name).constData());
+        ::rmdir(made->constData());
+    });
+    ASSERT_EQ(::close(::open((folder + "/marker.ico").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)), 0);
+    const InFolder inside(folder);
+    form.ShellTreeView1Change(WriteSample("sample.bmp"));
+    ASSERT_TRUE(WaitForLoad(form));
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+
+    for (const char* name : {"korvanix.ico", "second"}) {
+        SCOPED_TRACE(name);
+        QStringList listed;
+        SaveWith([&](SaveIconDialog& dialog) {
+            // The folder's entries arrive from the dialog's own reader.
+            static_cast<void>(
+                QTest::qWaitFor([&] { return (listed = ShownNames(dialog)).contains("marker.ico"); }, 10000));
+            if (std::string(name) != "korvanix.ico")  // else the proposed name; typed as a user types it
+                dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(name));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        EXPECT_TRUE(listed.contains("marker.ico")) << listed.join(u',').toStdString();
+        const QString saved = std::string(name) == "korvanix.ico" ? "korvanix.ico" : "second.ico";
+        EXPECT_EQ(::access((folder + "/" + saved.toLatin1()).constData(), F_OK), 0);
+        EXPECT_EQ(form.StatusText().toStdString(),
+                  ("Icon: " + dir.path() + "/caf\uFFFD/" + saved + " Saved").toStdString());
+    }
 }
 
 TEST(WindowFirstShow, LoadsTheCommandLineBitmapOnce) {

@@ -13,11 +13,11 @@
 
 #include <cstdio>
 
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
-#include "WaitForLoad.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "tests/ui/TestBitmaps.h"
+#include "ui/window/Unit1.h"
+#include "tests/ui/WaitForLoad.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {

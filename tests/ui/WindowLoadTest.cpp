@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
-#include "WaitForLoad.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "tests/ui/TestBitmaps.h"
+#include "ui/window/Unit1.h"
+#include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {
@@ -41,19 +41,26 @@ TEST_F(WindowLoad, TheBusyCursorShowsUntilTheBitmapIsShown) {
     EXPECT_EQ(form.Image1->Bitmap().Width(), 600);
 }
 
+// Whether the read left behind succeeds or fails, nothing of it shows: no
+// picture, no status, no failure box.
 TEST_F(WindowLoad, TheNewestPickIsShown) {
-    TForm1 form;
-    QStringList failures;
-    form.ReportFailureHandler = [&failures](const QString& message) { failures << message; };
-    form.ShellTreeView1Change(First());
-    form.ShellTreeView1Change(Second());
-    ASSERT_TRUE(WaitForLoad(form));
-    QTest::qWait(0);  // a read left behind that delivers late shows nothing either
-    EXPECT_EQ(form.Image1->Bitmap().Width(), 3);
-    EXPECT_EQ(form.StatusText(), "Image: " + Second() + " Loaded");
-    EXPECT_EQ(Unit1State().SourcePath, Second());
-    EXPECT_TRUE(failures.isEmpty());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const QString broken = dir_.filePath("broken.bmp");
+    WriteNotABitmap(broken);
+    for (const QString& first : {First(), broken}) {
+        SCOPED_TRACE(first.toStdString());
+        TForm1 form;
+        QStringList failures;
+        form.ReportFailureHandler = [&failures](const QString& message) { failures << message; };
+        form.ShellTreeView1Change(first);
+        form.ShellTreeView1Change(Second());
+        ASSERT_TRUE(WaitForLoad(form));
+        QTest::qWait(0);  // a read left behind that delivers late shows nothing either
+        EXPECT_EQ(form.Image1->Bitmap().Width(), 3);
+        EXPECT_EQ(form.StatusText(), "Image: " + Second() + " Loaded");
+        EXPECT_EQ(Unit1State().SourcePath, Second());
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'|').toStdString();
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST_F(WindowLoad, AWindowClosedDuringTheReadGetsNothingFromIt) {

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "fileio/AbsolutePath.h"
 #include "fileio/EntryPaths.h"
-#include "fileio/SystemError.h"
 #include "ui/common/FileNames.h"
 #include "ui/tree/ChildUpdate.h"
 #include "ui/tree/ShellDesktop.h"

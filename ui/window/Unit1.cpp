@@ -387,14 +387,14 @@ void TForm1::LoadSourceView(const QString& path) {
 }
 
 void TForm1::StartLoadingSourceView(const QString& path, std::function<void(bool loaded)> ended) {
-    if (!loadingCursor_)
-        loadingCursor_.emplace();
     Image1->StartLoadingBitmap(path, [this, ended = std::move(ended)](std::exception_ptr failure) {
         loadingCursor_.reset();
         if (failure)
             ReportFailure(FailureMessage(failure));
         RunHandler([&] { ended(!failure); });
     });
+    if (!loadingCursor_)
+        loadingCursor_.emplace();  // the read's end comes later, through the event loop
 }
 
 void TForm1::RunAsHandler(const std::function<void()>& handler) {

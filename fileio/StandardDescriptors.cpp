@@ -1,17 +1,17 @@
-#include "StandardDescriptors.h"
+#include "fileio/StandardDescriptors.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace korvanix::cli {
+namespace korvanix {
 
 void OpenClosedStandardDescriptors() {
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF)
             continue;
         // open gives the lowest free descriptor: this one.
-        const int opened = ::open("/dev/null", O_RDWR);
+        const int opened = ::open("/dev/null", descriptor == 0 ? O_RDWR : O_RDONLY);
         if (opened >= 0 && opened != descriptor) {
             ::dup2(opened, descriptor);
             ::close(opened);
@@ -19,4 +19,4 @@ void OpenClosedStandardDescriptors() {
     }
 }
 
-}  // namespace korvanix::cli
+}  // namespace korvanix
