@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TemporaryFolder.h"
+#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/FolderChanges.h"
 
