@@ -88,5 +88,21 @@ TEST_F(Trash, AnEntryOnAnotherVolumeGoesToThatVolumesTrashOrSaysWhyNot) {
     EXPECT_EQ(ReadFile(folder / "volume/pictures/b.bmp"), "b");
 }
 
+TEST_F(Trash, AVolumeWhoseTrashFolderIsTakenSaysThereIsNone) {
+    ASSERT_EQ(::mkdir((folder / "volume").c_str(), 0755), 0);
+    TemporaryMount volume(folder / "volume");
+    if (!volume.IsMounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    WriteFile(folder / "volume/.Trash-" + std::to_string(::getuid()), "a file, not a folder");
+    WriteFile(folder / "volume/a.bmp", "a");
+    try {
+        MoveToTrash(folder / "volume/a.bmp");
+        FAIL() << "trashed without a trash folder";
+    } catch (const EInvalidOperation& failure) {
+        EXPECT_EQ(failure.Message(), messages::kNoTrashFolder);
+    }
+    EXPECT_EQ(ReadFile(folder / "volume/a.bmp"), "a");
+}
+
 }  // namespace
 }  // namespace korvanix::test

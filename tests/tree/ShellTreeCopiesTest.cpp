@@ -83,7 +83,7 @@ protected:
     }
 
     QTreeWidgetItem* Find(const QStringList& route) const {
-        QTreeWidgetItem* node = tree.TopNode();
+        QTreeWidgetItem* node = tree.topLevelItem(0);
         for (const QString& name : route) {
             QTreeWidgetItem* next = nullptr;
             for (int i = 0; node != nullptr && i < node->childCount() && next == nullptr; ++i)
@@ -98,11 +98,11 @@ protected:
         for (qsizetype length = 1; length <= route.size(); ++length) {
             QTreeWidgetItem* node = Find(route.first(length));
             ASSERT_NE(node, nullptr) << route.first(length).join(u'/').toStdString();
-            tree.ExpandNode(node);
+            tree.Nodes().Expand(node);
             ASSERT_TRUE(
                 WaitFor([&] { return Find(route.first(length)) && Find(route.first(length))->childCount() > 0; }));
         }
-        tree.ExpandNode(Find(route + QStringList{QStringLiteral("sub")}));
+        tree.Nodes().Expand(Find(route + QStringList{QStringLiteral("sub")}));
         ASSERT_TRUE(WaitFor([&] { return Find(route + QStringList{QStringLiteral("sub")})->childCount() > 0; }));
     }
     void Press(Qt::Key key) {
@@ -161,7 +161,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                 switch (action) {
                     case TAction::ChangeByAnotherProgram: {
                         tree.setCurrentItem(viaNode);
-                        ASSERT_TRUE(WaitFor([&] { return !tree.WatchedFolder().isEmpty(); }));
+                        ASSERT_TRUE(WaitFor([&] { return !tree.Watch().Folder().isEmpty(); }));
                         goneName = QStringLiteral("old.bmp");
                         ASSERT_TRUE(QFile::rename(onDisk + QStringLiteral("/old.bmp"), onDisk + u'/' + added));
                         break;
@@ -174,14 +174,14 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                         break;
                     }
                     case TAction::OpeningAgain: {
-                        tree.setCurrentItem(tree.TopNode());
+                        tree.setCurrentItem(tree.topLevelItem(0));
                         viaNode->setExpanded(false);
                         changeOnDisk(onDisk);
                         Find(via.route)->setExpanded(true);
                         break;
                     }
                     case TAction::Paste: {
-                        tree.setCurrentItem(tree.TopNode());
+                        tree.setCurrentItem(tree.topLevelItem(0));
                         MakeFile(QStringLiteral("source/") + pasted);
                         CopyToClipboard({PathOf(QStringLiteral("source/") + pasted)});
                         expectedName = pasted;
@@ -191,7 +191,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                     case TAction::RenameOfWatchedFolder: {
                         tree.setCurrentItem(viaNode);
                         const QString newName = QStringLiteral("renamed%1").arg(row);
-                        tree.RenameNode(viaNode, newName);
+                        tree.Commands().Rename(viaNode, newName);
                         ASSERT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
                         routes.clear();
                         for (const TCopy& copy : folder.copies) {
@@ -201,7 +201,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                             routes.push_back(route);
                         }
                         renamedPath = viaPath.left(viaPath.lastIndexOf(u'/') + 1) + newName;
-                        EXPECT_EQ(tree.WatchedFolder(), renamedPath) << "the watch follows the new name";
+                        EXPECT_EQ(tree.Watch().Folder(), renamedPath) << "the watch follows the new name";
                         changeOnDisk(renamedPath);
                         break;
                     }
@@ -225,7 +225,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                         << ChildNames(Find(route)).join(u',').toStdString();
                 }
                 // Back to the starting shape for the next row.
-                tree.setCurrentItem(tree.TopNode());
+                tree.setCurrentItem(tree.topLevelItem(0));
                 if (!renamedPath.isEmpty()) {
                     ASSERT_TRUE(QFile::rename(renamedPath, viaPath));
                 }
@@ -268,7 +268,7 @@ TEST_F(Copies, TheTreesOwnRenameAndMoveToTrashReachEveryCopy) {
                 editor->setText(renamed);
                 QTest::keyClick(editor, Qt::Key_Return);
             } else {
-                tree.RunMenuCommand(TShellCommand::MoveToTrash, target);
+                tree.Commands().Run(TShellCommand::MoveToTrash, target);
             }
             for (const QStringList& route : routes)
                 EXPECT_TRUE(WaitFor([&] {
@@ -295,7 +295,7 @@ TEST_F(Copies, TheTreesOwnRenameAndMoveToTrashReachEveryCopy) {
             }
             EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
             failures.clear();
-            tree.setCurrentItem(tree.TopNode());
+            tree.setCurrentItem(tree.topLevelItem(0));
         }
     }
     qputenv("XDG_DATA_HOME", savedDataHome);

@@ -56,7 +56,7 @@ struct Stall {
 
     static std::shared_ptr<Stall> Into(TShellTreeView& tree) {
         auto stall = std::make_shared<Stall>();
-        tree.SetBackgroundReader([stall](const QString& folder) {
+        tree.Nodes().SetReader([stall](const QString& folder) {
             std::unique_lock lock(stall->mutex);
             stall->reader = std::this_thread::get_id();
             stall->entered = true;
@@ -206,19 +206,19 @@ TEST_F(Reading, TheTreeStartsWithoutWaitingForTheDesktopsEntries) {
     const std::shared_ptr<Stall> stall = Stall::Into(tree);
     const ReleaseAtEnd releaseAtEnd{stall};
     tree.Build();
-    QTreeWidgetItem* top = tree.TopNode();
+    QTreeWidgetItem* top = tree.topLevelItem(0);
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->isExpanded());
     EXPECT_EQ(tree.currentItem(), top);
-    EXPECT_TRUE(TShellTreeView::IsBeingListed(top));
+    EXPECT_TRUE(TShellNodeModel::IsBeingListed(top));
     ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
     EXPECT_FALSE(stall->ReadOnThisThread());
     EXPECT_EQ(top->childCount(), 0);
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(top); }));
-    EXPECT_NE(tree.FindNode(QDir::homePath()), nullptr);
-    EXPECT_NE(tree.FindNode(QStringLiteral("/")), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(top); }));
+    EXPECT_NE(tree.Nodes().FindNode(QDir::homePath()), nullptr);
+    EXPECT_NE(tree.Nodes().FindNode(QStringLiteral("/")), nullptr);
     EXPECT_TRUE(top->isExpanded());
 }
 
@@ -243,7 +243,7 @@ TEST_F(Reading, OpeningAFolderReadsItAwayFromTheWindowThread) {
 
     QTest::keyClick(&tree, Qt::Key_Right);
     EXPECT_TRUE(folder->isExpanded()) << "the folder opens at once";
-    EXPECT_TRUE(TShellTreeView::IsBeingListed(folder));
+    EXPECT_TRUE(TShellNodeModel::IsBeingListed(folder));
     EXPECT_GT(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "a busy marker follows the name";
     EXPECT_EQ(folder->text(0), QStringLiteral("pictures")) << "the name itself stays as it is";
     ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
@@ -253,7 +253,7 @@ TEST_F(Reading, OpeningAFolderReadsItAwayFromTheWindowThread) {
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("elsewhere.bmp"))}) << "the window still answers";
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(folder); }));
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(folder); }));
     EXPECT_EQ(ChildNames(folder), (QStringList{"star.bmp", "sun.bmp"}));
     EXPECT_TRUE(folder->isExpanded());
     EXPECT_EQ(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "the marker goes";
@@ -282,7 +282,7 @@ TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
     ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("a.bmp"))));  // gone behind the tree's back
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
+    tree.Commands().Run(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
     qputenv("XDG_DATA_HOME", dataHome);
 
     ASSERT_EQ(failures.size(), 1);
@@ -304,7 +304,7 @@ TEST_F(Reading, AMoveToTrashOnAReadOnlyVolumeGivesThatReason) {
     ASSERT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(TShellCommand::MoveToTrash, Node(QStringLiteral("volume/a.bmp")));
+    tree.Commands().Run(TShellCommand::MoveToTrash, Node(QStringLiteral("volume/a.bmp")));
     qputenv("XDG_DATA_HOME", dataHome);
 
     EXPECT_EQ(failures, QStringList{QStringLiteral("Move of a.bmp to Trash failed\nRead-only file system")});

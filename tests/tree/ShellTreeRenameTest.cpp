@@ -31,7 +31,7 @@ protected:
     QLineEdit* Editor() const { return tree.viewport()->findChild<QLineEdit*>(); }
 
     void EditAndConfirm(QTreeWidgetItem* node, const QString& typed) {
-        tree.RunMenuCommand(TShellCommand::Rename, node);
+        tree.Commands().Run(TShellCommand::Rename, node);
         QLineEdit* editor = Editor();
         ASSERT_NE(editor, nullptr);
         editor->setText(typed);
@@ -58,20 +58,20 @@ TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuil
     Click(node);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("a.txt"))});
 
-    ASSERT_TRUE(Refresh(tree.TopNode()));
+    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
     EXPECT_EQ(Node(QStringLiteral("a.txt")), nullptr);
     EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(Rename, AnEditInProgressSurvivesARefreshOfItsFolder) {
     tree.setFocus();
-    tree.RunMenuCommand(TShellCommand::Rename, Node(QStringLiteral("a.bmp")));
+    tree.Commands().Run(TShellCommand::Rename, Node(QStringLiteral("a.bmp")));
     ASSERT_NE(Editor(), nullptr);
     Editor()->setText(QStringLiteral("half typed"));
     Editor()->setCursorPosition(4);
 
     MakeFile(QStringLiteral("appeared.bmp"));
-    ASSERT_TRUE(Refresh(tree.TopNode()));
+    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed meanwhile
     ASSERT_NE(Node(QStringLiteral("appeared.bmp")), nullptr) << "the folder was listed again";
     QLineEdit* editor = Editor();
@@ -97,7 +97,7 @@ TEST_F(Rename, ClickingTheSelectedNodeStartsEditingIt) {
 
 TEST_F(Rename, ARenamedFolderRenamesThePathsOfTheNodesBelowIt) {
     ExpandedNode(QStringLiteral("dir"));
-    tree.RenameNode(Node(QStringLiteral("dir")), QStringLiteral("dir2"));
+    tree.Commands().Rename(Node(QStringLiteral("dir")), QStringLiteral("dir2"));
     QTreeWidgetItem* inside = Node(QStringLiteral("dir2/inside.bmp"));
     ASSERT_NE(inside, nullptr);
     Click(inside);
@@ -116,7 +116,7 @@ class RenameRefusal : public Rename, public ::testing::WithParamInterface<Refusa
 TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     const QString& typed = GetParam().typed;
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
-    tree.RenameNode(node, typed);
+    tree.Commands().Rename(node, typed);
     EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed\n") +
                                     QString::fromLatin1(GetParam().reason)})
         << GetParam().what;
@@ -151,11 +151,11 @@ TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
 }
 
 TEST_F(Rename, AnEditLeftUnchangedOrOfATopNodeDoesNothing) {
-    tree.RenameNode(Node(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"));
-    tree.RenameNode(tree.TopNode(), QStringLiteral("elsewhere"));
+    tree.Commands().Rename(Node(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"));
+    tree.Commands().Rename(tree.topLevelItem(0), QStringLiteral("elsewhere"));
     EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
-    EXPECT_EQ(tree.TopNode()->text(0), QFileInfo(Root()).fileName());
-    EXPECT_FALSE(tree.TopNode()->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QFileInfo(Root()).fileName());
+    EXPECT_FALSE(tree.topLevelItem(0)->flags() & Qt::ItemIsEditable);
 }
 
 }  // namespace korvanix::test

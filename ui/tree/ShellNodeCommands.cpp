@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QDesktopServices>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QThread>
 #include <QTreeWidget>
@@ -43,31 +44,37 @@ std::string FolderOfPath(const std::string& path) {
 }  // namespace
 
 TShellNodeCommands::TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch,
-                                       TRemoveNode removeNode)
-    : tree_(tree), nodes_(nodes), watch_(watch), removeNode_(std::move(removeNode)) {}
+                                       TRemoveNode removeNode, TReport report)
+    : tree_(tree), nodes_(nodes), watch_(watch), removeNode_(std::move(removeNode)), report_(std::move(report)) {}
 
-void TShellNodeCommands::Run(TShellCommand command, QTreeWidgetItem* node, const TFinished& finished) {
+void TShellNodeCommands::Run(TShellCommand command, QTreeWidgetItem* node, std::function<void()> finished) {
     const TShellFolder* folder = FolderOf(node);
     if (folder == nullptr || !CommandApplies(command, *folder))
         return;
     switch (command) {
         case TShellCommand::Open:
-            finished(Open(node));
-            return;
+            Report(Open(node));
+            break;
         case TShellCommand::Copy:
-            finished(Copy(node));
-            return;
+            Report(Copy(node));
+            break;
         case TShellCommand::Paste:
-            Paste(node, finished);
+            Paste(node, std::move(finished));
             return;
         case TShellCommand::Rename:
             StartRenaming(node);
-            finished(std::nullopt);
-            return;
+            break;
         case TShellCommand::MoveToTrash:
-            finished(MoveToTrash(node));
-            return;
+            Report(MoveToTrash(node));
+            break;
     }
+    if (finished)
+        finished();
+}
+
+void TShellNodeCommands::Report(const TResult& failure) const {
+    if (failure && report_)
+        report_(*failure);
 }
 
 // The item's default application starts in the item's folder.
@@ -107,14 +114,18 @@ TShellNodeCommands::TResult TShellNodeCommands::PasteInto(const std::vector<std:
 
 // A slow or stalled file system never holds up the window: the copying and
 // then the reading of every node showing the folder run on workers.
-void TShellNodeCommands::Paste(QTreeWidgetItem* node, TFinished finished) {
+void TShellNodeCommands::Paste(QTreeWidgetItem* node, std::function<void()> finished) {
     const std::string target = FolderOf(node)->PathBytes();
     const QString shownTarget = FolderOf(node)->PathName();
     const std::vector<std::string> sources = PathsOnClipboard();
     auto failure = std::make_shared<TResult>();
     QThread* copying = QThread::create([sources, target, failure] { *failure = PasteInto(sources, target); });
     QObject::connect(copying, &QThread::finished, &tree_, [this, shownTarget, failure, finished = std::move(finished)] {
-        nodes_.RelistFolder(shownTarget, [failure, finished] { finished(*failure); });
+        nodes_.RelistFolder(shownTarget, [this, failure, finished] {
+            Report(*failure);
+            if (finished)
+                finished();
+        });
     });
     QObject::connect(copying, &QThread::finished, copying, &QObject::deleteLater);
     copying->start();
@@ -125,7 +136,11 @@ void TShellNodeCommands::StartRenaming(QTreeWidgetItem* node) {
         tree_.editItem(node, 0);
 }
 
-TShellNodeCommands::TResult TShellNodeCommands::Rename(QTreeWidgetItem* node, const QString& typedName) {
+void TShellNodeCommands::Rename(QTreeWidgetItem* node, const QString& typedName) {
+    Report(NewName(node, typedName));
+}
+
+TShellNodeCommands::TResult TShellNodeCommands::NewName(QTreeWidgetItem* node, const QString& typedName) {
     TShellFolder* item = FolderOf(node);
     // The editor starts from the shown name, so a name left as it was shown
     // is no new name, even where the shown name is not the name's bytes.
@@ -140,10 +155,15 @@ TShellNodeCommands::TResult TShellNodeCommands::Rename(QTreeWidgetItem* node, co
     }
     item->Renamed(newName);
     node->setText(0, FileNameForDisplay(item->DisplayName()));
-    // Every other node showing the folder hears of it as of a change.
+    // Every other node showing the folder hears of it as of a change; the
+    // mark is gone once that reading is in, whether it reached the node or not.
     if (TShellTreeNode* parent = AsShellNode(node->parent())) {
         parent->PassNextListing();
-        nodes_.RelistFolder(item->Parent()->PathName(), {});
+        const QPersistentModelIndex passed(tree_.indexFromItem(parent));
+        nodes_.RelistFolder(item->Parent()->PathName(), [this, passed] {
+            if (TShellTreeNode* still = passed.isValid() ? AsShellNode(tree_.itemFromIndex(passed)) : nullptr)
+                still->TakePassNextListing();
+        });
     }
     watch_.FolderRenamed();
     return std::nullopt;

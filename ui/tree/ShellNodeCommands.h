@@ -3,7 +3,7 @@
 // the nodes in line with what it did, as a change report would: every node
 // showing the changed folder is read again, the renamed node shows its new
 // name and keeps its watch, a node whose entry went to the trash leaves the
-// tree. A failure is answered as the text to show the user.
+// tree. A failure is reported as the text to show the user.
 #pragma once
 
 #include <functional>
@@ -28,22 +28,23 @@ public:
     using TResult = std::optional<QString>;
     // Takes a node whose entry is gone out of the tree.
     using TRemoveNode = std::function<void(QTreeWidgetItem* node)>;
-    // Hears how a command ended: the failure text, or nothing.
-    using TFinished = std::function<void(const TResult& failure)>;
+    // Shows the text of a failed command.
+    using TReport = std::function<void(const QString& failure)>;
 
     // The tree, the model and the watch must outlive the commands.
-    TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch, TRemoveNode removeNode);
+    TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch, TRemoveNode removeNode,
+                       TReport report);
 
-    // Runs the command on the node; nothing happens where it does not apply.
-    // `finished` runs once it has ended: at once for most, and for Paste
-    // once the folder's children show the copies (the copying and the
-    // reading run away from the window thread; a tree gone by then hears
-    // nothing). Rename opens the node's label editor.
-    void Run(TShellCommand command, QTreeWidgetItem* node, const TFinished& finished);
-    // Gives the node's item the name typed in its label editor; "Rename to
-    // %s failed" with why when it is refused. A name left as it was shown is
-    // no new name.
-    TResult Rename(QTreeWidgetItem* node, const QString& typedName);
+    // Runs the command on the node and reports its failure; nothing happens
+    // where it does not apply. `finished` runs once it has ended: at once for
+    // most, and for Paste once the folder's children show the copies (the
+    // copying and the reading run away from the window thread; a tree gone
+    // by then hears nothing). Rename opens the node's label editor.
+    void Run(TShellCommand command, QTreeWidgetItem* node, std::function<void()> finished = {});
+    // Gives the node's item the name typed in its label editor; reports
+    // "Rename to %s failed" with why when it is refused. A name left as it
+    // was shown is no new name.
+    void Rename(QTreeWidgetItem* node, const QString& typedName);
 
     // Copies each source into the folder under a free name; "Paste of %s
     // failed" with each reason once for what could not be copied. Blocks on
@@ -53,14 +54,17 @@ public:
 private:
     TResult Open(QTreeWidgetItem* node);
     TResult Copy(QTreeWidgetItem* node);
-    void Paste(QTreeWidgetItem* node, TFinished finished);
+    void Paste(QTreeWidgetItem* node, std::function<void()> finished);
     void StartRenaming(QTreeWidgetItem* node);
+    TResult NewName(QTreeWidgetItem* node, const QString& typedName);
     TResult MoveToTrash(QTreeWidgetItem* node);
+    void Report(const TResult& failure) const;
 
     QTreeWidget& tree_;
     TShellNodeModel& nodes_;
     TShellFolderWatch& watch_;
     TRemoveNode removeNode_;
+    TReport report_;
 };
 
 }  // namespace korvanix

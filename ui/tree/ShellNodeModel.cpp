@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "fileio/AbsolutePath.h"
 #include "fileio/EntryPaths.h"
 #include "ui/common/FileNames.h"
 #include "ui/tree/ChildUpdate.h"
@@ -74,15 +75,20 @@ TShellNodeModel::TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelecti
 // The top node opens like any folder: its children are read away from the
 // window thread, so a stalled volume never holds up the window's start. Its
 // identity comes with that reading.
-TShellTreeNode* TShellNodeModel::MakeTopNode(const QString& rootFolder) const {
-    if (rootFolder.isEmpty()) {
+void TShellNodeModel::SetRootFolder(const QString& folder) {
+    rootFolder_ = AbsolutePath(FileNameByteString(folder));
+    while (rootFolder_.size() > 1 && rootFolder_.back() == '/')
+        rootFolder_.pop_back();
+}
+
+TShellTreeNode* TShellNodeModel::MakeTopNode() const {
+    if (rootFolder_.empty()) {
         auto desktop = std::make_unique<TShellFolder>(nullptr, std::string(), QString::fromLatin1(kDesktopDisplayName),
                                                       TShellFolder::TKind::Desktop);
         return new TShellTreeNode(std::move(desktop), TShellIconKind::Desktop, true);
     }
-    const std::string path = FileNameByteString(rootFolder);
-    auto root = std::make_unique<TShellFolder>(nullptr, path, FileNameFromByteString(EntryNameOfPath(path)),
-                                               TShellFolder::TKind::Folder);
+    auto root = std::make_unique<TShellFolder>(
+        nullptr, rootFolder_, FileNameFromByteString(EntryNameOfPath(rootFolder_)), TShellFolder::TKind::Folder);
     return new TShellTreeNode(std::move(root), TShellIconKind::Folder, true);
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -46,9 +47,12 @@ public:
     // The tree must outlive the model.
     TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelection keepSelection);
 
-    // The top node: the desktop, or the folder when one is given; not listed
-    // yet.
-    TShellTreeNode* MakeTopNode(const QString& rootFolder) const;
+    // The top node stands for this folder instead of the desktop from the
+    // next build of the tree on.
+    void SetRootFolder(const QString& folder);
+    // The top node: the desktop, or the root folder when one is set; not
+    // listed yet.
+    TShellTreeNode* MakeTopNode() const;
     // Expands the node; a node not listed yet opens at once with its busy
     // marker, and its children arrive later.
     void Expand(QTreeWidgetItem* node);
@@ -83,6 +87,7 @@ private:
     TAdmits admits_;
     TKeepSelection keepSelection_;
     TBackgroundListing listing_;
+    std::string rootFolder_;  // empty for the desktop
 };
 
 }  // namespace korvanix

@@ -119,6 +119,10 @@ bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch) {
     return false;
 }
 
+bool HasChildrenMark(const QTreeWidgetItem* node) {
+    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->HasChildrenMark();
+}
+
 bool IsInsideCollapsed(const QTreeWidgetItem* item) {
     for (item = item ? item->parent() : nullptr; item != nullptr; item = item->parent())
         if (!item->isExpanded())

@@ -95,6 +95,8 @@ QString PathOf(const QTreeWidgetItem* node);
 QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path);
 // Whether `item` is `branch` or lies below it.
 bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch);
+// Whether the node of the file tree shows an expand button.
+bool HasChildrenMark(const QTreeWidgetItem* node);
 // Whether some ancestor of `item` is collapsed.
 bool IsInsideCollapsed(const QTreeWidgetItem* item);
 

@@ -10,9 +10,6 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "fileio/FileFailures.h"
-#include "fileio/AbsolutePath.h"
-#include "ui/common/FileNames.h"
 #include "ui/tree/ShellBranchLines.h"
 #include "ui/tree/ShellContextMenu.h"
 #include "ui/tree/ShellFolderWatch.h"
@@ -34,9 +31,10 @@ TShellTreeView::TShellTreeView(QWidget* parent)
       nodes_(std::make_unique<TShellNodeModel>(
           *this, [this](TShellFolder* candidate) { return Admits(candidate); },
           [this](QTreeWidgetItem* node, const std::function<bool()>& change) { KeepSelectionAcross(node, change); })),
-      watch_(std::make_unique<TShellFolderWatch>(*this, [this](QTreeWidgetItem* node) { Relist(node); })),
-      commands_(std::make_unique<TShellNodeCommands>(*this, *nodes_, *watch_,
-                                                     [this](QTreeWidgetItem* node) { RemoveNode(node); })) {
+      watch_(std::make_unique<TShellFolderWatch>(*this, [this](QTreeWidgetItem* node) { nodes_->Relist(node); })),
+      commands_(std::make_unique<TShellNodeCommands>(
+          *this, *nodes_, *watch_, [this](QTreeWidgetItem* node) { RemoveNode(node); },
+          [this](const QString& failure) { Fail(failure); })) {
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(false);
@@ -74,20 +72,12 @@ void TShellTreeView::Build() {
             TSelectionReport::Held held(report_);
             clear();
         }
-        TShellTreeNode* top = nodes_->MakeTopNode(rootFolder_);
+        TShellTreeNode* top = nodes_->MakeTopNode();
         addTopLevelItem(top);
         nodes_->Expand(top);
         setCurrentItem(top);
     }
     FlushChange();
-}
-
-void TShellTreeView::SetRootFolder(const QString& folder) {
-    std::string path = AbsolutePath(FileNameByteString(folder));
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    rootFolder_ = FileNameFromByteString(path);
-    Build();
 }
 
 // ---- nodes ----
@@ -108,34 +98,6 @@ TShellFolder* TShellTreeView::SelectedFolder() const {
 
 QString TShellTreeView::Path() const {
     return PathOf(SelectedNode());
-}
-
-QTreeWidgetItem* TShellTreeView::FindNode(const QString& path) const {
-    return nodes_->FindNode(path);
-}
-
-bool TShellTreeView::HasChildrenMark(const QTreeWidgetItem* node) {
-    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->HasChildrenMark();
-}
-
-bool TShellTreeView::IsBeingListed(const QTreeWidgetItem* node) {
-    return TShellNodeModel::IsBeingListed(node);
-}
-
-void TShellTreeView::ExpandNode(QTreeWidgetItem* node) {
-    nodes_->Expand(node);
-}
-
-void TShellTreeView::Relist(QTreeWidgetItem* node, std::function<void()> applied) {
-    nodes_->Relist(node, std::move(applied));
-}
-
-void TShellTreeView::SetBackgroundReader(TBackgroundListing::TReader reader) {
-    nodes_->SetReader(std::move(reader));
-}
-
-QString TShellTreeView::WatchedFolder() const {
-    return watch_->Folder();
 }
 
 bool TShellTreeView::Admits(TShellFolder* candidate) {
@@ -254,7 +216,7 @@ void TShellTreeView::keyPressEvent(QKeyEvent* event) {
         if (node != nullptr && FolderOf(node) != nullptr && !FolderOf(node)->IsFolder())
             node = node->parent();
         if (node != nullptr)
-            Relist(node);
+            nodes_->Relist(node);
         event->accept();
         return;
     }
@@ -365,7 +327,7 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     viewport()->update();
     if (!command)
         return;
-    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
+    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : nodes_->FindNode(path);
     if (target != nullptr)
         RunMenuCommand(*command, target);
 }
@@ -379,38 +341,25 @@ void TShellTreeView::RunMenuCommand(TShellCommand command, QTreeWidgetItem* node
         ~MenuNode() { slot = QPersistentModelIndex(); }
     } menuNode{menuNode_};
     menuNode_ = QPersistentModelIndex(indexFromItem(node));
-    commands_->Run(command, node, [this, command](const std::optional<QString>& failure) {
-        Report(failure);
-        if (command == TShellCommand::Paste)
-            emit PasteFinished();
-    });
-}
-
-void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
-    Report(commands_->Rename(node, typedName));
+    commands_->Run(command, node);
 }
 
 // A box shown inside the view's commit would leave the view unable to commit
-// later edits; the refusal is reported from the tree's next event instead.
+// later edits; a refusal is reported from the tree's next event instead.
 void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
-    if (const std::optional<QString> refusal = commands_->Rename(itemFromIndex(index), typedName))
-        FailLater(*refusal);
-}
-
-bool TShellTreeView::Report(const std::optional<QString>& failure) {
-    if (failure)
-        Fail(*failure);
-    return failure.has_value();
+    committingEdit_ = true;
+    commands_->Rename(itemFromIndex(index), typedName);
+    committingEdit_ = false;
 }
 
 void TShellTreeView::Fail(const QString& message) {
+    if (committingEdit_) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { Fail(message); }, Qt::QueuedConnection);
+        return;
+    }
     if (OnFailure)
         OnFailure(this, message);
-}
-
-void TShellTreeView::FailLater(const QString& message) {
-    QMetaObject::invokeMethod(
-        this, [this, message] { Fail(message); }, Qt::QueuedConnection);
 }
 
 }  // namespace korvanix

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "ui/window/ColorToRgb.h"
 #include "convert/image/Stretch.h"
+#include "ui/window/ColorToRgb.h"
 
 namespace korvanix {
 

@@ -3,11 +3,10 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
-#include "ui/window/BitmapLoading.h"
-#include "ui/window/BitmapSampling.h"
 #include "convert/icon/IconConversion.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/ViewRect.h"
+#include "ui/window/BitmapLoading.h"
 #include "ui/window/BitmapSampling.h"
 #include "ui/window/IconToImage.h"
 

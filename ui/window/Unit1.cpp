@@ -32,6 +32,7 @@
 #include "ui/window/StatusLine.h"
 #include "Version.h"
 #include "convert/icon/IconFile.h"
+#include "convert/icon/IconSizes.h"
 #include "ui/common/BusyCursor.h"
 #include "ui/common/FailureMessage.h"
 #include "ui/common/FileNames.h"

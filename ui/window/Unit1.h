@@ -14,9 +14,9 @@
 #include <QString>
 #include <QVector>
 
+#include "ui/common/BusyCursor.h"
 #include "ui/window/MainController.h"
 #include "ui/window/MainView.h"
-#include "ui/common/BusyCursor.h"
 
 class QAction;
 class QMenu;
