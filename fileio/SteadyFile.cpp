@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <sys/vfs.h>
 
 #include "failure/Failure.h"
 #include "fileio/OpenRegularFile.h"
@@ -41,8 +42,33 @@ void IgnoreLeaseBreakSignal() {
     });
 }
 
+// Whether every write to the file goes through this kernel's own inode, so
+// that a writer is bound to break a lease: true for the local disk and
+// memory file systems. A FUSE mount grants leases too, but a write to what
+// lies under it (the folder it shows, another host) passes them by; so do
+// the other hosts of a network file system.
+bool LeasesSeeEveryWriter(int descriptor) {
+    struct statfs system {};
+    if (::fstatfs(descriptor, &system) != 0)
+        return false;
+    switch (static_cast<unsigned long>(system.f_type)) {
+        case 0xEF53:      // ext2, ext3, ext4
+        case 0x58465342:  // xfs
+        case 0x9123683E:  // btrfs
+        case 0xF2F52010:  // f2fs
+        case 0x01021994:  // tmpfs
+        case 0x4D44:      // vfat
+        case 0x2011BAB0:  // exfat
+        case 0x5346544E:  // ntfs
+        case 0x7366746E:  // ntfs3
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool TakeReadLease(int descriptor) {
-    if (!leasesAsked)
+    if (!leasesAsked || !LeasesSeeEveryWriter(descriptor))
         return false;
     IgnoreLeaseBreakSignal();
     return ::fcntl(descriptor, F_SETLEASE, F_RDLCK) == 0;
@@ -143,6 +169,9 @@ void SteadyFile::Remember(std::uint64_t offset, const void* bytes, std::size_t c
 }
 
 bool SteadyFile::ReadsAsBefore() const {
+    // What the system holds of the file in memory goes first, so that the
+    // bytes come again from where they lie (on a FUSE mount, its server).
+    ::posix_fadvise(descriptor_.Get(), 0, 0, POSIX_FADV_DONTNEED);
     std::vector<std::uint8_t> buffer(std::size_t(1) << 16);
     for (const Stretch& stretch : read_) {
         std::uint64_t sum = kSumStart;

@@ -1,13 +1,15 @@
 // Reading a regular file so that what was read is known to be one state of
 // it, whatever the file system.
 //
-// A read lease is taken where the kernel grants one: a writer that opens the
-// file then waits until the reading ends (or the system's lease-break time
-// has passed), and the lease shows that it was asked to end. Where none is
-// granted (the file is open for writing elsewhere, belongs to another user,
-// or its file system offers no leases), each stretch of bytes read is
-// remembered by a checksum and read again at the end, so that a change
-// shows even where the file's times do not move within a read.
+// On a local disk or memory file system a read lease is taken where the
+// kernel grants one: a writer that opens the file then waits until the
+// reading ends (or the system's lease-break time has passed), and the lease
+// shows that it was asked to end. Where none is granted (the file is open
+// for writing elsewhere, belongs to another user), or none would see every
+// writer (a FUSE mount, a network file system), each stretch of bytes read
+// is remembered by a checksum and read again at the end, past the system's
+// cache, so that a change shows even where the file's times do not move
+// within a read.
 #pragma once
 
 #include <chrono>

@@ -290,24 +290,6 @@ TEST(Converter, TheBitmapThroughAnotherViewOfItsFolderIsRefused) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bmp", "view"}));
 }
 
-// The same through a real second view: a bindfs (FUSE) mount of the folder,
-// where the tests may make one. The bitmap shows another device there.
-TEST(Converter, TheBitmapThroughABindfsViewOfItsFolderIsRefused) {
-    test::TempDir dir;
-    std::filesystem::create_directory(dir / "real");
-    std::filesystem::create_directory(dir / "view");
-    test::WriteFile(dir / "real/a.bmp", kPicture);
-    const std::string mount = "bindfs '" + (dir / "real") + "' '" + (dir / "view") + "' 2>/dev/null";
-    if (std::system(mount.c_str()) != 0)
-        GTEST_SKIP() << "needs bindfs and a FUSE device";
-    const Outcome run = RunConverter(dir, {"-o", "view/a.bmp", "real/a.bmp"});
-    const std::string unmount = "fusermount -u '" + (dir / "view") + "'";
-    EXPECT_EQ(std::system(unmount.c_str()), 0);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "korvanix-convert: real/a.bmp: Icon file \"view/a.bmp\" would replace the bitmap real/a.bmp.\n");
-    EXPECT_EQ(test::ReadFile(dir / "real/a.bmp"), kPicture);
-}
-
 TEST(Converter, RefusedOutputLetsTheOtherBitmapsGoOn) {
     test::TempDir dir;
     test::WriteFile(dir / "pic.ico", kPicture);
@@ -603,6 +585,59 @@ TEST(Converter, ARerunRemovesTheNamedTemporariesOfAKilledBatch) {
     EXPECT_EQ(rerun.status, 0) << rerun.err;
     EXPECT_EQ(temporaries(), 0);
     EXPECT_EQ(test::ReadFile(dir / "icons/p0.ico"), ExpectedIcon(32));
+}
+
+// A bindfs (FUSE) view of the folder from onto at, for the test's life,
+// where the tests may mount one.
+class BindfsView {
+public:
+    BindfsView(const std::string& from, const std::string& at) : at_(at) {
+        mounted_ = std::system(("bindfs '" + from + "' '" + at + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~BindfsView() {
+        if (mounted_) {
+            EXPECT_EQ(std::system(("fusermount -u '" + at_ + "'").c_str()), 0);
+        }
+    }
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+// The same on a real file system without unnamed files: a bindfs mount.
+TEST(Converter, ARerunRemovesTheTemporariesOfABatchKilledOnAFuseMount) {
+    test::TempDir dir;
+    std::vector<std::string> arguments = SixBitmapsIntoIcons(dir);
+    std::filesystem::create_directory(dir / "real");
+    const BindfsView view(dir / "real", dir / "icons");
+    if (!view.Mounted())
+        GTEST_SKIP() << "needs bindfs and a FUSE device";
+    const Outcome killed = RunConverter(
+        dir, arguments, [] { ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(SIGKILL).c_str(), 1); });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    if (test::TempDir::EntriesOf(dir / "real").empty())
+        GTEST_SKIP() << "the mount offers unnamed files: a killed batch leaves nothing";
+    const Outcome rerun = RunConverter(dir, {"-o", "icons", "p0.bmp"});
+    EXPECT_EQ(rerun.status, 0) << rerun.err;
+    EXPECT_EQ(test::TempDir::EntriesOf(dir / "real"), std::vector<std::string>{"p0.ico"});
+}
+
+// An icon file naming the bitmap through a real second view of its folder,
+// a bindfs mount, where the bitmap shows another device: refused.
+TEST(Converter, TheBitmapThroughABindfsViewOfItsFolderIsRefused) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_directory(dir / "view");
+    test::WriteFile(dir / "real/a.bmp", kPicture);
+    const BindfsView view(dir / "real", dir / "view");
+    if (!view.Mounted())
+        GTEST_SKIP() << "needs bindfs and a FUSE device";
+    const Outcome run = RunConverter(dir, {"-o", "view/a.bmp", "real/a.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "korvanix-convert: real/a.bmp: Icon file \"view/a.bmp\" would replace the bitmap real/a.bmp.\n");
+    EXPECT_EQ(test::ReadFile(dir / "real/a.bmp"), kPicture);
 }
 
 // /proc/self/status reads as size 0 but holds text: it is refused as no

@@ -228,6 +228,39 @@ TEST(FileChange, CoarseTimesOnAnExt2FileSystem) {
     ::umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
+// Read through a FUSE view of its folder (bindfs, where the tests may mount
+// one) while a writer rewrites it where it lies, past the view: a lease on
+// the view would never see that writer, so the bytes are read again.
+std::string realPath;
+
+void RewriteWhereItLies(const std::string&) {
+    RewriteInPlace(realPath);
+}
+
+TEST(FileChange, AWriterPastAFuseViewShows) {
+    test::TempDir dir;
+    ::mkdir((dir / "real").c_str(), 0755);
+    ::mkdir((dir / "view").c_str(), 0755);
+    if (std::system(("bindfs '" + (dir / "real") + "' '" + (dir / "view") + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "needs bindfs and a FUSE device";
+    realPath = dir / "real/picture.bmp";
+    SetDuringReadHookForTests(RewriteWhereItLies);
+    for (int reading = 0; reading < 2; ++reading) {
+        test::WriteFile(realPath, kPicture);
+        try {
+            if (reading == 0)
+                CreateIconFromBitmapFile(dir / "view/picture.bmp", 32, 32);
+            else
+                ReadSampledPictureFile(dir / "view/picture.bmp", WindowIconSizes());
+            ADD_FAILURE() << "reading " << reading << " did not fail";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Stream read error");
+        }
+    }
+    SetDuringReadHookForTests(nullptr);
+    EXPECT_EQ(std::system(("fusermount -u '" + (dir / "view") + "'").c_str()), 0);
+}
+
 // /proc/self/status reads as size 0 but holds text: it is no bitmap.
 TEST(FileWithoutSize, IsReadToLearnWhatItHolds) {
     struct stat status {};
