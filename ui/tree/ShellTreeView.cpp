@@ -18,6 +18,7 @@
 #include "ShellItemDelegate.h"
 #include "ShellNodeCommands.h"
 #include "ShellNodeModel.h"
+#include "ShellTreeAccessible.h"
 #include "ShellTreeNode.h"
 
 namespace korvanix {
@@ -36,6 +37,7 @@ TShellTreeView::TShellTreeView(QWidget* parent)
       watch_(std::make_unique<TShellFolderWatch>(*this, [this](QTreeWidgetItem* node) { Relist(node); })),
       commands_(std::make_unique<TShellNodeCommands>(*this, *nodes_, *watch_,
                                                      [this](QTreeWidgetItem* node) { RemoveNode(node); })) {
+    InstallShellTreeAccessible();  // a row being read is busy for screen readers
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(false);
