@@ -18,8 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "BitmapTreeFilter.h"
-#include "ShellTreeView.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellTreeView.h"
 
 namespace {
 

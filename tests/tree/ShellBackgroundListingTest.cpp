@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-#include "ShellBackgroundListing.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellBackgroundListing.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -42,7 +42,10 @@ TEST_F(BackgroundListing, HandsBackTheVisibleEntriesWithTheFoldersProbed) {
         ASSERT_TRUE(reading.entries.has_value());
         QStringList seen;
         for (const TShellEntry& entry : *reading.entries)
-            seen << QStringLiteral("%1 %2 %3").arg(entry.name).arg(entry.isFolder).arg(entry.hasEntries);
+            seen << QStringLiteral("%1 %2 %3")
+                        .arg(QString::fromStdString(entry.name))
+                        .arg(entry.isFolder)
+                        .arg(entry.hasEntries);
         seen.sort();
         EXPECT_EQ(seen, (QStringList{"a.bmp 0 0", "empty 1 0", "full 1 1"}));
     }
@@ -56,7 +59,7 @@ TEST_F(BackgroundListing, RequestsWhileAFolderIsReadFoldIntoOneMoreReading) {
     ASSERT_TRUE(WaitFor([&] { return readings_.size() == 2 && !listing_.IsReading(Root()); }));
     ASSERT_TRUE(readings_.back().entries.has_value());
     ASSERT_EQ(readings_.back().entries->size(), 1u) << "the last reading sees the last change";
-    EXPECT_EQ(readings_.back().entries->front().name, QStringLiteral("late.bmp"));
+    EXPECT_EQ(readings_.back().entries->front().name, "late.bmp");
 }
 
 // What waits for a request sees a reading that started after it: one under
@@ -70,7 +73,7 @@ TEST_F(BackgroundListing, WhatWaitsForARequestFollowsAReadingStartedAfterIt) {
     EXPECT_EQ(seenAfter, (std::vector<size_t>{1, 2}));
     ASSERT_TRUE(readings_.back().entries.has_value());
     ASSERT_EQ(readings_.back().entries->size(), 1u);
-    EXPECT_EQ(readings_.back().entries->front().name, QStringLiteral("late.bmp"));
+    EXPECT_EQ(readings_.back().entries->front().name, "late.bmp");
 }
 
 TEST_F(BackgroundListing, AReadingThatEndsAfterItsOwnerIsDropped) {

@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellDesktop.h"
-#include "ShellFolder.h"
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
 
 namespace korvanix::test {
 

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ShellFolder.h"
-#include "ShellNodeModel.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "ShellPaste.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellPaste.h"
+#include "tests/tree/TreeFixture.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -79,7 +79,7 @@ TEST_F(NameBytes, TwoNodesShownAlikeLoadTheirOwnFiles) {
 TEST_F(NameBytes, MoveToTrashTrashesTheNodesOwnFile) {
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(QStringLiteral("delete"), NodeFor(kLatin1Name));
+    tree.RunMenuCommand(TShellCommand::MoveToTrash, NodeFor(kLatin1Name));
     qputenv("XDG_DATA_HOME", previous);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
@@ -99,7 +99,7 @@ TEST_F(NameBytes, RenameAndCopyActOnTheNodesOwnFile) {
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(ContentAt(kLatin1Name), "latin-1");
 
-    tree.CopyNode(NodeFor(kLatin1Name));
+    tree.RunMenuCommand(TShellCommand::Copy, NodeFor(kLatin1Name));
     ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
     EXPECT_EQ(ContentAt("target/" + kLatin1Name), "latin-1");
 

@@ -17,9 +17,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ShellDesktop.h"
-#include "ShellDirectory.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellDirectory.h"
+#include "tests/tree/TreeFixture.h"
+#include "tests/support/TemporaryMount.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -322,7 +323,7 @@ TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
     ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("a.bmp"))));  // gone behind the tree's back
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
+    tree.RunMenuCommand(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
     qputenv("XDG_DATA_HOME", dataHome);
 
     ASSERT_EQ(failures.size(), 1);
@@ -330,6 +331,26 @@ TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
     ASSERT_EQ(lines.size(), 2) << failures.first().toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Move of a.bmp to Trash failed"));
     EXPECT_FALSE(lines[1].isEmpty());
+}
+
+TEST_F(Reading, AMoveToTrashOnAReadOnlyVolumeGivesThatReason) {
+    MakeFolder(QStringLiteral("volume"));
+    TemporaryMount volume(FileNameByteString(PathOf(QStringLiteral("volume"))));
+    if (!volume.IsMounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    MakeFile(QStringLiteral("volume/a.bmp"));
+    ASSERT_TRUE(volume.MakeReadOnly());
+    ShowTree();
+    ASSERT_NE(ExpandedNode(QStringLiteral("volume")), nullptr);
+    ASSERT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
+    tree.RunMenuCommand(TShellCommand::MoveToTrash, Node(QStringLiteral("volume/a.bmp")));
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Move of a.bmp to Trash failed\nRead-only file system")});
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("volume/a.bmp"))));
+    EXPECT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
 }
 
 }  // namespace

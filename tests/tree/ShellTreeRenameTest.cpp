@@ -8,8 +8,9 @@
 #include <QPointer>
 #include <QTest>
 
-#include "ShellFolder.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellRename.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -30,7 +31,7 @@ protected:
     QLineEdit* Editor() const { return tree.viewport()->findChild<QLineEdit*>(); }
 
     void EditAndConfirm(QTreeWidgetItem* node, const QString& typed) {
-        tree.RunMenuCommand(QStringLiteral("rename"), node);
+        tree.RunMenuCommand(TShellCommand::Rename, node);
         QLineEdit* editor = Editor();
         ASSERT_NE(editor, nullptr);
         editor->setText(typed);
@@ -64,7 +65,7 @@ TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuil
 
 TEST_F(Rename, AnEditInProgressSurvivesARefreshOfItsFolder) {
     tree.setFocus();
-    tree.RunMenuCommand(QStringLiteral("rename"), Node(QStringLiteral("a.bmp")));
+    tree.RunMenuCommand(TShellCommand::Rename, Node(QStringLiteral("a.bmp")));
     ASSERT_NE(Editor(), nullptr);
     Editor()->setText(QStringLiteral("half typed"));
     Editor()->setCursorPosition(4);
@@ -107,6 +108,7 @@ TEST_F(Rename, ARenamedFolderRenamesThePathsOfTheNodesBelowIt) {
 struct Refusal {
     const char* what;
     QString typed;
+    const char* reason;
 };
 
 class RenameRefusal : public Rename, public ::testing::WithParamInterface<Refusal> {};
@@ -115,7 +117,8 @@ TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     const QString& typed = GetParam().typed;
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
     tree.RenameNode(node, typed);
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed")})
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed\n") +
+                                    QString::fromLatin1(GetParam().reason)})
         << GetParam().what;
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp")) << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("a.bmp"))), "original a") << GetParam().what;
@@ -124,20 +127,21 @@ TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("../a.bmp"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedNames, RenameRefusal,
-                         ::testing::Values(Refusal{"empty", QString()}, Refusal{"dot", QStringLiteral(".")},
-                                           Refusal{"dot dot", QStringLiteral("..")},
-                                           Refusal{"into a folder", QStringLiteral("dir/moved.bmp")},
-                                           Refusal{"out of the folder", QStringLiteral("../a.bmp")},
-                                           Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp")},
-                                           Refusal{"an existing file", QStringLiteral("taken.bmp")},
-                                           Refusal{"an existing folder", QStringLiteral("dir")}));
+INSTANTIATE_TEST_SUITE_P(
+    TypedNames, RenameRefusal,
+    ::testing::Values(Refusal{"empty", QString(), kNotAPlainName}, Refusal{"dot", QStringLiteral("."), kNotAPlainName},
+                      Refusal{"dot dot", QStringLiteral(".."), kNotAPlainName},
+                      Refusal{"into a folder", QStringLiteral("dir/moved.bmp"), kNotAPlainName},
+                      Refusal{"out of the folder", QStringLiteral("../a.bmp"), kNotAPlainName},
+                      Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp"), kNotAPlainName},
+                      Refusal{"an existing file", QStringLiteral("taken.bmp"), kNameTaken},
+                      Refusal{"an existing folder", QStringLiteral("dir"), kNameTaken}));
 
 TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
     EditAndConfirm(node, QStringLiteral("taken.bmp"));
     ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }));
-    EXPECT_EQ(failures, QStringList{"Rename to taken.bmp failed"});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to taken.bmp failed\n") + kNameTaken});
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp"));
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken");
 

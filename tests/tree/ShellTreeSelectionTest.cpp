@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "BitmapTreeFilter.h"
-#include "TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 

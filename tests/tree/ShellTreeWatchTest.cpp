@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
-#include "TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -81,7 +81,7 @@ TEST_F(Watch, AChangeUpdatesTheSelectedFolderAndItsExpandedBranchInPlace) {
     QTreeWidgetItem* inSub = Node(QStringLiteral("big/sub/s.bmp"));
     const int subListings = Offered(QStringLiteral("s.bmp"));
     tree.setFocus();
-    tree.RunMenuCommand(QStringLiteral("rename"), staying);
+    tree.RunMenuCommand(TShellCommand::Rename, staying);
     auto editor = [&] { return qobject_cast<QLineEdit*>(tree.indexWidget(tree.indexFromItem(staying))); };
     ASSERT_NE(editor(), nullptr);
     editor()->setText(QStringLiteral("half typed"));

@@ -1,4 +1,4 @@
-#include "TreeFixture.h"
+#include "tests/tree/TreeFixture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -7,8 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
 
 namespace korvanix::test {
 
@@ -92,7 +92,7 @@ bool TreeTest::Refresh(QTreeWidgetItem* node) {
 }
 
 bool TreeTest::Paste(QTreeWidgetItem* node) {
-    return PasteFinishes([&] { tree.PasteIntoNode(node); });
+    return PasteFinishes([&] { tree.RunMenuCommand(TShellCommand::Paste, node); });
 }
 
 bool TreeTest::PasteFinishes(const std::function<void()>& start) {

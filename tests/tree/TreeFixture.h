@@ -14,8 +14,8 @@
 
 #include <ostream>
 
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
 
 // Readable values in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {

@@ -9,13 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
-#include "ModuleState.h"
-#include "SaveIconDialog.h"
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
+#include "tests/ui/TestBitmaps.h"
+#include "ui/window/Unit1.h"
+#include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {
@@ -45,6 +46,7 @@ protected:
         ASSERT_NE(node, nullptr) << path.toStdString();
         tree->scrollToItem(node);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+        ASSERT_TRUE(WaitForLoad(form));
     }
 
     // Save through the dialog, answering it with this file name.
@@ -111,7 +113,7 @@ TEST_F(FailureBoundary, AFailingStartUpLoadIsReportedOnceAndTheWindowOpensInItsS
 TEST_F(FailureBoundary, TheTreesOwnFailuresReachTheReporter) {
     ShowWithTreeAtTheFolder();
     form.ShellTreeView1->RenameNode(form.ShellTreeView1->FindNode(good), QStringLiteral("broken.bmp"));
-    EXPECT_EQ(failures, QStringList{"Rename to broken.bmp failed"});
+    EXPECT_EQ(failures, QStringList{"Rename to broken.bmp failed\nAn entry of that name exists"});
 }
 
 }  // namespace

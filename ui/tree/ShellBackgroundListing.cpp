@@ -1,4 +1,4 @@
-#include "ShellBackgroundListing.h"
+#include "ui/tree/ShellBackgroundListing.h"
 
 #include <algorithm>
 #include <mutex>
@@ -8,8 +8,8 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include "ShellDesktop.h"
-#include "ShellNameOrder.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellNameOrder.h"
 
 namespace korvanix {
 
@@ -19,7 +19,7 @@ namespace {
 // window thread finds them in order already; the desktop's keep their own.
 void SortInFolderOrder(std::vector<TShellEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const TShellEntry& a, const TShellEntry& b) {
-        return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
+        return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
     });
 }
 

@@ -1,4 +1,4 @@
-#include "ShellChangeNotifier.h"
+#include "ui/tree/ShellChangeNotifier.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -13,7 +13,6 @@
 #include <mutex>
 #include <system_error>
 
-#include <QFile>
 #include <QMetaObject>
 #include <QObject>
 

@@ -19,8 +19,8 @@
 #include <QSet>
 #include <QString>
 
-#include "ShellBackgroundListing.h"
-#include "ShellDirectory.h"
+#include "ui/tree/ShellBackgroundListing.h"
+#include "ui/tree/ShellDirectory.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

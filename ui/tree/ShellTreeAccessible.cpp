@@ -1,12 +1,12 @@
-#include "ShellTreeAccessible.h"
+#include "ui/tree/ShellTreeAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QHash>
 #include <QPointer>
 
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
 
 namespace korvanix {
 

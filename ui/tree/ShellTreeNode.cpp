@@ -1,4 +1,4 @@
-#include "ShellTreeNode.h"
+#include "ui/tree/ShellTreeNode.h"
 
 #include <algorithm>
 #include <iterator>

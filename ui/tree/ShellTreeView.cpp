@@ -1,25 +1,26 @@
-#include "ShellTreeView.h"
+#include "ui/tree/ShellTreeView.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-#include "ShellBranchLines.h"
-#include "ShellContextMenu.h"
-#include "ShellFolderWatch.h"
-#include "ShellItemDelegate.h"
-#include "ShellNodeCommands.h"
-#include "ShellNodeModel.h"
-#include "ShellTreeAccessible.h"
-#include "ShellTreeNode.h"
+#include "fileio/FileFailures.h"
+#include "fileio/AbsolutePath.h"
+#include "ui/common/FileNames.h"
+#include "ui/tree/ShellBranchLines.h"
+#include "ui/tree/ShellContextMenu.h"
+#include "ui/tree/ShellFolderWatch.h"
+#include "ui/tree/ShellItemDelegate.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeAccessible.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 
@@ -84,7 +85,10 @@ void TShellTreeView::Build() {
 }
 
 void TShellTreeView::SetRootFolder(const QString& folder) {
-    rootFolder_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    std::string path = AbsolutePath(FileNameByteString(folder));
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    rootFolder_ = FileNameFromByteString(path);
     Build();
 }
 
@@ -210,6 +214,10 @@ void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
     {
         TSelectionReport::Nested nested(report_);
         const bool selectionInBranch = IsInBranch(currentItem(), node);
+        // The selection goes up to the folder that held the node, never on
+        // to a neighbour, which may show an entry that is gone too.
+        if (selectionInBranch && node->parent() != nullptr)
+            setCurrentItem(node->parent());
         const int movesBefore = report_.Moves();
         delete node;
         // A selection below the removed node is dropped without a report.
@@ -354,18 +362,18 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     // what the command will act on; the selection stays where it was.
     menuTarget_ = opened;
     viewport()->update();
-    const std::optional<QString> verb = ChooseShellCommand(this, *FolderOf(node), globalPosition);
+    const std::optional<TShellCommand> command = ChooseShellCommand(this, *FolderOf(node), globalPosition);
     menuTarget_ = QPersistentModelIndex();
     viewport()->update();
-    if (!verb)
+    if (!command)
         return;
     QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
     if (target != nullptr)
-        RunMenuCommand(*verb, target);
+        RunMenuCommand(*command, target);
 }
 
 // While the command runs, the node it was given stands as the selected one.
-void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
+void TShellTreeView::RunMenuCommand(TShellCommand command, QTreeWidgetItem* node) {
     if (FolderOf(node) == nullptr)
         return;
     struct MenuNode {
@@ -373,40 +381,11 @@ void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) 
         ~MenuNode() { slot = QPersistentModelIndex(); }
     } menuNode{menuNode_};
     menuNode_ = QPersistentModelIndex(indexFromItem(node));
-    const QString command = verb.toLower();
-    if (command == QStringLiteral("open"))
-        OpenNode(node);
-    else if (command == QStringLiteral("copy"))
-        CopyNode(node);
-    else if (command == QStringLiteral("paste"))
-        PasteIntoNode(node);
-    else if (command == QStringLiteral("rename"))
-        StartRenaming(node);
-    else if (command == QStringLiteral("delete"))
-        MoveNodeToTrash(node);
-}
-
-void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
-    Report(commands_->Open(node));
-}
-
-void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
-    Report(commands_->Copy(node));
-}
-
-void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
-    commands_->Paste(node, [this](const std::optional<QString>& failure) {
+    commands_->Run(command, node, [this, command](const std::optional<QString>& failure) {
         Report(failure);
-        emit PasteFinished();
+        if (command == TShellCommand::Paste)
+            emit PasteFinished();
     });
-}
-
-void TShellTreeView::StartRenaming(QTreeWidgetItem* node) {
-    commands_->StartRenaming(node);
-}
-
-void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
-    Report(commands_->MoveToTrash(node));
 }
 
 void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {

@@ -23,9 +23,10 @@
 #include <QString>
 #include <QTreeWidget>
 
-#include "ShellBackgroundListing.h"
-#include "ShellFolder.h"
-#include "ShellSelectionReport.h"
+#include "ui/tree/ShellBackgroundListing.h"
+#include "ui/tree/ShellCommands.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellSelectionReport.h"
 
 namespace korvanix {
 
@@ -101,19 +102,10 @@ public:
     // to date.
     void Relist(QTreeWidgetItem* node, std::function<void()> applied = {});
 
-    // Context menu commands, by verb: "open", "copy", "paste", "rename",
-    // "delete" (moves to the trash). Unknown verbs do nothing.
-    void RunMenuCommand(const QString& verb, QTreeWidgetItem* node);
-    void OpenNode(QTreeWidgetItem* node);
-    void CopyNode(QTreeWidgetItem* node);
-    // Copies the clipboard's files into the node's folder, away from the
-    // window's thread; then reads the folder again, also away from it, and
-    // brings its children up to date, reports "Paste of %s failed" for what
-    // could not be copied, and raises PasteFinished.
-    void PasteIntoNode(QTreeWidgetItem* node);
-    void StartRenaming(QTreeWidgetItem* node);
-    // Reports "Move of %s to Trash failed" when the system refuses.
-    void MoveNodeToTrash(QTreeWidgetItem* node);
+    // Runs a context menu command on the node (TShellNodeCommands::Run),
+    // the node standing as the selected one meanwhile, and reports its
+    // failure; a paste raises PasteFinished once it has ended.
+    void RunMenuCommand(TShellCommand command, QTreeWidgetItem* node);
 
     // Renames the node's item; reports "Rename to %s failed" when the name is
     // refused, and the node keeps its text. Items that cannot be renamed are

@@ -1,4 +1,4 @@
-#include "StatusLine.h"
+#include "ui/window/StatusLine.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
