@@ -148,7 +148,6 @@ void AboutLinkLabel::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Space:
             event->accept();  // the window's default button must not see it
             Click();
             return;

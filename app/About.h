@@ -67,7 +67,7 @@ private:
 
 // The web-address label: tells of pointer moves over it and of clicks
 // (pressed and released on the label with the left button). It is a stop of
-// the keyboard, where Return, Enter or Space count as a click, and screen
+// the keyboard, where Return or Enter count as a click, and screen
 // readers know it as a link.
 class AboutLinkLabel : public QLabel {
     Q_OBJECT

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Runs an AT-SPI client against the real program on an X display of its own
+# Runs an AT-SPI client against a program on an X display of its own
 # with a window manager (so that keys reach the window), a private session
 # bus and the accessibility bus on it. The client says when its listeners
 # are registered (it makes the file named by its second argument), and only
 # then the program starts, with its bridge on as a running screen reader
 # would have it. The client's exit code is the test's.
-# Usage: ClientUnderWindowManager.sh KORVANIX CLIENT
+# Usage: ClientUnderWindowManager.sh APPLICATION_NAME CLIENT PROGRAM
+# (the client is given the application's name and the file to make).
 set -uo pipefail
-program="$1"
+name="$1"
 client="$2"
+program="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 
 for tool in Xvfb openbox xdotool xprop dbus-run-session; do
@@ -21,11 +23,11 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
 export KORVANIX_PYTHON="$python" KORVANIX_PROGRAM="$program" KORVANIX_LAUNCHER="$launcher" \
-    KORVANIX_CLIENT="$client" KORVANIX_WORK="$work"
+    KORVANIX_CLIENT="$client" KORVANIX_WORK="$work" KORVANIX_NAME="$name"
 dbus-run-session -- bash -c '
     "$KORVANIX_LAUNCHER" --launch-immediately > "$KORVANIX_WORK/launcher.log" 2>&1 &
     launcher=$!
-    "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "Korvanix 1.0" "$KORVANIX_WORK/listening" &
+    "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "$KORVANIX_NAME" "$KORVANIX_WORK/listening" &
     client=$!
     program=""
     for _ in $(seq 600); do

@@ -165,7 +165,7 @@ TEST_F(AboutBoxTest, TheButtonAndTheAddressTakeTheFocusOkFirst) {
     EXPECT_EQ(QApplication::focusWidget(), box_->OKButton);
 }
 
-// On the web address, Return, Enter and Space open it as a click does and
+// On the web address, Return and Enter open it as a click does and
 // leave the window open; screen readers know it as a link of that name.
 class KeyOnAddress : public AboutBoxTest, public testing::WithParamInterface<Qt::Key> {};
 
@@ -183,7 +183,7 @@ TEST_P(KeyOnAddress, OpensItAndLeavesTheWindowOpen) {
     EXPECT_TRUE(box_->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(AboutBoxTest, KeyOnAddress, testing::Values(Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space));
+INSTANTIATE_TEST_SUITE_P(AboutBoxTest, KeyOnAddress, testing::Values(Qt::Key_Return, Qt::Key_Enter));
 
 TEST_F(AboutBoxTest, AddressIsALinkNamedByItsText) {
     QAccessibleInterface* link = QAccessible::queryAccessibleInterface(box_->Comments);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -258,6 +259,46 @@ TEST_F(Reading, OpeningAFolderReadsItAwayFromTheWindowThread) {
     EXPECT_TRUE(folder->isExpanded());
     EXPECT_EQ(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "the marker goes";
     EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("elsewhere.bmp"))) << "the selection stays";
+}
+
+// What a screen reader reads of a row: the name as it is, and while the
+// folder is being read the busy state and a description that says so.
+TEST_F(Reading, ARowBeingReadIsBusyForScreenReaders) {
+    MakeFolder(QStringLiteral("pictures"));
+    MakeFile(QStringLiteral("pictures/sun.bmp"));
+    ShowTree();
+    const std::shared_ptr<Stall> stall = Stall::Into(tree);
+    const ReleaseAtEnd releaseAtEnd{stall};
+    QTreeWidgetItem* folder = Node(QStringLiteral("pictures"));
+    ASSERT_NE(folder, nullptr);
+    tree.setFocus();
+    tree.setCurrentItem(folder);
+    // The row as the accessibility bridge finds it: among the tree's children.
+    const auto row = [this]() -> QAccessibleInterface* {
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&tree);
+        for (int i = 0; view != nullptr && i < view->childCount(); ++i)
+            if (QAccessibleInterface* child = view->child(i);
+                child != nullptr && child->text(QAccessible::Name) == QLatin1String("pictures"))
+                return child;
+        return nullptr;
+    };
+    ASSERT_NE(row(), nullptr);
+    EXPECT_FALSE(row()->state().busy);
+
+    QTest::keyClick(&tree, Qt::Key_Right);
+    ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
+    ASSERT_NE(row(), nullptr);
+    EXPECT_EQ(row()->role(), QAccessible::TreeItem);
+    EXPECT_TRUE(row()->state().busy);
+    EXPECT_TRUE(row()->state().expanded);
+    EXPECT_EQ(row()->text(QAccessible::Description).toStdString(), "reading...");
+    EXPECT_EQ(row()->parent(), QAccessible::queryAccessibleInterface(&tree));
+
+    stall->Release();
+    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(folder); }));
+    ASSERT_NE(row(), nullptr);
+    EXPECT_FALSE(row()->state().busy);
+    EXPECT_EQ(row()->text(QAccessible::Description).toStdString(), "");
 }
 
 TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {

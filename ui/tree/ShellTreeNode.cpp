@@ -21,6 +21,8 @@ TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconK
 QVariant TShellTreeNode::data(int column, int role) const {
     if (role == Qt::ToolTipRole && !folder_->PathName().isEmpty())
         return FileNameForDisplay(folder_->PathName());
+    if (role == Qt::AccessibleDescriptionRole && beingListed_)
+        return QString::fromLatin1(kBeingListedDescription);
     return QTreeWidgetItem::data(column, role);
 }
 

@@ -20,6 +20,8 @@ namespace korvanix {
 
 // Shown after the name of a folder whose first listing is being read.
 inline constexpr const char* kBeingListedMarker = " (reading...)";
+// What screen readers are told of such a folder's row, as its description.
+inline constexpr const char* kBeingListedDescription = "reading...";
 
 class TShellTreeNode : public QTreeWidgetItem {
 public:
@@ -30,7 +32,8 @@ public:
     TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark);
 
     TShellFolder* Folder() const { return folder_.get(); }
-    // The node's hint is its item's full path, as shown.
+    // The node's hint is its item's full path, as shown; while its first
+    // listing is read, its description for screen readers says so.
     QVariant data(int column, int role) const override;
     TShellIconKind IconKind() const { return icon_; }
     // A new text or icon drops the remembered size of the node's row.

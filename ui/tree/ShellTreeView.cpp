@@ -16,6 +16,7 @@
 #include "ui/tree/ShellItemDelegate.h"
 #include "ui/tree/ShellNodeCommands.h"
 #include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeAccessible.h"
 #include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
@@ -35,6 +36,7 @@ TShellTreeView::TShellTreeView(QWidget* parent)
       commands_(std::make_unique<TShellNodeCommands>(
           *this, *nodes_, *watch_, [this](QTreeWidgetItem* node) { RemoveNode(node); },
           [this](const QString& failure) { Fail(failure); })) {
+    InstallShellTreeAccessible();  // a row being read is busy for screen readers
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(false);

@@ -28,6 +28,7 @@
 #include "ui/window/PictureView.h"
 #include "ui/window/SaveIconDialog.h"
 #include "ui/window/SizeComboBox.h"
+#include "ui/window/StatusLine.h"
 #include "ui/window/StoredPictures.h"
 #include "ui/window/StatusLine.h"
 #include "Version.h"
