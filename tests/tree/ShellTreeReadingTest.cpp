@@ -295,7 +295,7 @@ TEST_F(Reading, ARowBeingReadIsBusyForScreenReaders) {
     EXPECT_EQ(row()->parent(), QAccessible::queryAccessibleInterface(&tree));
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(folder); }));
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(folder); }));
     ASSERT_NE(row(), nullptr);
     EXPECT_FALSE(row()->state().busy);
     EXPECT_EQ(row()->text(QAccessible::Description).toStdString(), "");
