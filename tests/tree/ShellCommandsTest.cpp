@@ -11,11 +11,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ui/tree/ShellNodeCommands.h"
-#include "ui/tree/ShellRename.h"
 #include "failure/Failure.h"
 #include "failure/Messages.h"
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellRename.h"
 
 namespace korvanix {
 namespace {

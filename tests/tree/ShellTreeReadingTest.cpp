@@ -17,11 +17,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/TemporaryMount.h"
+#include "tests/tree/TreeFixture.h"
+#include "ui/common/FileNames.h"
 #include "ui/tree/ShellDesktop.h"
 #include "ui/tree/ShellDirectory.h"
-#include "tests/tree/TreeFixture.h"
-#include "tests/support/TemporaryMount.h"
-#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "failure/Messages.h"
+#include "tests/tree/TreeFixture.h"
 #include "ui/tree/ShellFolder.h"
 #include "ui/tree/ShellRename.h"
-#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
