@@ -13,6 +13,7 @@
 #include "HelpAndVersion.h"
 #include "ReportFailure.h"
 #include "Unit1.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 int main(int argc, char* argv[]) {
     // After a leading "--" nothing is an option: the toolkit sees neither it
@@ -24,6 +25,9 @@ int main(int argc, char* argv[]) {
         std::fputs(korvanix::kNoDisplayLine, stderr);
         return 1;
     }
+
+    // Forked while this is the only thread.
+    korvanix::StartReaderProcess();
 
     std::optional<korvanix::Application> application;
     {

@@ -20,6 +20,7 @@
 
 #include "BitmapTreeFilter.h"
 #include "ShellTreeView.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 namespace {
 
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
+    korvanix::StartReaderProcess();
     QApplication application(argc, argv);
     QTemporaryDir root;
     gRoot = &root;

@@ -10,6 +10,7 @@
 
 #include "ShellDesktop.h"
 #include "ShellNameOrder.h"
+#include "ShellReaderProcess.h"
 
 namespace korvanix {
 
@@ -75,7 +76,7 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
     };
     try {
         std::thread([folder, handBack, reader = reader_] {
-            const TFolderId id = FolderIdOf(folder);
+            const TFolderId id = FolderIdApart(folder);
             std::optional<std::vector<TShellEntry>> entries = reader(folder);
             if (entries && !folder.isEmpty())
                 SortInFolderOrder(*entries);

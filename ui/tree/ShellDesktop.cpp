@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "ShellReaderProcess.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -84,12 +85,10 @@ std::vector<TDesktopEntry> DesktopEntries() {
 
 std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder) {
     if (!folder.isEmpty())
-        return ReadVisibleEntriesProbed(folder);
+        return ReadVisibleEntriesApart(folder);
     std::vector<TShellEntry> entries;
-    for (const TDesktopEntry& entry : DesktopEntries()) {
-        const TFolderProbe probe = ProbeFolder(entry.path);
-        entries.push_back({entry.path, true, probe.hasEntries, probe.id, entry.displayName, entry.kind});
-    }
+    for (const TDesktopEntry& entry : DesktopEntries())
+        entries.push_back({entry.path, true, false, {}, entry.displayName, entry.kind});
     return entries;
 }
 

@@ -18,7 +18,7 @@ void TShellItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 void TShellItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (const TShellTreeNode* node = tree_->NodeAt(index); node != nullptr && node->BeingListed())
+    if (const TShellTreeNode* node = tree_->NodeAt(index); node != nullptr && node->ShowsBusy())
         option->text += QString::fromLatin1(kBeingListedMarker);
 }
 

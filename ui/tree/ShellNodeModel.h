@@ -21,6 +21,7 @@
 
 #include "ShellBackgroundListing.h"
 #include "ShellDirectory.h"
+#include "ShellEntryProbes.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -52,6 +53,8 @@ public:
     // Expands the node; a node not listed yet opens at once with its busy
     // marker, and its children arrive later.
     void Expand(QTreeWidgetItem* node);
+    // Whether the node's listing is under way: its own reading, or the probe
+    // of a folder among its entries.
     static bool IsBeingListed(const QTreeWidgetItem* node);
     // Reads the node's folder again, with every expanded folder below it,
     // and brings every node showing one of those folders up to date: in
@@ -64,6 +67,7 @@ public:
     // The node whose item has this path, or null.
     QTreeWidgetItem* FindNode(const QString& path) const;
     void SetReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
+    void SetProber(TEntryProbes::TProber prober) { probes_.SetProber(std::move(prober)); }
 
 private:
     void Expanded(QTreeWidgetItem* item);
@@ -78,11 +82,19 @@ private:
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
     TShellTreeNode* NodeOf(const QPersistentModelIndex& index) const;
+    void Probe(const std::vector<TShellTreeNode*>& nodes);
+    void Probed(const std::shared_ptr<void>& ticket, const TFolderProbe& probe);
+    // Runs `then` once no entry of the node awaits its probe any more (at
+    // once when none does, or when the node has gone).
+    void WhenProbed(QTreeWidgetItem* node, std::function<void()> then);
+    void RunProbedWaits();
 
     QTreeWidget& tree_;
     TAdmits admits_;
     TKeepSelection keepSelection_;
     TBackgroundListing listing_;
+    TEntryProbes probes_;
+    std::vector<std::pair<QPersistentModelIndex, std::function<void()>>> probedWaits_;
 };
 
 }  // namespace korvanix

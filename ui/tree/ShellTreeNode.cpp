@@ -66,6 +66,33 @@ std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) 
     return taken;
 }
 
+std::weak_ptr<void> TShellTreeNode::StartProbe() {
+    probeTicket_ = std::make_shared<TShellTreeNode*>(this);
+    return probeTicket_;
+}
+
+bool TShellTreeNode::EndProbe(const std::shared_ptr<void>& ticket) {
+    if (ticket == nullptr || ticket != probeTicket_)
+        return false;
+    const bool wasBusy = ShowsBusy();
+    probeTicket_.reset();
+    probed_ = true;
+    if (wasBusy != ShowsBusy()) {
+        measuredRound_ = -1;
+        emitDataChanged();
+    }
+    return true;
+}
+
+bool TShellTreeNode::NeedsProbe() const {
+    return folder_->HasFolderObject() && childIndicatorPolicy() != DontShowIndicatorWhenChildless &&
+           childCount() == 0 && !beingListed_;
+}
+
+TShellTreeNode* TShellTreeNode::OfTicket(const std::shared_ptr<void>& ticket) {
+    return ticket ? *static_cast<TShellTreeNode**>(ticket.get()) : nullptr;
+}
+
 void TShellTreeNode::SetBeingListed(bool listing) {
     if (listing == beingListed_)
         return;
@@ -79,7 +106,7 @@ bool TShellTreeNode::NeedsListing() const {
 }
 
 void TShellTreeNode::RenewChildrenMark(bool mark) {
-    if (childIndicatorPolicy() != DontShowIndicatorWhenChildless && childCount() == 0)
+    if (!beingListed_ && childIndicatorPolicy() != DontShowIndicatorWhenChildless && childCount() == 0)
         setChildIndicatorPolicy(mark ? ShowIndicator : DontShowIndicator);
 }
 

@@ -66,12 +66,29 @@ public:
     bool HasPendingChildren() const { return !pending_.empty(); }
     std::vector<TShellEntry> TakePendingChildren(std::size_t count);
 
+    // A folder's probe (its expand button and identity), made on a worker:
+    // the ticket stands for the probe under way, and a later probe replaces
+    // it. Until the first probe has answered, the node is drawn busy.
+    std::weak_ptr<void> StartProbe();
+    // Whether the ticket is that of the probe under way; ends that probe.
+    bool EndProbe(const std::shared_ptr<void>& ticket);
+    // Whether a fresh listing of the parent probes the node: a folder whose
+    // own children have not been listed.
+    bool NeedsProbe() const;
+    bool AwaitsProbe() const { return probeTicket_ != nullptr; }
+    static TShellTreeNode* OfTicket(const std::shared_ptr<void>& ticket);
+    // Whether the node is drawn with the busy marker: its first listing, or
+    // its first probe, is under way.
+    bool ShowsBusy() const { return beingListed_ || (probeTicket_ && !probed_); }
+
 private:
     std::unique_ptr<TShellFolder> folder_;
     TShellIconKind icon_;
     bool closedSinceListing_ = false;
     bool beingListed_ = false;
     std::vector<TShellEntry> pending_;
+    std::shared_ptr<TShellTreeNode*> probeTicket_;
+    bool probed_ = false;
     mutable QSize measuredSize_;
     mutable int measuredRound_ = -1;
 };

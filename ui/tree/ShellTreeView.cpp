@@ -130,6 +130,10 @@ void TShellTreeView::SetBackgroundReader(TBackgroundListing::TReader reader) {
     nodes_->SetReader(std::move(reader));
 }
 
+void TShellTreeView::SetBackgroundProber(TEntryProbes::TProber prober) {
+    nodes_->SetProber(std::move(prober));
+}
+
 QString TShellTreeView::WatchedFolder() const {
     return watch_->Folder();
 }

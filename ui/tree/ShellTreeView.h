@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 
 #include "ShellBackgroundListing.h"
+#include "ShellEntryProbes.h"
 #include "ShellFolder.h"
 #include "ShellSelectionReport.h"
 
@@ -87,7 +88,9 @@ public:
     // children yet, it opens at once showing a busy marker, and its children
     // are read away from the window thread and arrive later.
     void ExpandNode(QTreeWidgetItem* node);
-    // Whether the node's first listing is under way.
+    // Whether the node's listing is under way: its first reading, or the
+    // probe of a folder among its entries (which marks that entry's row
+    // busy, not the node's own).
     static bool IsBeingListed(const QTreeWidgetItem* node);
     // Reads the node's folder again away from the window thread, with every
     // expanded folder below it, then brings the children of every node that
@@ -133,6 +136,8 @@ public:
     // with this from now on instead of from the file system: a way to try
     // the tree against a slow or stalled one.
     void SetBackgroundReader(TBackgroundListing::TReader reader);
+    // Likewise for the probe of each folder among a listing's entries.
+    void SetBackgroundProber(TEntryProbes::TProber prober);
 
     // The folder now watched; empty when none.
     QString WatchedFolder() const;
