@@ -1,0 +1,88 @@
+// Opening a folder of 1,000,000 bitmaps in the file tree: the time from the
+// request until every entry is listed and drawn, and the process's peak
+// resident memory, on Qt's offscreen platform with the folder in the page
+// cache. Each run is a process of its own, so that nothing before it raises
+// the high-water mark.
+//
+//   bench_tree_large [ENTRIES [FOLDER]]
+//
+// FOLDER (made once, with ENTRIES empty files, when it does not hold them
+// yet) defaults to korvanix-bench-large-ENTRIES under the temporary folder.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include "BitmapTreeFilter.h"
+#include "ShellTreeView.h"
+#include "ui/tree/ShellReaderProcess.h"
+
+namespace {
+
+double PeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// A mark beside the folder says it is whole; counting its entries would
+// itself raise the high-water mark.
+bool MakeEntries(const QString& folder, long entries) {
+    QFile made(folder + QStringLiteral(".made"));
+    if (made.exists())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    for (long i = 0; i < entries; ++i) {
+        QFile file(folder + QStringLiteral("/picture%1.bmp").arg(i));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return made.open(QIODevice::WriteOnly);
+}
+
+void WaitWhileListing(QTreeWidgetItem* node) {
+    while (korvanix::TShellTreeView::IsBeingListed(node))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const long entries = argc > 1 ? std::atol(argv[1]) : 1000000;
+    korvanix::StartReaderProcess();
+    QApplication application(argc, argv);
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                    : QDir::tempPath() + QStringLiteral("/korvanix-bench-large-%1").arg(entries);
+    if (entries <= 0 || !MakeEntries(folder + QStringLiteral("/large"), entries)) {
+        std::fprintf(stderr, "bench_tree_large: cannot make %ld entries under %s\n", entries, qPrintable(folder));
+        return 1;
+    }
+
+    korvanix::TShellTreeView tree;
+    tree.OnAddFolder = korvanix::AddFolderIfBitmapOrFolder;
+    tree.resize(300, 600);
+    tree.show();
+    tree.SetRootFolder(folder);
+    WaitWhileListing(tree.TopNode());
+    QTreeWidgetItem* large = tree.FindNode(folder + QStringLiteral("/large"));
+    tree.repaint();
+    const double before = PeakResidentMiB();
+
+    const auto start = std::chrono::steady_clock::now();
+    tree.ExpandNode(large);
+    WaitWhileListing(large);
+    tree.repaint();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf("entries %ld  nodes %d  time %.2f s  peak resident %.0f MiB (%.0f MiB before opening)\n", entries,
+                large->childCount(), seconds, PeakResidentMiB(), before);
+    return 0;
+}
