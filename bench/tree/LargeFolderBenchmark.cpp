@@ -9,6 +9,7 @@
 // FOLDER (made once, with ENTRIES empty files, when it does not hold them
 // yet) defaults to korvanix-bench-large-ENTRIES under the temporary folder.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,18 @@
 #include "ui/tree/ShellReaderProcess.h"
 
 namespace {
+
+double ResidentMiB() {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    long total = 0;
+    long resident = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%ld %ld", &total, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
 double PeakResidentMiB() {
     rusage usage{};
@@ -82,7 +95,8 @@ int main(int argc, char** argv) {
     tree.repaint();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("entries %ld  nodes %d  time %.2f s  peak resident %.0f MiB (%.0f MiB before opening)\n", entries,
-                large->childCount(), seconds, PeakResidentMiB(), before);
+    std::printf(
+        "entries %ld  nodes %d  time %.2f s  peak resident %.0f MiB (%.0f MiB before opening, %.0f MiB after)\n",
+        entries, large->childCount(), seconds, PeakResidentMiB(), before, ResidentMiB());
     return 0;
 }

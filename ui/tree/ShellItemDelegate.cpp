@@ -31,8 +31,9 @@ QSize TShellItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const TShellTreeNode* node = tree_->NodeAt(index);
     if (node == nullptr)
         return QStyledItemDelegate::sizeHint(option, index);
-    if (!(option.font == measuredFont_)) {
+    if (!(option.font == measuredFont_) || option.decorationSize != measuredIconSize_) {
         measuredFont_ = option.font;
+        measuredIconSize_ = option.decorationSize;
         ++round_;
     }
     if (const std::optional<QSize> measured = node->MeasuredSize(round_))

@@ -17,6 +17,14 @@ QStringView DigitRun(const QString& s, qsizetype& i) {
     return QStringView(s).mid(start, i - start);
 }
 
+// Folding ASCII by hand spares the table look-up that most names never need.
+char16_t Folded(QChar c) {
+    const char16_t code = c.unicode();
+    if (code < 0x80)
+        return code >= u'A' && code <= u'Z' ? char16_t(code + (u'a' - u'A')) : code;
+    return c.toCaseFolded().unicode();
+}
+
 int CompareDigitRuns(QStringView a, QStringView b) {
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
@@ -35,8 +43,8 @@ int CompareNamesNaturally(const QString& a, const QString& b) {
                 return byValue;
             continue;
         }
-        const char16_t ca = a[i].toCaseFolded().unicode();
-        const char16_t cb = b[j].toCaseFolded().unicode();
+        const char16_t ca = Folded(a[i]);
+        const char16_t cb = Folded(b[j]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
         ++i;

@@ -9,8 +9,6 @@ namespace korvanix {
 
 TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark)
     : QTreeWidgetItem(kType), folder_(std::move(folder)), icon_(icon) {
-    setText(0, FileNameForDisplay(folder_->DisplayName()));
-    setIcon(0, ShellIcon(icon_));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (folder_->IsEntryOfFolder())
         flags |= Qt::ItemIsEditable;
@@ -18,10 +16,21 @@ TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconK
     setChildIndicatorPolicy(childrenMark ? ShowIndicator : DontShowIndicator);
 }
 
+// The name and the icon come from the item and its kind, not from values
+// stored in every node: a folder of a million entries would hold a million
+// copies of each. A text or icon set on the node itself (after a rename in
+// place) is shown instead.
 QVariant TShellTreeNode::data(int column, int role) const {
     if (role == Qt::ToolTipRole && !folder_->PathName().isEmpty())
         return FileNameForDisplay(folder_->PathName());
-    return QTreeWidgetItem::data(column, role);
+    QVariant stored = QTreeWidgetItem::data(column, role);
+    if (stored.isValid() || column != 0)
+        return stored;
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return FileNameForDisplay(folder_->DisplayName());
+    if (role == Qt::DecorationRole)
+        return ShellIcon(icon_);
+    return stored;
 }
 
 void TShellTreeNode::setData(int column, int role, const QVariant& value) {
@@ -54,15 +63,28 @@ bool TShellTreeNode::HasChildrenMark() const {
 
 void TShellTreeNode::ChildrenListed() {
     SetBeingListed(false);
-    pending_.clear();
+    pending_.reset();
     setChildIndicatorPolicy(DontShowIndicatorWhenChildless);
 }
 
+void TShellTreeNode::SetPendingChildren(std::vector<TShellEntry> entries) {
+    pending_.reset();
+    if (!entries.empty())
+        pending_ = std::make_unique<TPendingEntries>(TPendingEntries{std::move(entries), 0});
+}
+
+// Taken from the front by moving a mark, not the entries after them.
 std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) {
-    count = std::min(count, pending_.size());
-    std::vector<TShellEntry> taken(std::make_move_iterator(pending_.begin()),
-                                   std::make_move_iterator(pending_.begin() + std::ptrdiff_t(count)));
-    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(count));
+    if (!pending_)
+        return {};
+    std::vector<TShellEntry>& entries = pending_->entries;
+    const auto first = entries.begin() + std::ptrdiff_t(pending_->next);
+    count = std::min(count, entries.size() - pending_->next);
+    std::vector<TShellEntry> taken(std::make_move_iterator(first),
+                                   std::make_move_iterator(first + std::ptrdiff_t(count)));
+    pending_->next += count;
+    if (pending_->next == entries.size())
+        pending_.reset();
     return taken;
 }
 

@@ -30,7 +30,8 @@ public:
     TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark);
 
     TShellFolder* Folder() const { return folder_.get(); }
-    // The node's hint is its item's full path, as shown.
+    // The node's hint is its item's full path, as shown; its text and icon
+    // are its item's display name and its kind's icon.
     QVariant data(int column, int role) const override;
     TShellIconKind IconKind() const { return icon_; }
     // A new text or icon drops the remembered size of the node's row.
@@ -62,8 +63,8 @@ public:
     // A large first listing is shown in batches: the entries of the listing,
     // in order, not yet offered to the filter. Dropped when the children are
     // listed in full.
-    void SetPendingChildren(std::vector<TShellEntry> entries) { pending_ = std::move(entries); }
-    bool HasPendingChildren() const { return !pending_.empty(); }
+    void SetPendingChildren(std::vector<TShellEntry> entries);
+    bool HasPendingChildren() const { return pending_ != nullptr; }
     std::vector<TShellEntry> TakePendingChildren(std::size_t count);
 
     // A folder's probe (its expand button and identity), made on a worker:
@@ -86,7 +87,13 @@ private:
     TShellIconKind icon_;
     bool closedSinceListing_ = false;
     bool beingListed_ = false;
-    std::vector<TShellEntry> pending_;
+    // The entries not yet offered, from `next` on; only while a large
+    // listing is being shown, so that other nodes carry no room for it.
+    struct TPendingEntries {
+        std::vector<TShellEntry> entries;
+        std::size_t next = 0;
+    };
+    std::unique_ptr<TPendingEntries> pending_;
     std::shared_ptr<TShellTreeNode*> probeTicket_;
     bool probed_ = false;
     mutable QSize measuredSize_;
