@@ -91,12 +91,16 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     tree.ExpandNode(large);
+    while (large->childCount() == 0 && korvanix::TShellTreeView::IsBeingListed(large))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double firstRows = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WaitWhileListing(large);
     tree.repaint();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::printf(
-        "entries %ld  nodes %d  time %.2f s  peak resident %.0f MiB (%.0f MiB before opening, %.0f MiB after)\n",
-        entries, large->childCount(), seconds, PeakResidentMiB(), before, ResidentMiB());
+        "entries %ld  nodes %d  time %.2f s (first rows after %.2f s)  peak resident %.0f MiB (%.0f MiB before "
+        "opening, %.0f MiB after)\n",
+        entries, large->childCount(), seconds, firstRows, PeakResidentMiB(), before, ResidentMiB());
     return 0;
 }
