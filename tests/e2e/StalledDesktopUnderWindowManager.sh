@@ -53,10 +53,12 @@ dbus-run-session -- bash -c '
     "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "Korvanix 1.0" "$HOME" || { kill -9 "$program" "$launcher"; fail "see above"; }
     # Closed through the window manager (its Alt+F4), as by the close button; the
     # process must have ended within one second.
+    kill -0 "$program" 2>/dev/null || fail "the program ended before its window was closed"
     xdotool key --clearmodifiers alt+F4
-    for _ in $(seq 10); do
-        kill -0 "$program" 2>/dev/null || break
+    polls=0
+    while [ "$polls" -lt 10 ] && kill -0 "$program" 2>/dev/null; do
         sleep 0.1
+        polls=$((polls + 1))
     done
     if kill -0 "$program" 2>/dev/null; then
         grep -E "^(State|Threads)" /proc/$program/status
@@ -67,5 +69,5 @@ dbus-run-session -- bash -c '
     code=$?
     kill "$launcher" 2>/dev/null
     [ "$code" -eq 0 ] || fail "the program ended with exit code $code"
-    echo "the process ended within one second of its window closing, with exit code 0"
+    echo "the process ended within one second of its window closing (gone after $polls polls of 0.1 s), with exit code 0"
 ' 2> >(grep -v "Failed to set fd limit" >&2)
