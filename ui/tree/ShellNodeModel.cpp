@@ -220,7 +220,8 @@ void TShellNodeModel::ShowNextBatch(const QPersistentModelIndex& index) {
     // Each batch in order, and every one after the ones before.
     QList<QTreeWidgetItem*> batch;
     std::vector<TShellTreeNode*> folders;
-    for (const TShellEntry& entry : AdmittedInOrder(node->Folder(), node->TakePendingChildren(kListingBatch))) {
+    // The pending entries were put in order as they came.
+    for (const TShellEntry& entry : Admitted(node->Folder(), node->TakePendingChildren(kListingBatch))) {
         TShellTreeNode* child = NewChildNode(node->Folder(), entry);
         if (entry.isFolder)
             folders.push_back(child);
@@ -331,9 +332,8 @@ std::vector<QPersistentModelIndex> TShellNodeModel::NodesShowing(const QString& 
 
 // ---- putting a listing into the nodes ----
 
-// The entries the filter keeps, in the order of the folder's nodes; the
-// desktop's keep their own order.
-std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries) {
+// The entries the filter keeps, in the order given.
+std::vector<TShellEntry> TShellNodeModel::Admitted(TShellFolder* parent, std::vector<TShellEntry> entries) {
     std::vector<TShellEntry> kept;
     kept.reserve(entries.size());
     for (TShellEntry& entry : entries) {
@@ -341,6 +341,13 @@ std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, 
         if (admits_(&candidate))
             kept.push_back(std::move(entry));
     }
+    return kept;
+}
+
+// The entries the filter keeps, in the order of the folder's nodes; the
+// desktop's keep their own order.
+std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries) {
+    std::vector<TShellEntry> kept = Admitted(parent, std::move(entries));
     if (parent->Kind() == TShellFolder::TKind::Desktop)
         return kept;
     PutInFolderOrder(kept);

@@ -78,6 +78,7 @@ private:
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
     void ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void ShowNextBatch(const QPersistentModelIndex& index);
+    std::vector<TShellEntry> Admitted(TShellFolder* parent, std::vector<TShellEntry> entries);
     std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
