@@ -152,8 +152,22 @@ void TShellNodeModel::Probed(const std::shared_ptr<void>& ticket, const TFolderP
         node->Folder()->SetFolderId(probe.id);
     node->RenewChildrenMark(probe.hasEntries);
     node->EndProbe(ticket);
-    if (!probedWaits_.empty() && !IsBeingListed(node->parent()))
-        RunProbedWaits();
+    ScheduleProbedWaits();
+}
+
+// Once for each burst of probes, not for each: looking whether a node still
+// waits goes through its children.
+void TShellNodeModel::ScheduleProbedWaits() {
+    if (probedWaits_.empty() || probedWaitsDue_)
+        return;
+    probedWaitsDue_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            probedWaitsDue_ = false;
+            RunProbedWaits();
+        },
+        Qt::QueuedConnection);
 }
 
 void TShellNodeModel::WhenProbed(QTreeWidgetItem* node, std::function<void()> then) {
@@ -427,6 +441,7 @@ void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEnt
         }
         insertRun();
         Probe(folders);
+        ScheduleProbedWaits();  // a node waited for may have left with its probes
         for (const auto& [child, expanded] : outOfOrder)
             if (expanded)
                 child->setExpanded(true);

@@ -88,6 +88,7 @@ private:
     // Runs `then` once no entry of the node awaits its probe any more (at
     // once when none does, or when the node has gone).
     void WhenProbed(QTreeWidgetItem* node, std::function<void()> then);
+    void ScheduleProbedWaits();
     void RunProbedWaits();
 
     QTreeWidget& tree_;
@@ -96,6 +97,7 @@ private:
     TBackgroundListing listing_;
     TEntryProbes probes_;
     std::vector<std::pair<QPersistentModelIndex, std::function<void()>>> probedWaits_;
+    bool probedWaitsDue_ = false;
 };
 
 }  // namespace korvanix
