@@ -1,4 +1,4 @@
-#include "About.h"
+#include "app/About.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,8 +12,9 @@
 #include <QUrl>
 
 #include "failure/Failure.h"
-#include "JpegPicture.h"
-#include "ReportFailure.h"
+#include "app/JpegPicture.h"
+#include "app/ReportFailure.h"
+#include "failure/Messages.h"
 #include "ui/common/FailureMessage.h"
 #include "ui/common/ViewRect.h"
 #include "ui/common/WindowPlacement.h"
@@ -190,8 +191,8 @@ void TAboutBox::LoadPicture(const QByteArray& jpegBytes) {
 void TAboutBox::CommentsClick() {
     const QUrl address(QString::fromUtf8(korvanix::kAboutWebAddress));
     if (!OpenAddress(address))
-        throw korvanix::Exception(std::string("Open of ") + korvanix::kAboutWebAddress + " failed\n" +
-                                  korvanix::kNoAddressHandler);
+        throw korvanix::Exception(korvanix::WithWhy(korvanix::OpenFailedMessage(korvanix::kAboutWebAddress),
+                                                    korvanix::messages::kNoAddressHandler));
 }
 
 void TAboutBox::CommentsMouseMove() {

@@ -30,8 +30,6 @@ inline constexpr const char* kAboutWebAddress = "https://www.example.org/korvani
 // The address as the label writes it: without the scheme, so that it fits the
 // panel in the wider sans-serif fonts of Linux desktops.
 inline constexpr const char* kAboutWebAddressText = "www.example.org/korvanix";
-// Why an address could not be opened, when the desktop offers no handler.
-inline constexpr const char* kNoAddressHandler = "No program to open web addresses is set up";
 inline constexpr const char* kAboutPictureResource = ":/assets/about/about.jpg";
 
 // The framed panel: a lowered outer and a raised inner soft bevel, each three

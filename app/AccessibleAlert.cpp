@@ -1,9 +1,9 @@
-#include "AccessibleAlert.h"
+#include "app/AccessibleAlert.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 
 namespace korvanix {
 

@@ -1,12 +1,13 @@
-#include "Application.h"
+#include "app/Application.h"
 
 #include <exception>
 
 #include <QSettings>
 #include <QStringList>
 
-#include "CommandLineBitmap.h"
-#include "ReportFailure.h"
+#include "app/CommandLineBitmap.h"
+#include "app/ReportFailure.h"
+#include "app/X11WindowClass.h"
 #include "ui/common/FailureMessage.h"
 
 namespace korvanix {
@@ -36,8 +37,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromUtf8(kApplicationTitle));
     setApplicationVersion(QString::fromUtf8(kApplicationVersion));
     // The desktop entry's name: under Wayland the window's application id,
-    // which finds the entry's name and icon for the window's decorations.
+    // which finds the entry's name and icon for the window's decorations; under
+    // X11 the windows' class, which docks match to the entry.
     setDesktopFileName(QStringLiteral("org.example.korvanix"));
+    UseX11WindowClass(*this, desktopFileName());
     setQuitOnLastWindowClosed(true);
 }
 

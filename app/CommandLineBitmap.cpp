@@ -1,4 +1,4 @@
-#include "CommandLineBitmap.h"
+#include "app/CommandLineBitmap.h"
 
 #include <QUrl>
 

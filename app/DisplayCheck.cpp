@@ -1,12 +1,15 @@
-#include "DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include "failure/Messages.h"
 
 namespace korvanix {
 
@@ -52,8 +55,8 @@ void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString
         held->append({type, QByteArray(context.category ? context.category : ""), message});
         return;
     }
-    const QString line = QStringLiteral("korvanix: cannot open the display (%1)\n").arg(Reason(message));
-    std::fputs(line.toLocal8Bit().constData(), stderr);
+    const std::string line = "korvanix: " + CannotOpenDisplayMessage(Reason(message).toStdString()) + "\n";
+    std::fputs(QString::fromStdString(line).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }

@@ -6,9 +6,6 @@
 
 namespace korvanix {
 
-inline constexpr const char* kNoDisplayLine =
-    "korvanix: no display available (set DISPLAY or run under a desktop session)\n";
-
 // Whether a display can be tried at all: a platform is chosen (QT_QPA_PLATFORM
 // or the -platform option), or DISPLAY or WAYLAND_DISPLAY is set.
 bool DisplayAvailable(int argc, char** argv);

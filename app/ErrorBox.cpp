@@ -1,4 +1,4 @@
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
-#include "AccessibleAlert.h"
+#include "app/AccessibleAlert.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <algorithm>

@@ -1,15 +1,17 @@
-#include "HelpAndVersion.h"
+#include "app/HelpAndVersion.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "Application.h"
+#include "app/Application.h"
+#include "failure/Messages.h"
 
 namespace korvanix {
 
@@ -18,7 +20,12 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
     const QStringList answered = {"-h", "-?", "--help", "--help-all", "-v", "--version"};
     if (!answered.contains(first))
         return;
-    QCoreApplication core(argc, argv);
+    // The usage line names the program as invoked, without its folder.
+    const char* slash = std::strrchr(argv[0], '/');
+    std::string name = slash != nullptr ? slash + 1 : argv[0];
+    int count = 2;
+    char* invoked[] = {name.data(), argv[1], nullptr};
+    QCoreApplication core(count, invoked);
     QCoreApplication::setApplicationName("korvanix");
     QCoreApplication::setApplicationVersion(kApplicationVersion);
     QCommandLineParser parser;
@@ -39,7 +46,7 @@ void AnswerHelpOrVersion(int argc, char* argv[]) {
     // The answer must reach its reader: a full disk or a closed pipe is an error.
     std::fwrite(answer.constData(), 1, std::size_t(answer.size()), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "korvanix: write error: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "korvanix: %s\n", WriteErrorText(errno).c_str());
         std::exit(1);
     }
     std::exit(0);

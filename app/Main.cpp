@@ -5,24 +5,29 @@
 #include <cstdio>
 #include <optional>
 
-#include "About.h"
-#include "Application.h"
-#include "CommandLineBitmap.h"
-#include "DisplayCheck.h"
-#include "ErrorBox.h"
-#include "HelpAndVersion.h"
-#include "ReportFailure.h"
-#include "Unit1.h"
+#include "app/About.h"
+#include "app/Application.h"
+#include "app/CommandLineBitmap.h"
+#include "app/DisplayCheck.h"
+#include "app/ErrorBox.h"
+#include "app/HelpAndVersion.h"
+#include "app/ReportFailure.h"
+#include "ui/window/Unit1.h"
+#include "failure/Messages.h"
+#include "fileio/StandardDescriptors.h"
 #include "ui/tree/ShellReaderProcess.h"
 
 int main(int argc, char* argv[]) {
+    // The toolkit opens files of its own from the start; none may take the
+    // place of a closed standard output and receive the answer to --version.
+    korvanix::OpenClosedStandardDescriptors();
     // After a leading "--" nothing is an option: the toolkit sees neither it
     // nor the bitmap after it.
     const std::optional<QByteArray> afterOptionsEnd = korvanix::ArgumentAfterOptionsEnd(argc, argv);
     int toolkitArgc = afterOptionsEnd ? 1 : argc;
     korvanix::AnswerHelpOrVersion(toolkitArgc, argv);
     if (!korvanix::DisplayAvailable(toolkitArgc, argv)) {
-        std::fputs(korvanix::kNoDisplayLine, stderr);
+        std::fprintf(stderr, "korvanix: %s\n", korvanix::messages::kNoDisplay);
         return 1;
     }
 

@@ -1,9 +1,9 @@
-#include "ReportFailure.h"
+#include "app/ReportFailure.h"
 
 #include <QApplication>
 #include <QWidget>
 
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 #include "failure/DescribeFailure.h"
 #include "failure/Failure.h"
 #include "ui/common/FailureMessage.h"

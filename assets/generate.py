@@ -8,6 +8,7 @@
                              the usual density
   icon/korvanix-N.png        the window icon at 128, 64, 48, 32, 24, 16 pixels,
                              and at 256 and 96 for screens of twice the density
+  icon/korvanix.svg          the same icon as SVG, drawn as the 256 pixel one
   about/about.jpg            the About picture (245 x 184 baseline JPEG, Exif)
 
 Everything is drawn procedurally: shapes are rendered at several times the
@@ -460,6 +461,80 @@ def draw_icon(n):
     return c.reduced()
 
 
+def svg_number(v):
+    return ("%.3f" % v).rstrip("0").rstrip(".")
+
+
+def svg_points(points):
+    return " ".join("%s,%s" % (svg_number(x), svg_number(y)) for x, y in points)
+
+
+def svg_colour(c):
+    return "#%02x%02x%02x" % c
+
+
+def svg_gradient(ident, y0, y1, stops, opacities=None):
+    """A vertical gradient in picture units from y0 to y1."""
+    out = ['<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="0" y1="%s" x2="0" y2="%s">'
+           % (ident, svg_number(y0), svg_number(y1))]
+    for i, (pos, colour) in enumerate(stops):
+        opacity = "" if opacities is None else ' stop-opacity="%s"' % svg_number(opacities[i])
+        out.append('<stop offset="%s" stop-color="%s"%s/>' % (svg_number(pos), svg_colour(colour), opacity))
+    out.append("</linearGradient>")
+    return "".join(out)
+
+
+def draw_icon_svg(n=256):
+    """The window icon as SVG: the same shapes, colours and gradients as the
+    PNG of n pixels, for the icon theme's scalable size."""
+    g = icon_geometry(n)
+    defs, body = [], []
+    defs.append('<filter id="sheet-shadow" x="-10%%" y="-10%%" width="130%%" height="130%%">'
+                '<feGaussianBlur stdDeviation="%s"/></filter>' % svg_number(max(0.5, n * 0.025)))
+    for k, box in enumerate((g["back"], g["front"])):
+        fold = g["fold"]
+        sheet, flap = sheet_polygons(box, fold)
+        shadow = [(x + n * 0.025, y + n * 0.035) for x, y in sheet]
+        body.append('<polygon points="%s" fill="#000000" fill-opacity="0.3" filter="url(#sheet-shadow)"/>'
+                    % svg_points(shadow))
+        grey = svg_colour((128, 128, 128) if n <= 32 else (150, 150, 150))
+        defs.append(svg_gradient("paper%d" % k, box[1], box[3], [(0.0, (255, 255, 255)), (1.0, (238, 240, 243))]))
+        defs.append(svg_gradient("fold%d" % k, box[1], box[1] + fold,
+                                 [(0.0, (246, 246, 246)), (1.0, (206, 208, 212))]))
+        body.append('<polygon points="%s" fill="%s"/>' % (svg_points(sheet), grey))
+        body.append('<polygon points="%s" fill="url(#paper%d)"/>'
+                    % (svg_points(inset_polygon(sheet, g["outline"])), k))
+        body.append('<polygon points="%s" fill="%s"/>' % (svg_points(flap), grey))
+        body.append('<polygon points="%s" fill="url(#fold%d)"/>' % (svg_points(inset_polygon(flap, g["outline"])), k))
+        x0, y0, x1, y1 = box
+        step = max(2, round(n / 16))
+        y = y0 + fold + step
+        while y + 1 < y1 - step:
+            body.append('<rect x="%s" y="%s" width="%s" height="%s" fill="#d6dae2"/>'
+                        % (svg_number(x0 + step * 1.2), svg_number(y), svg_number(x1 - step * 1.5 - x0 - step * 1.2),
+                           svg_number(max(1, n / 64))))
+            y += step
+    xl, xr, yc, t, hh, hl = g["arrow"]
+    arrow = arrow_polygon(xl, xr, yc, t, hh, hl)
+    inner = inset_polygon(arrow, max(1, round(n / 48)))
+    defs.append('<filter id="arrow-shadow" x="-10%%" y="-30%%" width="130%%" height="160%%">'
+                '<feGaussianBlur stdDeviation="%s"/></filter>' % svg_number(n * 0.02))
+    defs.append(svg_gradient("arrow", yc - hh, yc + hh,
+                             [(0.0, (120, 214, 100)), (0.5, (52, 168, 58)), (1.0, (28, 128, 38))]))
+    defs.append(svg_gradient("gloss", yc, yc - hh, [(0.0, WHITE), (1.0, WHITE)], [0.0, 110 / 255]))
+    defs.append('<clipPath id="upper-half"><rect x="0" y="%s" width="%d" height="%s"/></clipPath>'
+                % (svg_number(yc - hh), n, svg_number(hh)))
+    body.append('<polygon points="%s" fill="#000000" fill-opacity="0.35" filter="url(#arrow-shadow)"/>'
+                % svg_points([(x + n * 0.015, y + n * 0.025) for x, y in arrow]))
+    body.append('<polygon points="%s" fill="%s"/>' % (svg_points(arrow), svg_colour((18, 96, 28))))
+    body.append('<polygon points="%s" fill="url(#arrow)"/>' % svg_points(inner))
+    body.append('<polygon points="%s" fill="url(#gloss)" clip-path="url(#upper-half)"/>' % svg_points(inner))
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+            '<title>Korvanix</title>\n<defs>\n%s\n</defs>\n%s\n</svg>\n'
+            % (n, n, n, n, "\n".join(defs), "\n".join(body)))
+
+
 # --------------------------------------------------------------------------
 # About picture: a sepia portrait in a dark oval with the maker's name
 
@@ -669,6 +744,8 @@ def main():
         save_bmp(white_keyed(draw_blank_sheet(scale=scale)), "glyphs", "clear%s.bmp" % suffix)
     for n in (256, 128, 96, 64, 48, 32, 24, 16):
         draw_icon(n).save(out_path("icon", "korvanix-%d.png" % n), format="PNG")
+    with open(out_path("icon", "korvanix.svg"), "w", encoding="utf-8", newline="\n") as svg:
+        svg.write(draw_icon_svg())
     draw_about().save(out_path("about", "about.jpg"), format="JPEG", quality=92,
                       subsampling=0, progressive=False, optimize=False,
                       exif=about_exif())

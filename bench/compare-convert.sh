@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times korvanix-convert against ImageMagick and Pillow on the same bitmaps,
-# side by side in one run, whole processes, and prints the ratios of their
-# times and each program's peak memory.
+# side by side in one run on two pinned cores (bench/PinTwoCores.sh), whole
+# processes, and prints the ratios of their times and each program's peak
+# memory. First, the start's floors beside the converter's own start
+# (bench/compare-start.sh, START_RUNS runs each).
 #
 #   bench/compare-convert.sh [BUILD_DIR] [RUNS]
 #
-# BUILD_DIR (default: build) must hold korvanix-convert and bench_convert; the
-# latter writes the benchmark bitmaps (8-, 24- and 32-bit at 1, 16 and 64
+# BUILD_DIR (default: build) must hold korvanix-convert and bench_convert;
+# bench_convert
+# writes the benchmark bitmaps (8-, 24- and 32-bit at 1, 16 and 64
 # megapixels, a one-bit and an RLE8 one, and small files that claim large
 # pictures) into a scratch folder that is removed at the end. Each program
 # makes a 64 x 64 icon of each bitmap:
@@ -23,8 +26,10 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/bench/PinTwoCores.sh"
 build="${1:-$root/build}"
 runs="${2:-10}"
+start_runs="${START_RUNS:-300}"
 ours_program="$build/korvanix-convert"
 writer="$build/bench_convert"
 baseline="${KORVANIX_BASELINE:-}"
@@ -102,6 +107,10 @@ ratio() {
         echo -
     fi
 }
+
+# The start's floors and the converter's start (bench/compare-start.sh).
+START_RUNS="$start_runs" "$root/bench/compare-start.sh" "$build"
+echo
 
 echo "korvanix-convert: $ours_program"
 echo "ImageMagick:      $imagemagick ($("$imagemagick" -version | head -n 1))"

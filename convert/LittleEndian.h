@@ -13,8 +13,13 @@ namespace korvanix {
 
 static_assert(std::endian::native == std::endian::little, "file and pixel access assumes a little-endian machine");
 
-// The count (1 to 4) bytes at bytes as one number.
+// The count (1 to 4) bytes at bytes as one number. Three bytes are put
+// together in registers: copied into a four-byte number in memory, they
+// would be read back before the copy has landed, a stall on every 24-bit
+// pixel.
 [[gnu::always_inline]] inline std::uint32_t LoadLittle(const std::uint8_t* bytes, std::size_t count) {
+    if (count == 3)
+        return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16;
     std::uint32_t value = 0;
     std::memcpy(&value, bytes, count);
     return value;

@@ -33,7 +33,7 @@ bool IsCatalogueMessage(const std::string& text) {
         if (text == fixed)
             return true;
     }
-    return text.starts_with("Cannot open file \"") || text.starts_with("Cannot create file \"");
+    return text.starts_with(kCannotOpenFileStart) || text.starts_with(kCannotCreateFileStart);
 }
 
 }  // namespace korvanix

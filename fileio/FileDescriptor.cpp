@@ -1,26 +1,37 @@
 #include "fileio/FileDescriptor.h"
 
+#include <cerrno>
 #include <unistd.h>
+
+#include "failure/Failure.h"
 
 namespace korvanix {
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
-        Close();
+        Release();
         descriptor_ = std::exchange(other.descriptor_, -1);
     }
     return *this;
 }
 
 FileDescriptor::~FileDescriptor() {
-    Close();
+    Release();
 }
 
-bool FileDescriptor::Close() {
+void FileDescriptor::Release() noexcept {
+    if (descriptor_ >= 0)
+        ::close(std::exchange(descriptor_, -1));
+}
+
+void FileDescriptor::Close() {
     if (descriptor_ < 0)
-        return true;
+        return;
     // Linux frees the descriptor even when close fails, so it is never retried.
-    return ::close(std::exchange(descriptor_, -1)) == 0;
+    if (::close(std::exchange(descriptor_, -1)) != 0) {
+        const int error = errno;
+        throw EWriteError(messages::kStreamWrite, SystemCallReason("close", error), error);
+    }
 }
 
 }  // namespace korvanix

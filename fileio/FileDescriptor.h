@@ -18,11 +18,14 @@ public:
     bool IsOpen() const { return descriptor_ >= 0; }
     int Get() const { return descriptor_; }
 
-    // Closes now; false when the system reports that written data may be
-    // lost (the one close whose result matters), errno set.
-    bool Close();
+    // Closes a file that was written: raises EWriteError "Stream write
+    // error" when the system reports that written data may be lost.
+    void Close();
 
 private:
+    // Closes without asking how; for a file only read, or given up.
+    void Release() noexcept;
+
     int descriptor_ = -1;
 };
 

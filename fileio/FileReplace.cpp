@@ -12,7 +12,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +19,7 @@
 #include "fileio/FileMetadata.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/SystemError.h"
+#include "fileio/FileFailures.h"
 #include "fileio/TemporaryFiles.h"
 
 namespace korvanix {
@@ -28,16 +27,15 @@ namespace korvanix {
 namespace {
 
 [[noreturn]] void CannotCreate(const std::string& path, int error) {
-    throw EFCreateError(CannotCreateFileMessage(path, error), SystemCallReason("create", error));
+    RaiseCannotCreate(path, error, SystemCallReason("create", error));
 }
 
 [[noreturn]] void NotRegularFile(const std::string& path) {
-    throw EFCreateError(CannotCreateFileMessage(path, messages::kNotRegularFile),
-                        "the path names a device, pipe or socket");
+    RaiseCannotCreate(path, 0, "the path names a device, pipe or socket");
 }
 
-[[noreturn]] void CannotWrite(const char* reason) {
-    throw EWriteError(messages::kStreamWrite, reason);
+[[noreturn]] void CannotWrite(const char* call, int error) {
+    throw EWriteError(messages::kStreamWrite, SystemCallReason(call, error), error);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -147,15 +145,13 @@ bool FolderRefusedNewFile(int error) {
 // Reserves the disk space for the new content without changing the file, so
 // that a full disk or the file size limit fails before any old byte is
 // overwritten. A file system without reservation is written to directly.
-bool ReserveSize(int descriptor, std::size_t size) {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
-        errno = EFBIG;
-        return false;
-    }
+void ReserveSize(int descriptor, std::size_t size) {
+    if (!FitsFileSizeLimit(size))
+        CannotWrite("reserving", EFBIG);
     if (size == 0 || ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0)
-        return true;
-    return errno == EOPNOTSUPP || errno == ENOSYS;
+        return;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        CannotWrite("fallocate", errno);
 }
 
 void (*inPlaceWriteHook)(const std::string&) = nullptr;
@@ -168,23 +164,21 @@ void LockExclusively(int descriptor) {
 }
 
 void WriteInPlace(const Target& target, const std::string& path, const std::uint8_t* data, std::size_t size) {
-    OpenedFile file = OpenRegularFile(target.path.c_str(), O_WRONLY);
-    if (file.error != 0)
-        CannotCreate(path, file.error);
-    if (file.notRegular)
-        NotRegularFile(path);
+    OpenedFile file = OpenRegularFile(path, Access::Write);
     const int descriptor = file.descriptor.Get();
     LockExclusively(descriptor);
-    bool written = false;
     {
         const FileSizeSignalHeld held;
-        written = ReserveSize(descriptor, size) && WriteAllAt(descriptor, 0, data, size);
-        if (written && inPlaceWriteHook)
+        ReserveSize(descriptor, size);
+        WriteAllAt(descriptor, 0, data, size);
+        if (inPlaceWriteHook)
             inPlaceWriteHook(target.path);
-        written = written && ::ftruncate(descriptor, off_t(size)) == 0 && ::fsync(descriptor) == 0;
+        if (::ftruncate(descriptor, off_t(size)) != 0)
+            CannotWrite("ftruncate", errno);
+        if (::fsync(descriptor) != 0)
+            CannotWrite("fsync", errno);
     }
-    if (!file.descriptor.Close() || !written)
-        CannotWrite("reserving, writing or flushing in place failed");
+    file.descriptor.Close();
 }
 
 // Writes the bytes to a new temporary file beside the target; returns it, or
@@ -192,81 +186,60 @@ void WriteInPlace(const Target& target, const std::string& path, const std::uint
 TemporaryFile WriteTemporary(const Target& target, const std::string& path, const std::uint8_t* data,
                              std::size_t size) {
     TemporaryFile temporary;
-    if (!CreateTemporaryFile(FolderOf(target.path), temporary)) {
-        if (target.exists && FolderRefusedNewFile(errno))
+    try {
+        temporary = CreateTemporaryFile(FolderOf(target.path));
+    } catch (const EOSError& refusal) {
+        if (target.exists && FolderRefusedNewFile(refusal.Error()))
             return {};
-        CannotCreate(path, errno);
+        CannotCreate(path, refusal.Error());
     }
     if (target.exists)
         CarryOverMetadata(target.path, target.status, temporary.descriptor.Get());
-    bool written = false;
-    {
+    try {
         const FileSizeSignalHeld held;
-        written = WriteAllAt(temporary.descriptor.Get(), 0, data, size);
-    }
-    if (!written) {
+        WriteAllAt(temporary.descriptor.Get(), 0, data, size);
+    } catch (const Exception&) {
         if (!temporary.name.empty())
             RemoveTemporaryFile(temporary.name);
-        CannotWrite("write failed");
+        throw;
     }
     return temporary;
 }
 
-// Makes the pending temporaries' bytes durable: an fsync for a single one,
-// else one syncfs for each file system they are on. Returns, per file,
-// whether its bytes are on disk.
-std::vector<bool> SyncPending(std::vector<StagedFile>& files) {
-    std::vector<bool> synced(files.size(), false);
+}  // namespace
+
+void SyncStagedFiles(std::vector<StagedFile>& files) {
     const auto pending = std::count_if(files.begin(), files.end(), [](const StagedFile& f) { return f.Pending(); });
-    std::map<dev_t, bool> syncedDevices;
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    std::map<dev_t, int> devices;  // each file system synced, and what its sync failed with
+    for (StagedFile& file : files) {
         struct stat status {};
-        if (!files[i].Pending())
+        if (!file.Pending())
             continue;
-        const int descriptor = files[i].Temporary().descriptor.Get();
+        const int descriptor = file.Temporary().descriptor.Get();
+        file.synced_ = true;
         if (::fstat(descriptor, &status) != 0)
-            continue;
-        if (pending == 1)
-            synced[i] = ::fsync(descriptor) == 0;
-        else if (const auto known = syncedDevices.find(status.st_dev); known != syncedDevices.end())
-            synced[i] = known->second;
+            file.syncError_ = errno;
+        else if (pending == 1)
+            file.syncError_ = ::fsync(descriptor) == 0 ? 0 : errno;
+        else if (const auto known = devices.find(status.st_dev); known != devices.end())
+            file.syncError_ = known->second;
         else
-            synced[i] = syncedDevices[status.st_dev] = ::syncfs(descriptor) == 0;
+            file.syncError_ = devices[status.st_dev] = ::syncfs(descriptor) == 0 ? 0 : errno;
     }
-    return synced;
 }
 
-// Flushes each folder's entries once, so that the renames in it last. A
-// folder the process may not open for reading is left to the system.
-void SyncFolders(const std::set<std::string>& folders) {
+void SyncFoldersOf(const std::vector<StagedFile>& files) {
+    std::set<std::string> folders;
+    for (const StagedFile& file : files)
+        if (file.renamed_)
+            folders.insert(FolderOf(file.Target()));
+    // A folder the process may not open for reading is left to the system.
     for (const std::string& folder : folders) {
         const FileDescriptor descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (descriptor.IsOpen())
             ::fsync(descriptor.Get());
     }
 }
-
-std::exception_ptr PutInPlace(StagedFile& file, bool synced) {
-    TemporaryFile& temporary = file.Temporary();
-    try {
-        if (!synced)
-            CannotWrite("flushing to disk failed");
-        if (temporary.name.empty() && !NameTemporaryFile(FolderOf(file.Target()), temporary))
-            CannotCreate(file.Path(), errno);
-        if (::rename(temporary.name.c_str(), file.Target().c_str()) != 0)
-            CannotCreate(file.Path(), errno);
-        ForgetTemporaryFile(temporary.name);
-        file.Settled();
-        return nullptr;
-    } catch (...) {
-        if (!temporary.name.empty())
-            RemoveTemporaryFile(temporary.name);
-        file.Settled();
-        return std::current_exception();
-    }
-}
-
-}  // namespace
 
 void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target)) {
     inPlaceWriteHook = hook;
@@ -276,7 +249,12 @@ StagedFile::StagedFile(std::string path, std::string target, TemporaryFile tempo
     : path_(std::move(path)), target_(std::move(target)), temporary_(std::move(temporary)) {}
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : path_(std::move(other.path_)), target_(std::move(other.target_)), temporary_(std::move(other.temporary_)) {
+    : path_(std::move(other.path_)),
+      target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      synced_(other.synced_),
+      syncError_(other.syncError_),
+      renamed_(other.renamed_) {
     other.temporary_.name.clear();
 }
 
@@ -286,6 +264,9 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
         path_ = std::move(other.path_);
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
+        synced_ = other.synced_;
+        syncError_ = other.syncError_;
+        renamed_ = other.renamed_;
         other.temporary_.name.clear();
     }
     return *this;
@@ -297,7 +278,36 @@ StagedFile::~StagedFile() {
 
 void StagedFile::Settled() {
     temporary_.name.clear();
-    temporary_.descriptor.Close();
+    temporary_.descriptor = FileDescriptor();
+}
+
+void StagedFile::PutInPlace() {
+    if (!Pending())
+        return;
+    if (!synced_) {
+        synced_ = true;
+        syncError_ = ::fsync(temporary_.descriptor.Get()) == 0 ? 0 : errno;
+    }
+    try {
+        if (syncError_ != 0)
+            CannotWrite("sync", syncError_);
+        if (temporary_.name.empty()) {
+            try {
+                NameTemporaryFile(FolderOf(target_), temporary_);
+            } catch (const EOSError& refusal) {
+                CannotCreate(path_, refusal.Error());
+            }
+        }
+        if (::rename(temporary_.name.c_str(), target_.c_str()) != 0)
+            CannotCreate(path_, errno);
+        ForgetTemporaryFile(temporary_.name);
+        renamed_ = true;
+        Settled();
+    } catch (const Exception&) {
+        RemoveNamedTemporary();
+        Settled();
+        throw;
+    }
 }
 
 // An unnamed temporary goes with its descriptor; a named one is removed.
@@ -319,26 +329,12 @@ StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::siz
     return StagedFile(path, target.path, {});
 }
 
-std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files) {
-    std::vector<std::exception_ptr> failures(files.size());
-    const std::vector<bool> synced = SyncPending(files);
-    std::set<std::string> touchedFolders;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i].Pending())
-            continue;
-        touchedFolders.insert(FolderOf(files[i].Target()));
-        failures[i] = PutInPlace(files[i], synced[i]);
-    }
-    SyncFolders(touchedFolders);
-    return failures;
-}
-
 void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::vector<StagedFile> files;
     files.push_back(StageFile(path, data, size));
-    const std::vector<std::exception_ptr> failures = CommitStagedFiles(files);
-    if (failures.front())
-        std::rethrow_exception(failures.front());
+    SyncStagedFiles(files);
+    files.front().PutInPlace();
+    SyncFoldersOf(files);
 }
 
 }  // namespace korvanix

@@ -3,20 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <vector>
-
-#include "fileio/TemporaryFiles.h"
 
 #include "fileio/TemporaryFiles.h"
 
 namespace korvanix {
 
 // New content for one file. It is either already in place, or pending: held
-// by a temporary file beside the target, not yet synced, that
-// CommitStagedFiles renames over the target. A pending temporary that is
-// never committed is removed with the StagedFile.
+// by a temporary file beside the target, not yet synced, that PutInPlace
+// renames over the target. A pending temporary that is never put in place
+// is removed with the StagedFile.
 class StagedFile {
 public:
     StagedFile() = default;
@@ -30,15 +27,28 @@ public:
     const std::string& Target() const { return target_; }
     TemporaryFile& Temporary() { return temporary_; }
 
-    // The temporary has been renamed or removed.
-    void Settled();
+    // Renames the pending temporary over the target, once its bytes are on
+    // disk (synced here when SyncStagedFiles has not synced them). Raises
+    // EWriteError "Stream write error" when the bytes could not be made
+    // durable and EFCreateError "Cannot create file ..." when the temporary
+    // cannot take the target's name; the target then keeps its old bytes
+    // and no temporary is left. Does nothing for a file already in place.
+    void PutInPlace();
 
 private:
+    friend void SyncStagedFiles(std::vector<StagedFile>& files);
+    friend void SyncFoldersOf(const std::vector<StagedFile>& files);
+
+    // The temporary has been renamed or removed.
+    void Settled();
     void RemoveNamedTemporary();
 
     std::string path_;         // as the caller named it, for messages
     std::string target_;       // the file that name leads to
     TemporaryFile temporary_;  // closed once in place
+    bool synced_ = false;      // a sync of the temporary has been made
+    int syncError_ = 0;        // what that sync failed with; 0: the bytes are on disk
+    bool renamed_ = false;     // the temporary now holds the target's name
 };
 
 // Writes size bytes as the new content of path.
@@ -60,22 +70,19 @@ private:
 // all be written; an existing file keeps its bytes in both cases.
 StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::size_t size);
 
-// Puts the pending files in place, keeping each target's old bytes or new
-// ones through a crash: makes the temporaries durable (fsync of a single
-// one, else one syncfs per file system), renames each over its target, then
-// syncs each folder touched, once. Returns one failure per file (null where
-// it is in place); a failed file keeps its old bytes and leaves no temporary.
-std::vector<std::exception_ptr> CommitStagedFiles(std::vector<StagedFile>& files);
+// Putting a group of pending files in place keeps each target's old bytes
+// or new ones through a crash: SyncStagedFiles makes the temporaries durable
+// (fsync of a single one, else one syncfs per file system), PutInPlace
+// renames each over its target, and SyncFoldersOf syncs each folder where a
+// file was put in place, once.
+void SyncStagedFiles(std::vector<StagedFile>& files);
+void SyncFoldersOf(const std::vector<StagedFile>& files);
 
 // For tests: a function run while a file is written in place, once its new
 // bytes are written and before it is cut to their length and synced.
 void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target));
 
-// For tests: a function run while a file is written in place, once its new
-// bytes are written and before it is cut to their length and synced.
-void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target));
-
-// StageFile and CommitStagedFiles for one file; raises their failures.
+// StageFile and PutInPlace for one file; raises their failures.
 void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size);
 
 }  // namespace korvanix

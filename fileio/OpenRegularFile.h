@@ -11,18 +11,24 @@ namespace korvanix {
 
 enum class Links { Follow, DoNotFollow };
 
+// Reading a file, or writing over one that is there.
+enum class Access { Read, Write };
+
 struct OpenedFile {
-    FileDescriptor descriptor;  // closed when the file was refused
+    FileDescriptor descriptor;
     struct stat status {};
-    int error = 0;                     // errno of the failed call, or EISDIR for a folder
-    bool notRegular = false;           // a device, pipe, socket (or a link not followed)
-    const char* failedCall = nullptr;  // "open" or "fstat" when error is set
 };
 
-// Opens path with flags (O_RDONLY or O_WRONLY, plus any others) without
-// blocking, refuses a folder and anything but a regular file, then makes the
-// descriptor blocking again. On failure the descriptor is closed and error
-// or notRegular says why; a link not followed fails the open with ELOOP.
-OpenedFile OpenRegularFile(const char* path, int flags, Links links = Links::Follow);
+// Opens path for reading or writing without blocking, refuses a folder and
+// anything but a regular file, then makes the descriptor blocking again.
+// Raises EFOpenError "Cannot open file ..." (reading) or EFCreateError
+// "Cannot create file ..." (writing) when it cannot be opened: the error is
+// the system's (EISDIR for a folder, ELOOP for a link not followed), or 0
+// for a device, pipe or socket.
+OpenedFile OpenRegularFile(const std::string& path, Access access, Links links = Links::Follow);
+
+// Up to limit bytes from the start of the regular file at path, opened as
+// above; empty when it cannot be opened or read.
+std::string ReadRegularFileStart(const std::string& path, std::size_t limit);
 
 }  // namespace korvanix

@@ -1,54 +1,93 @@
 #include "fileio/ReadWrite.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "failure/Failure.h"
 
 namespace korvanix {
 
 namespace {
 
-// Calls move(done) until count bytes are moved, the end is met (0) or a call
-// fails (-1, errno set); an interrupted call is made again.
+// Calls move(done) until count bytes are moved or the end is met (0); an
+// interrupted call is made again. A failed call sets error and stops.
 template <typename Move>
-ssize_t MoveAll(std::size_t count, Move move) {
+std::size_t MoveAll(std::size_t count, int& error, Move move) {
     std::size_t done = 0;
+    error = 0;
     while (done < count) {
         const ssize_t moved = move(done);
         if (moved < 0 && errno == EINTR)
             continue;
-        if (moved < 0)
-            return -1;
+        if (moved < 0) {
+            error = errno;
+            break;
+        }
         if (moved == 0)
             break;
         done += std::size_t(moved);
     }
-    return ssize_t(done);
+    return done;
+}
+
+std::size_t Read(const char* call, std::size_t count, auto move) {
+    int error = 0;
+    const std::size_t done = MoveAll(count, error, move);
+    if (error != 0)
+        throw EReadError(messages::kStreamRead, SystemCallReason(call, error), error);
+    return done;
+}
+
+void Write(const char* call, std::size_t size, auto move) {
+    int error = 0;
+    if (MoveAll(size, error, move) == size)
+        return;
+    if (error == 0)
+        error = ENOSPC;  // what a write that takes nothing means
+    throw EWriteError(messages::kStreamWrite, SystemCallReason(call, error), error);
 }
 
 }  // namespace
 
-ssize_t ReadAll(int descriptor, void* destination, std::size_t count) {
+std::size_t ReadAll(int descriptor, void* destination, std::size_t count) {
     auto* out = static_cast<std::uint8_t*>(destination);
-    return MoveAll(count, [&](std::size_t done) { return ::read(descriptor, out + done, count - done); });
+    return Read("read", count, [&](std::size_t done) { return ::read(descriptor, out + done, count - done); });
 }
 
-ssize_t ReadAllAt(int descriptor, std::uint64_t offset, void* destination, std::size_t count) {
+std::size_t ReadAllAt(int descriptor, std::uint64_t offset, void* destination, std::size_t count) {
     auto* out = static_cast<std::uint8_t*>(destination);
-    return MoveAll(
-        count, [&](std::size_t done) { return ::pread(descriptor, out + done, count - done, off_t(offset + done)); });
+    return Read("pread", count,
+                [&](std::size_t done) { return ::pread(descriptor, out + done, count - done, off_t(offset + done)); });
 }
 
-bool WriteAll(int descriptor, const void* data, std::size_t size) {
+void WriteAll(int descriptor, const void* data, std::size_t size) {
     const auto* in = static_cast<const std::uint8_t*>(data);
-    return MoveAll(size, [&](std::size_t done) { return ::write(descriptor, in + done, size - done); }) ==
-           ssize_t(size);
+    Write("write", size, [&](std::size_t done) { return ::write(descriptor, in + done, size - done); });
 }
 
-bool WriteAllAt(int descriptor, std::uint64_t offset, const void* data, std::size_t size) {
+void WriteWhole(int descriptor, const void* data, std::size_t size) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const bool appends = (::fcntl(descriptor, F_GETFL) & O_APPEND) != 0;
+        const off_t position = appends ? status.st_size : ::lseek(descriptor, 0, SEEK_CUR);
+        if (position >= 0 && !FitsFileSizeLimit(std::uint64_t(position) + size))
+            throw EWriteError(messages::kStreamWrite, "the file size limit is below the end of the write", EFBIG);
+    }
+    WriteAll(descriptor, data, size);
+}
+
+bool FitsFileSizeLimit(std::uint64_t end) {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || end <= limit.rlim_cur;
+}
+
+void WriteAllAt(int descriptor, std::uint64_t offset, const void* data, std::size_t size) {
     const auto* in = static_cast<const std::uint8_t*>(data);
-    return MoveAll(size, [&](std::size_t done) {
-               return ::pwrite(descriptor, in + done, size - done, off_t(offset + done));
-           }) == ssize_t(size);
+    Write("pwrite", size,
+          [&](std::size_t done) { return ::pwrite(descriptor, in + done, size - done, off_t(offset + done)); });
 }
 
 }  // namespace korvanix

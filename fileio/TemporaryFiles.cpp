@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "failure/Failure.h"
+
 namespace korvanix {
 
 namespace {
@@ -77,20 +79,22 @@ void SweepStaleTemporaries(const std::string& folder) {
     ::closedir(entries);
 }
 
-bool CreateNamed(const std::string& folder, TemporaryFile& file) {
+[[noreturn]] void Refused(const char* call, int error) {
+    throw EOSError(SystemErrorText(error), error, SystemCallReason(call, error));
+}
+
+TemporaryFile CreateNamed(const std::string& folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        file.name = TemporaryName(folder);
-        const int descriptor = ::open(file.name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        std::string name = TemporaryName(folder);
+        const int descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
-            file.descriptor = FileDescriptor(descriptor);
-            InFlight().insert(file.name);
-            return true;
+            InFlight().insert(name);
+            return {FileDescriptor(descriptor), std::move(name)};
         }
         if (errno != EEXIST && errno != EINTR)
             break;
     }
-    file.name.clear();
-    return false;
+    Refused("open", errno);
 }
 
 // File systems without unnamed files answer one of these.
@@ -104,21 +108,18 @@ bool IsTemporaryFileName(const std::string& name) {
     return name.size() == kNameLength && name.starts_with(kPrefix) && name.ends_with(kSuffix);
 }
 
-bool CreateTemporaryFile(const std::string& folder, TemporaryFile& file) {
+TemporaryFile CreateTemporaryFile(const std::string& folder) {
     const std::lock_guard<std::mutex> lock(InFlightLock());
     SweepStaleTemporaries(folder);
     const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (descriptor >= 0) {
-        file.descriptor = FileDescriptor(descriptor);
-        file.name.clear();
-        return true;
-    }
+    if (descriptor >= 0)
+        return {FileDescriptor(descriptor), {}};
     if (!UnnamedFilesUnsupported(errno))
-        return false;
-    return CreateNamed(folder, file);
+        Refused("open", errno);
+    return CreateNamed(folder);
 }
 
-bool NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
+void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
     const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor.Get());
     const std::lock_guard<std::mutex> lock(InFlightLock());
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -126,12 +127,12 @@ bool NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
         if (::linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             InFlight().insert(name);
             file.name = std::move(name);
-            return true;
+            return;
         }
         if (errno != EEXIST && errno != EINTR)
-            return false;
+            break;
     }
-    return false;
+    Refused("linkat", errno);
 }
 
 void ForgetTemporaryFile(const std::string& name) {

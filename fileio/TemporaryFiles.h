@@ -18,12 +18,13 @@ struct TemporaryFile {
 };
 
 // Creates a new, empty file in folder with the permissions a new file gets,
-// open for writing; false with errno set when the folder refuses it.
-bool CreateTemporaryFile(const std::string& folder, TemporaryFile& file);
+// open for writing. Raises EOSError with the system's error when the folder
+// refuses it.
+TemporaryFile CreateTemporaryFile(const std::string& folder);
 
 // Gives an unnamed temporary a name in folder that no other writer uses; it
-// is in flight from then on. False with errno set when linking fails.
-bool NameTemporaryFile(const std::string& folder, TemporaryFile& file);
+// is in flight from then on. Raises EOSError when linking fails.
+void NameTemporaryFile(const std::string& folder, TemporaryFile& file);
 
 // The temporary file was renamed: it is no longer in flight.
 void ForgetTemporaryFile(const std::string& name);

@@ -18,6 +18,7 @@
 #include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
+#include "convert/icon/IconSizes.h"
 
 namespace korvanix::test {
 namespace {
@@ -50,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace korvanix::test;
     if (size == 0)
         return 0;
-    static constexpr int kSides[] = {16, 32, 48, 64};
-    const int side = kSides[data[0] & 3];
+    const int side = korvanix::kIconSides[data[0] & 3];
 
     korvanix::TBitmap source;
     try {

@@ -1,19 +1,24 @@
-// libFuzzer target comparing the converter's sampled reading, and the window's
-// (one picture read for every icon size and for its drawing), with loading the
-// whole bitmap and converting it.
+// libFuzzer target comparing the converter's sampled reading, from memory and
+// from a pipe as standard input gives it, and the window's (one picture read
+// for every icon size and for its drawing), with loading the whole bitmap and
+// converting it.
 //
 // Input: the bitmap file's bytes. Each way makes an icon of every size (16,
 // 32, 48 and 64) from the same bytes and must give identical icon files, or
-// fail with the same text; the window's picture must have the whole bitmap's
+// fail with the same text (a stream is read once, in order: going back is a
+// std::logic_error, which stops the fuzzer too); the window's picture must have the whole bitmap's
 // size, kind and transparent colour, and its drawing the whole bitmap's
 // pixels at the sampled positions. Any difference, crash, sanitizer report or
 // leak stops the fuzzer with a reproducer.
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "convert/image/Bitmap.h"
@@ -21,9 +26,10 @@
 #include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
-#include "convert/sampling/Stretch.h"
+#include "convert/image/Stretch.h"
 
 namespace korvanix::test {
 namespace {
@@ -55,6 +61,37 @@ std::string Describe(const Outcome& outcome) {
     std::fprintf(stderr, "fuzz_sampled_conversion: %s\n", what.c_str());
     std::abort();
 }
+
+// The bytes coming through a pipe, written by a thread of their own so that
+// the reader may stop reading at any point, as a converter reading standard
+// input does.
+class Pipe {
+public:
+    Pipe(const std::uint8_t* data, std::size_t size) {
+        static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+        (void)ignored;
+        if (::pipe(ends_) != 0)
+            Differ("no pipe");
+        writer_ = std::thread([this, data, size] {
+            for (std::size_t done = 0; done < size;) {
+                const ssize_t wrote = ::write(ends_[1], data + done, size - done);
+                if (wrote <= 0)
+                    break;  // the reader has stopped
+                done += std::size_t(wrote);
+            }
+            ::close(ends_[1]);
+        });
+    }
+    ~Pipe() {
+        ::close(ends_[0]);
+        writer_.join();
+    }
+    int ReadEnd() const { return ends_[0]; }
+
+private:
+    int ends_[2] = {-1, -1};
+    std::thread writer_;
+};
 
 // A drawing that fits the picture into 40 x 40 keeping its proportions, as
 // the source view does: shrunk or enlarged, never empty along an axis.
@@ -111,12 +148,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             korvanix::MemorySource bytes(data, size);
             return korvanix::CreateIconFromBitmapSource(bytes, side, side);
         });
+        // A pipe and its writer cost more than the reading: the stream is
+        // read at one size of each input, taken from its length, and at the
+        // first where the bytes fail.
+        const bool streamHere =
+            side == korvanix::kIconSides[size % korvanix::kIconSides.size()] || !whole.failure.empty();
+        const Outcome streamed = !streamHere ? sampled : Run([&] {
+            const Pipe pipe(data, size);
+            korvanix::StreamSource bytes(pipe.ReadEnd());
+            return korvanix::CreateIconFromBitmapSource(bytes, side, side);
+        });
         const Outcome window = windowLoaded.failure.empty() ? Run([&] {
             korvanix::TBitmap standIn = picture.StandIn(side, side);
             return korvanix::CreateIconFromBitmap(standIn, side, side);
         })
                                                             : windowLoaded;
-        for (const auto& [way, outcome] : {std::pair{"the sampled reading", &sampled}, {"the window's", &window}}) {
+        for (const auto& [way, outcome] :
+             {std::pair{"the sampled reading", &sampled}, {"the stream's", &streamed}, {"the window's", &window}}) {
             if (!(whole == *outcome))
                 Differ("at " + std::to_string(side) + " x " + std::to_string(side) + " the whole load gives " +
                        Describe(whole) + ", " + way + " " + Describe(*outcome) +

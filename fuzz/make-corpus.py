@@ -9,6 +9,7 @@ The output is the same on every run (no randomness, no dates), so the
 committed files always match this script.
 
 Usage: fuzz/make-corpus.py [OUTPUT_DIR]   (default: fuzz/corpus beside this script)
+       fuzz/make-corpus.py --whole-over-1gib PATH   (the whole 1.06 GiB bitmap, sparse)
 """
 
 import os
@@ -205,6 +206,21 @@ def tall_pal1():
     return file_header(14 + len(header) + len(table) + len(pixels), 14 + len(header) + len(table)) + header + table + pixels
 
 
+def over_1gib_rgb24_head():
+    # A picture of 20,000 x 19,000 at 24 bits: 1.06 GiB of pixels, the
+    # bottom row red. The seed holds its headers and its first two pixels;
+    # whole_over_1gib_rgb24 writes all of it, the rest zeros, as a sparse file.
+    return bitmap(info_header(20000, 19000, 24), b"", bytes((0, 0, 255, 0, 0, 255)))
+
+
+def write_whole_over_1gib_rgb24(path):
+    head = over_1gib_rgb24_head()
+    offset = head.find(bytes((0, 0, 255)), 54)
+    with open(path, "wb") as f:
+        f.write(head[:offset] + bytes((0, 0, 255)) * 20000)
+        f.truncate(offset + row_size(20000, 24) * 19000)
+
+
 SEEDS = {
     "pal1.bmp": pal1,
     "pal4-short-table.bmp": pal4,
@@ -221,10 +237,14 @@ SEEDS = {
     "pal8-truncated.bmp": truncated_pal8,
     "pal1-wide-truncated.bmp": wide_pal1,
     "pal1-tall-truncated.bmp": tall_pal1,
+    "rgb24-over-1gib-truncated.bmp": over_1gib_rgb24_head,
 }
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--whole-over-1gib":
+        write_whole_over_1gib_rgb24(sys.argv[2])
+        return
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
     os.makedirs(out_dir, exist_ok=True)
     for name, make in SEEDS.items():

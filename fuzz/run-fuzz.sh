@@ -23,7 +23,9 @@
 # Limits: an input that runs for 25 s is a hang, not a slow machine (every
 # seed runs in milliseconds); no input may take more than 512 MiB, and no
 # single allocation more than 128 MiB: pixel storage follows the bytes in the
-# file, so an input of at most 64 KiB never needs that much.
+# file, so an input of at most 64 KiB never needs that much. After the
+# fuzzing, fuzz_sampled_conversion runs once on a whole bitmap of over 1 GiB
+# under limits of its own.
 set -euo pipefail
 
 if [ $# -lt 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
@@ -107,4 +109,27 @@ for target in "${targets[@]}"; do
         exit 1
     fi
 done
+# The differential target once more on a whole bitmap of over 1 GiB (written
+# sparse, so it takes no disk): the converter and the window take it, and so
+# must the whole load. libFuzzer holds the input twice, so this run takes
+# about 2.5 GiB; it is left out, and said so, where less memory is free.
+if [[ " ${targets[*]} " == *" fuzz_sampled_conversion "* ]]; then
+    available_kib="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)"
+    if [ "${available_kib:-0}" -ge $((4 * 1024 * 1024)) ]; then
+        whole="$build/fuzz-corpus/whole-over-1gib.bmp"
+        python3 "$root/fuzz/make-corpus.py" --whole-over-1gib "$whole"
+        echo "$0: fuzz_sampled_conversion on a whole bitmap of $(stat -c %s "$whole") bytes"
+        ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}" \
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
+        "$(find_fuzzer fuzz_sampled_conversion)" -rss_limit_mb=6144 -malloc_limit_mb=4096 -timeout=300 \
+            "$whole" || status=$?
+        rm -f "$whole"
+        if [ "$status" -ne 0 ]; then
+            echo "$0: fuzz_sampled_conversion stopped on the whole bitmap of over 1 GiB" >&2
+            exit 1
+        fi
+    else
+        echo "$0: less than 4 GiB of memory free: the whole bitmap of over 1 GiB is left out"
+    fi
+fi
 echo "$0: no findings in $seconds s"

@@ -5,10 +5,12 @@
 # prefix, and the installed programs must start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/tracked-files.sh
+tracked_files
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-git ls-files -z | xargs -0 cp --parents -t "$work"
+cp --parents -t "$work" -- "${tracked[@]}"
 prefix="$work/prefix"
 
 # The fenced block under "## Installing", one command a line, comments dropped.

@@ -2,11 +2,11 @@
 # As root, missing packages are installed with apt-get; otherwise the one
 # apt-get line to run is printed and the script stops.
 
-KORVANIX_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev"
-KORVANIX_TEST_PACKAGES="ccache clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
+KORVANIX_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev libxcb1-dev"
+KORVANIX_TEST_PACKAGES="git ccache llvm mandoc librsvg2-bin clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
 xvfb xauth xdotool x11-apps x11-utils openbox imagemagick python3-pil python3-gi gir1.2-gdkpixbuf-2.0 \
 libgdk-pixbuf2.0-bin desktop-file-utils dpkg-dev file lintian appstream dbus at-spi2-core python3-pyatspi \
-weston qt6-wayland fuse3 python3-fusepy"
+weston qt6-wayland hyperfine fuse3 python3-fusepy"
 
 ensure_packages() {
     local missing=()

@@ -1,10 +1,8 @@
-#include "BatchConversion.h"
+#include "app/cli/BatchConversion.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <exception>
-#include <mutex>
 #include <sys/resource.h>
 #include <system_error>
 #include <thread>
@@ -13,10 +11,11 @@
 #include "fileio/FileReplace.h"
 #include "convert/icon/IconFile.h"
 #include "failure/DescribeFailure.h"
-#include "InterruptCleanup.h"
-#include "NameQuoting.h"
-#include "convert/sampling/SampledConversion.h"
-#include "fileio/SystemError.h"
+#include "app/cli/InterruptCleanup.h"
+#include "app/cli/NameQuoting.h"
+#include "convert/icon/SampledConversion.h"
+#include "fileio/FileFailures.h"
+#include "app/cli/FailureLine.h"
 
 namespace korvanix::cli {
 
@@ -42,33 +41,6 @@ std::size_t GroupSize(std::size_t jobs) {
     return std::clamp<std::size_t>(open > spare ? (open - spare) / jobs : 1, 1, kMostInGroup);
 }
 
-std::mutex reportLock;
-
-// The message with each path of the conversion that it names in double
-// quotes shell quoted instead, when the path needs it.
-std::string WithNamesQuoted(std::string message, const Conversion& conversion) {
-    for (const std::string* name : {&conversion.bitmap, &conversion.icon}) {
-        const std::string absolute = AbsolutePath(*name);
-        if (!NeedsQuoting(absolute))
-            continue;
-        const std::string quoted = "\"" + absolute + "\"";
-        const std::size_t at = message.find(quoted);
-        if (at != std::string::npos)
-            message.replace(at, quoted.size(), ShellQuoted(absolute));
-    }
-    return message;
-}
-
-void ReportFailure(const Conversion& conversion, const std::string& message, const std::string& reason) {
-    std::string line = "korvanix-convert: " + ShownName(conversion.bitmap) + ": " +
-                       WithFullStop(WithNamesQuoted(message, conversion)) + "\n";
-    if (!reason.empty())
-        line += "  reason: " + reason + "\n";
-    std::lock_guard<std::mutex> lock(reportLock);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-}
-
 TIcon IconOf(const std::string& bitmap, int size) {
     return CreateIconFromBitmapFile(bitmap, size, size);
 }
@@ -92,7 +64,7 @@ public:
 private:
     void Convert(const Conversion& conversion) {
         if (!conversion.refusal.empty()) {
-            ReportFailure(conversion, conversion.refusal, {});
+            ReportRefusal(conversion);
             ++failures_;
             return;
         }
@@ -115,18 +87,22 @@ private:
         if (group_.empty())
             return;
         SignalForTestsAfterTemporaries();
-        const std::vector<std::exception_ptr> failures = CommitStagedFiles(group_);
-        for (std::size_t i = 0; i < failures.size(); ++i)
-            if (failures[i])
-                Fail(*owners_[i], failures[i]);
+        SyncStagedFiles(group_);
+        for (std::size_t i = 0; i < group_.size(); ++i) {
+            try {
+                group_[i].PutInPlace();
+            } catch (...) {
+                Fail(*owners_[i], std::current_exception());
+            }
+        }
+        SyncFoldersOf(group_);
         group_.clear();
         owners_.clear();
     }
 
     void Fail(const Conversion& conversion, const std::exception_ptr& failure) {
         ++failures_;
-        const FailureDescription text = DescribeFailure(failure);
-        ReportFailure(conversion, text.message, verbose_ ? text.reason : std::string());
+        ReportFailure(conversion, failure, verbose_);
     }
 
     const std::vector<Conversion>& conversions_;

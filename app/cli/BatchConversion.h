@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ConversionPlan.h"
+#include "app/cli/ConversionPlan.h"
 
 namespace korvanix::cli {
 
@@ -13,11 +13,8 @@ namespace korvanix::cli {
 // Icons are put in place in groups: each thread writes a group's temporary
 // files, makes them durable with one sync and renames them, so that after a
 // crash every icon file holds its old bytes or its new ones.
-// A failure is written to standard error as
-// "korvanix-convert: PATH: MESSAGE." and, when verbose, its reason on the
-// next line indented by two spaces ("  reason: width is 0"); names that hold
-// control characters or bytes that are not UTF-8 are shell quoted. The next
-// bitmap goes on. Returns the number of failures.
+// A failure is written to standard error by ReportFailure (FailureLine.h),
+// and the next bitmap goes on. Returns the number of failures.
 std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs, bool verbose);
 
 }  // namespace korvanix::cli

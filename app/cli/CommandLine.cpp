@@ -1,12 +1,14 @@
-#include "CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
-#include "FileIdentity.h"
-#include "NameQuoting.h"
-#include "StandardStreams.h"
+#include "app/cli/FileIdentity.h"
+#include "app/cli/NameQuoting.h"
+#include "app/cli/OptionScanner.h"
+#include "app/cli/StandardStreams.h"
+#include "convert/icon/IconSizes.h"
+#include "fileio/FolderEntries.h"
 
 namespace korvanix::cli {
 
@@ -45,7 +47,7 @@ bool ParseNumber(const std::string& text, unsigned& value) {
 
 bool SetSize(const std::string& text, CommandLine& commandLine) {
     unsigned size = 0;
-    if (!ParseNumber(text, size) || (size != 16 && size != 32 && size != 48 && size != 64))
+    if (!ParseNumber(text, size) || size > 64 || !IsIconSide(int(size)))
         return false;
     commandLine.size = int(size);
     return true;
@@ -59,33 +61,34 @@ bool SetJobs(const std::string& text, CommandLine& commandLine) {
     return true;
 }
 
-enum class Option { None, Size, Output, Jobs };
+// The options, in the order of Option below.
+enum class Option { Size, Output, Jobs, Verbose, Help, Version };
+constexpr OptionSpec kOptions[] = {{'s', "size", true},     {'o', "output", true}, {'j', "jobs", true},
+                                   {'v', "verbose", false}, {'h', "help", false},  {'\0', "version", false}};
 
-// Which option an argument names, and its value when given in the same
-// argument ("-s16", "--size=16").
-Option Recognise(const std::string& argument, std::string& value, bool& valueGiven) {
-    static const struct {
-        const char* shortName;
-        const char* longName;
-        Option option;
-    } kOptions[] = {{"-s", "--size", Option::Size}, {"-o", "--output", Option::Output}, {"-j", "--jobs", Option::Jobs}};
-    valueGiven = false;
-    for (const auto& known : kOptions) {
-        const std::string shortName = known.shortName, longName = known.longName;
-        if (argument == shortName || argument == longName)
-            return known.option;
-        if (argument.rfind(longName + "=", 0) == 0) {
-            value = argument.substr(longName.size() + 1);
-            valueGiven = true;
-            return known.option;
-        }
-        if (argument.size() > 2 && argument.rfind(shortName, 0) == 0) {
-            value = argument.substr(2);
-            valueGiven = true;
-            return known.option;
-        }
+// Takes one option into the command line; the problem with its value, if any.
+std::string Apply(Option option, const std::string& value, CommandLine& commandLine) {
+    switch (option) {
+        case Option::Size:
+            return SetSize(value, commandLine) ? "" : "icon size must be 16, 32, 48 or 64, not " + SingleQuoted(value);
+        case Option::Jobs:
+            return SetJobs(value, commandLine) ? "" : "jobs must be a whole number above 0, not " + SingleQuoted(value);
+        case Option::Output:
+            if (value.empty())
+                return "the output path is empty";
+            commandLine.output = value;
+            return {};
+        case Option::Verbose:
+            commandLine.verbose = true;
+            return {};
+        case Option::Help:
+            commandLine.help = true;
+            return {};
+        case Option::Version:
+            commandLine.version = true;
+            return {};
     }
-    return Option::None;
+    return {};
 }
 
 // What is wrong with the use of standard input or output, if anything; a
@@ -99,8 +102,7 @@ std::string StandardStreamProblem(CommandLine& commandLine) {
         return "-o - writes one icon to standard output, but several bitmaps were given";
     if (!fromInput)
         return {};
-    std::error_code error;
-    if (std::filesystem::is_directory(commandLine.output, error))
+    if (IsFolderPath(commandLine.output))
         return "a bitmap read from standard input has no name for an icon in the folder " +
                SingleQuoted(commandLine.output) + "; name a file with -o";
     if (commandLine.output.empty())
@@ -110,62 +112,22 @@ std::string StandardStreamProblem(CommandLine& commandLine) {
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments, OperandOrder order) {
     ParseResult result;
     CommandLine& commandLine = result.commandLine;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            commandLine.bitmaps.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "-h" || argument == "--help") {
-            commandLine.help = true;
-            continue;
-        }
-        if (argument == "-v" || argument == "--verbose") {
-            commandLine.verbose = true;
-            continue;
-        }
-        if (argument == "--version") {
-            commandLine.version = true;
-            continue;
-        }
-        std::string value;
-        bool valueGiven = false;
-        const Option option = Recognise(argument, value, valueGiven);
-        if (option == Option::None) {
-            result.error = "unknown option " + SingleQuoted(argument);
+    ScannedArguments scanned = ScanOptions(arguments, kOptions, order);
+    // Problems are told in the order of the arguments: a bad value before an
+    // unknown option after it.
+    for (const FoundOption& found : scanned.options) {
+        result.error = Apply(Option(found.index), found.value, commandLine);
+        if (!result.error.empty())
             return result;
-        }
-        if (!valueGiven) {
-            if (i + 1 >= arguments.size()) {
-                result.error = "option " + SingleQuoted(argument) + " needs a value";
-                return result;
-            }
-            value = arguments[++i];
-        }
-        if (option == Option::Size && !SetSize(value, commandLine)) {
-            result.error = "icon size must be 16, 32, 48 or 64, not " + SingleQuoted(value);
-            return result;
-        }
-        if (option == Option::Jobs && !SetJobs(value, commandLine)) {
-            result.error = "jobs must be a whole number above 0, not " + SingleQuoted(value);
-            return result;
-        }
-        if (option == Option::Output) {
-            if (value.empty()) {
-                result.error = "the output path is empty";
-                return result;
-            }
-            commandLine.output = value;
-        }
     }
+    if (!scanned.error.empty()) {
+        result.error = scanned.error;
+        return result;
+    }
+    commandLine.bitmaps = std::move(scanned.operands);
     if (commandLine.help || commandLine.version)
         return result;
     if (commandLine.bitmaps.empty()) {
@@ -176,8 +138,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     if (!result.error.empty())
         return result;
     if (!commandLine.output.empty() && CountDistinctFiles(commandLine.bitmaps) > 1) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(commandLine.output, error))
+        if (!IsFolderPath(commandLine.output))
             result.error = "with several bitmaps, -o must name an existing folder: " + SingleQuoted(commandLine.output);
     }
     return result;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/OptionScanner.h"
+
 namespace korvanix::cli {
 
 struct CommandLine {
@@ -21,7 +23,9 @@ struct ParseResult {
     std::string error;  // not empty for a usage error
 };
 
-ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+// The command line of these arguments (the program's name left out); order
+// says whether options may follow a bitmap.
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments, OperandOrder order);
 
 extern const char* const kUsage;
 extern const char* const kHelp;

@@ -1,21 +1,24 @@
-#include "ConversionPlan.h"
+#include "app/cli/ConversionPlan.h"
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <unordered_map>
 
-#include "FileIdentity.h"
-#include "NameQuoting.h"
-#include "fileio/SystemError.h"
+#include "app/cli/FileIdentity.h"
+#include "app/cli/NameQuoting.h"
+#include "fileio/FolderEntries.h"
+#include "fileio/FileFailures.h"
+#include "fileio/AbsolutePath.h"
+#include "failure/Messages.h"
+#include "fileio/AbsolutePath.h"
 
 namespace korvanix::cli {
 
 namespace {
 
 bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& output) {
-    std::error_code error;
-    return !output.empty() && (std::filesystem::is_directory(output, error) || CountDistinctFiles(bitmaps) > 1);
+    return !output.empty() && (IsFolderPath(output) || CountDistinctFiles(bitmaps) > 1);
 }
 
 std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder) {
@@ -48,10 +51,9 @@ std::vector<Conversion> PlanConversions(const std::vector<std::string>& bitmaps,
         std::string refusal;
         const std::optional<FileIdentity> iconFile = IdentityOf(icon);
         if (const auto input = iconFile ? firstInput.find(*iconFile) : firstInput.end(); input != firstInput.end())
-            refusal =
-                "Icon file " + QuotedName(icon) + " would replace the bitmap " + ShownName(bitmaps[input->second]);
+            refusal = IconWouldReplaceBitmapMessage(QuotedName(icon), ShownName(bitmaps[input->second]));
         if (refusal.empty() && !isNew)
-            refusal = "Icon file " + QuotedName(icon) + " is also the output of " + ShownName(bitmaps[earlier->second]);
+            refusal = IconAlsoOutputOfMessage(QuotedName(icon), ShownName(bitmaps[earlier->second]));
         conversions.push_back({bitmaps[i], icon, refusal});
     }
     return conversions;

@@ -1,19 +1,21 @@
 // korvanix-convert: the headless converter for scripts and batches.
-#include <algorithm>
 #include <cerrno>
+#include <sched.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-#include "BatchConversion.h"
-#include "CommandLine.h"
-#include "InterruptCleanup.h"
-#include "StandardDescriptors.h"
-#include "StandardStreams.h"
+#include "app/cli/BatchConversion.h"
+#include "app/cli/CommandLine.h"
+#include "app/cli/InterruptCleanup.h"
+#include "app/cli/StandardStreams.h"
 #include "Version.h"
+#include "failure/Messages.h"
+#include "fileio/StandardDescriptors.h"
 
 using namespace korvanix::cli;
 
@@ -24,8 +26,19 @@ namespace {
 int FinishAnswer() {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
-    std::fprintf(stderr, "korvanix-convert: write error: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "korvanix-convert: %s\n", korvanix::WriteErrorText(errno).c_str());
     return 1;
+}
+
+// The cores this process may run on (fewer than the machine's under
+// taskset or a container's limit); 1 when that cannot be told.
+unsigned UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) != 0)
+        return 1;
+    const int count = CPU_COUNT(&cores);
+    return count > 0 ? unsigned(count) : 1;
 }
 
 int UsageError(const std::string& problem) {
@@ -37,8 +50,13 @@ int UsageError(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    OpenClosedStandardDescriptors();
-    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    korvanix::OpenClosedStandardDescriptors();
+    // A write past the file size limit fails (EFBIG) and is told as such,
+    // instead of the signal ending the process in silence.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const ParseResult parsed =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                         std::getenv("POSIXLY_CORRECT") ? OperandOrder::EndOptions : OperandOrder::Anywhere);
     if (!parsed.error.empty())
         return UsageError(parsed.error);
     const CommandLine& commandLine = parsed.commandLine;
@@ -58,7 +76,7 @@ int main(int argc, char** argv) {
         return ConvertThroughStandardStreams(first, commandLine.output, commandLine.size, commandLine.verbose) ? 0 : 1;
     unsigned jobs = commandLine.jobs;
     if (jobs == 0)
-        jobs = std::max(1u, std::thread::hardware_concurrency());
+        jobs = UsableCores();
     RemoveTemporariesOnInterrupt();
     const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);
     return ConvertAll(conversions, commandLine.size, jobs, commandLine.verbose) == 0 ? 0 : 1;

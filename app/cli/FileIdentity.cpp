@@ -1,16 +1,17 @@
-#include "FileIdentity.h"
+#include "app/cli/FileIdentity.h"
 
 #include <set>
 #include <utility>
-#include <sys/stat.h>
+
+#include "fileio/FolderEntries.h"
 
 namespace korvanix::cli {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0)
+    const EntryIdentity identity = PathIdentity(path);
+    if (!identity.known)
         return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
+    return FileIdentity{static_cast<dev_t>(identity.device), static_cast<ino_t>(identity.inode)};
 }
 
 std::size_t CountDistinctFiles(const std::vector<std::string>& paths) {

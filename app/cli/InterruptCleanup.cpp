@@ -1,4 +1,4 @@
-#include "InterruptCleanup.h"
+#include "app/cli/InterruptCleanup.h"
 
 #include <csignal>
 #include <cstdlib>

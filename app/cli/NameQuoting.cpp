@@ -1,4 +1,4 @@
-#include "NameQuoting.h"
+#include "app/cli/NameQuoting.h"
 
 #include <cstdio>
 

@@ -1,64 +1,25 @@
-#include "StandardStreams.h"
+#include "app/cli/StandardStreams.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <unistd.h>
 #include <vector>
 
+#include "app/cli/FailureLine.h"
 #include "convert/bitmap/ByteSource.h"
-#include "failure/Failure.h"
 #include "convert/icon/IconFile.h"
-#include "convert/image/ImageData.h"
-#include "failure/DescribeFailure.h"
-#include "NameQuoting.h"
+#include "convert/icon/SampledConversion.h"
 #include "fileio/ReadWrite.h"
-#include "convert/sampling/SampledConversion.h"
 
 namespace korvanix::cli {
 
 namespace {
 
-// Standard input is read whole into memory; no bitmap that can be read is
-// longer than its pixel storage and a generous allowance for its headers.
-constexpr std::uint64_t kMaxStandardInput = kMaxPixelStorage + (std::uint64_t(1) << 20);
-
-std::vector<std::uint8_t> ReadStandardInput() {
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ReadAll(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0)
-            throw EReadError(messages::kStreamRead, std::string("reading standard input: ") + std::strerror(errno));
-        if (bytes.size() + std::uint64_t(got) > kMaxStandardInput)
-            throw EInvalidGraphic(messages::kBitmapNotValid, "standard input is longer than any bitmap that is read");
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (std::size_t(got) < sizeof buffer)
-            return bytes;
-    }
-}
-
-void WriteStandardOutput(const std::vector<std::uint8_t>& bytes) {
-    errno = ENOSPC;  // what a write that takes nothing means
-    if (!WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()))
-        throw EWriteError(messages::kStreamWrite, std::string("writing standard output: ") + std::strerror(errno));
-}
-
 TIcon IconOfBitmap(const std::string& bitmap, int size) {
     if (bitmap != kStandardStream)
         return CreateIconFromBitmapFile(bitmap, size, size);
-    const std::vector<std::uint8_t> bytes = ReadStandardInput();
-    MemorySource source(bytes.data(), bytes.size());
+    // Read as it comes: the sampled pixels are kept, the rest passed over.
+    StreamSource source(STDIN_FILENO);
     return CreateIconFromBitmapSource(source, size, size);
-}
-
-// As a batch tells a failure: under the bitmap's name, with the full stop.
-void ReportFailure(const std::string& bitmap, const std::string& message, const std::string& reason) {
-    std::string line = "korvanix-convert: " + ShownName(bitmap) + ": " + WithFullStop(message) + "\n";
-    if (!reason.empty())
-        line += "  reason: " + reason + "\n";
-    std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace
@@ -66,14 +27,15 @@ void ReportFailure(const std::string& bitmap, const std::string& message, const 
 bool ConvertThroughStandardStreams(const std::string& bitmap, const std::string& output, int size, bool verbose) {
     try {
         const TIcon icon = IconOfBitmap(bitmap, size);
-        if (output == kStandardStream)
-            WriteStandardOutput(EncodeIconFile(icon));
-        else
+        if (output == kStandardStream) {
+            const std::vector<std::uint8_t>& bytes = EncodeIconFile(icon);
+            WriteWhole(STDOUT_FILENO, bytes.data(), bytes.size());
+        } else {
             SaveIconFile(icon, output);
+        }
         return true;
     } catch (...) {
-        const FailureDescription text = DescribeFailure(std::current_exception());
-        ReportFailure(bitmap, text.message, verbose ? text.reason : std::string());
+        ReportFailure({bitmap, output, {}}, std::current_exception(), verbose);
     }
     return false;
 }

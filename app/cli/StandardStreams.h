@@ -12,9 +12,9 @@ inline constexpr const char* kStandardStream = "-";
 
 // Converts bitmap (a path, or "-" for standard input) into an icon of
 // size x size pixels written to output (a file, or "-" for standard output).
-// A failure is written to standard error as "korvanix-convert: NAME: MESSAGE."
-// (NAME "-" for a stream), with its reason on the next line when verbose.
-// Returns whether the icon was written.
+// A failure is written to standard error by ReportFailure (FailureLine.h),
+// as a batch writes it (NAME "-" for a stream). Returns whether the icon was
+// written.
 bool ConvertThroughStandardStreams(const std::string& bitmap, const std::string& output, int size, bool verbose);
 
 }  // namespace korvanix::cli

@@ -1,11 +1,11 @@
-#include "BenchBitmaps.h"
+#include "bench/convert/BenchBitmaps.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
-#include "PlainRead.h"
+#include "bench/convert/PlainRead.h"
 
 namespace korvanix::bench {
 namespace {

@@ -24,15 +24,15 @@
 #include <string>
 #include <vector>
 
-#include "BenchBitmaps.h"
+#include "bench/convert/BenchBitmaps.h"
 #include "convert/image/Bitmap.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "PeakMemory.h"
-#include "PlainRead.h"
-#include "convert/sampling/SampledConversion.h"
-#include "SummaryReporter.h"
-#include "WindowLoad.h"
+#include "bench/convert/PeakMemory.h"
+#include "bench/convert/PlainRead.h"
+#include "convert/icon/SampledConversion.h"
+#include "bench/convert/SummaryReporter.h"
+#include "bench/convert/WindowLoad.h"
 
 namespace korvanix::bench {
 namespace {

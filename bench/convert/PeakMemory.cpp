@@ -1,4 +1,4 @@
-#include "PeakMemory.h"
+#include "bench/convert/PeakMemory.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,10 +13,10 @@
 #include "convert/image/Bitmap.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "PlainRead.h"
-#include "convert/sampling/SampledConversion.h"
+#include "bench/convert/PlainRead.h"
+#include "convert/icon/SampledConversion.h"
 #include "convert/sampling/SampledPicture.h"
-#include "WindowLoad.h"
+#include "bench/convert/WindowLoad.h"
 
 namespace korvanix::bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "PlainRead.h"
+#include "bench/convert/PlainRead.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "SummaryReporter.h"
+#include "bench/convert/SummaryReporter.h"
 
 #include <unistd.h>
 

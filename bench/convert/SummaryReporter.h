@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchBitmaps.h"
+#include "bench/convert/BenchBitmaps.h"
 
 namespace korvanix::bench {
 

@@ -1,7 +1,9 @@
-#include "WindowLoad.h"
+#include "bench/convert/WindowLoad.h"
 
 #include <algorithm>
 #include <cstdint>
+
+#include "convert/icon/IconSizes.h"
 
 namespace korvanix::bench {
 

@@ -5,6 +5,7 @@
 // fsync of the folder.
 //
 //   bench-file-system-floor OUT_FOLDER BYTES NAME...
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "failure/Failure.h"
 #include "fileio/FileDescriptor.h"
 #include "fileio/ReadWrite.h"
 
@@ -36,8 +38,15 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         temporaries.push_back(folder + "/.floor-" + std::to_string(i) + ".tmp");
         FileDescriptor file(::open(temporaries.back().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (!file.IsOpen() || !korvanix::WriteAll(file.Get(), bytes.data(), bytes.size()) || !file.Close())
+        if (!file.IsOpen())
             Fail(temporaries.back());
+        try {
+            korvanix::WriteAll(file.Get(), bytes.data(), bytes.size());
+            file.Close();
+        } catch (const korvanix::Exception& failure) {
+            errno = failure.Error();
+            Fail(temporaries.back());
+        }
     }
     const FileDescriptor folderDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folderDescriptor.IsOpen() || ::syncfs(folderDescriptor.Get()) != 0)

@@ -19,8 +19,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "BitmapTreeFilter.h"
-#include "ShellTreeView.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeView.h"
 #include "ui/tree/ShellReaderProcess.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool MakeEntries(const QString& folder, long entries) {
 }
 
 void WaitWhileListing(QTreeWidgetItem* node) {
-    while (korvanix::TShellTreeView::IsBeingListed(node))
+    while (korvanix::TShellNodeModel::IsBeingListed(node))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -83,15 +84,16 @@ int main(int argc, char** argv) {
     tree.OnAddFolder = korvanix::AddFolderIfBitmapOrFolder;
     tree.resize(300, 600);
     tree.show();
-    tree.SetRootFolder(folder);
-    WaitWhileListing(tree.TopNode());
-    QTreeWidgetItem* large = tree.FindNode(folder + QStringLiteral("/large"));
+    tree.Nodes().SetRootFolder(folder);
+    tree.Build();
+    WaitWhileListing(tree.topLevelItem(0));
+    QTreeWidgetItem* large = tree.Nodes().FindNode(folder + QStringLiteral("/large"));
     tree.repaint();
     const double before = PeakResidentMiB();
 
     const auto start = std::chrono::steady_clock::now();
-    tree.ExpandNode(large);
-    while (large->childCount() == 0 && korvanix::TShellTreeView::IsBeingListed(large))
+    tree.Nodes().Expand(large);
+    while (large->childCount() == 0 && korvanix::TShellNodeModel::IsBeingListed(large))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double firstRows = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     WaitWhileListing(large);

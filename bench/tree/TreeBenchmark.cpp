@@ -18,8 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "BitmapTreeFilter.h"
-#include "ShellTreeView.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeView.h"
+#include "ui/window/BitmapTreeFilter.h"
 #include "ui/tree/ShellReaderProcess.h"
 
 namespace {
@@ -53,8 +54,9 @@ void BindProgramFilter(korvanix::TShellTreeView& tree) {
 
 // Shows the test folder at the top, once its listing has arrived.
 void ShowRoot(korvanix::TShellTreeView& tree) {
-    tree.SetRootFolder(gRoot->path());
-    while (korvanix::TShellTreeView::IsBeingListed(tree.TopNode()))
+    tree.Nodes().SetRootFolder(gRoot->path());
+    tree.Build();
+    while (korvanix::TShellNodeModel::IsBeingListed(tree.topLevelItem(0)))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -64,15 +66,15 @@ void ExpandFolder(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         state.PauseTiming();
         ShowRoot(tree);
-        QTreeWidgetItem* folder = tree.FindNode(FolderPath(name));
+        QTreeWidgetItem* folder = tree.Nodes().FindNode(FolderPath(name));
         state.ResumeTiming();
-        tree.ExpandNode(folder);
-        while (korvanix::TShellTreeView::IsBeingListed(folder))
+        tree.Nodes().Expand(folder);
+        while (korvanix::TShellNodeModel::IsBeingListed(folder))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
         benchmark::DoNotOptimize(folder->childCount());
     }
-    state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
+    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath(name))->childCount();
 }
 
 // The CPU time of the calling thread so far, in milliseconds.
@@ -97,14 +99,14 @@ void OpenLargeFolder(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ShowRoot(tree);
-        QTreeWidgetItem* folder = tree.FindNode(FolderPath("large"));
+        QTreeWidgetItem* folder = tree.Nodes().FindNode(FolderPath("large"));
         tree.repaint();
         state.ResumeTiming();
         const double start = ThreadCpuMs();
-        tree.ExpandNode(folder);
+        tree.Nodes().Expand(folder);
         tree.repaint();
         opening = std::max(opening, ThreadCpuMs() - start);
-        while (korvanix::TShellTreeView::IsBeingListed(folder)) {
+        while (korvanix::TShellNodeModel::IsBeingListed(folder)) {
             const double before = ThreadCpuMs();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             longest = std::max(longest, ThreadCpuMs() - before);
@@ -114,7 +116,7 @@ void OpenLargeFolder(benchmark::State& state) {
         longest = std::max(longest, ThreadCpuMs() - before);
         benchmark::DoNotOptimize(folder->childCount());
     }
-    state.counters["nodes"] = tree.FindNode(FolderPath("large"))->childCount();
+    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath("large"))->childCount();
     state.counters["opening_ms"] = opening;
     state.counters["longest_ms"] = longest;
 }
@@ -125,16 +127,16 @@ void RelistFolder(benchmark::State& state, const char* name) {
     korvanix::TShellTreeView tree;
     BindProgramFilter(tree);
     ShowRoot(tree);
-    tree.ExpandNode(tree.FindNode(FolderPath(name)));
-    tree.setCurrentItem(tree.FindNode(FolderPath(name)));
+    tree.Nodes().Expand(tree.Nodes().FindNode(FolderPath(name)));
+    tree.setCurrentItem(tree.Nodes().FindNode(FolderPath(name)));
     for (auto _ : state) {
         bool applied = false;
-        tree.Relist(tree.FindNode(FolderPath(name)), [&] { applied = true; });
+        tree.Nodes().Relist(tree.Nodes().FindNode(FolderPath(name)), [&] { applied = true; });
         while (!applied)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
     }
-    state.counters["nodes"] = tree.FindNode(FolderPath(name))->childCount();
+    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath(name))->childCount();
 }
 
 // Whether the node has a direct child of this name; cheaper than a search of
@@ -156,8 +158,8 @@ void ChangesInWatchedFolder(benchmark::State& state) {
     korvanix::TShellTreeView tree;
     BindProgramFilter(tree);
     ShowRoot(tree);
-    tree.ExpandNode(tree.FindNode(FolderPath("bitmaps")));
-    tree.setCurrentItem(tree.TopNode());
+    tree.Nodes().Expand(tree.Nodes().FindNode(FolderPath("bitmaps")));
+    tree.setCurrentItem(tree.topLevelItem(0));
     tree.repaint();
     int round = 0;
     for (auto _ : state) {
@@ -169,7 +171,7 @@ void ChangesInWatchedFolder(benchmark::State& state) {
         });
         const QString last = QStringLiteral("new%1-%2.bmp").arg(round).arg(changes - 1);
         // Sleeps until an event comes: the wait itself costs the thread nothing.
-        while (!HasChildNamed(tree.TopNode(), last))
+        while (!HasChildNamed(tree.topLevelItem(0), last))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
         maker.join();

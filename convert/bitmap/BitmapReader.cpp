@@ -29,13 +29,12 @@
 // plane; a positive width and a non-zero height; 1, 4, 8, 16, 24 or 32 bits
 // uncompressed; 16 or 32 bits with BI_BITFIELDS; run-length data only with
 // its own bit count (RLE8 at 8, RLE4 at 4) and stored bottom row first; at
-// most 256 colour-table entries. Storage made for the pixels stays within
-// kMaxPixelStorage; it follows the bytes the file holds, not the picture's
-// claimed size.
-// Everything else is refused with the catalogue's text and a reason for
-// developers. Pixel data is taken to follow the colour table directly
-// (bfOffBits is not read), and a file that ends inside it still loads: the
-// missing pixels are 0.
+// most 256 colour-table entries. Everything else is refused with the
+// catalogue's text and a reason for developers. Pixel data is taken to follow
+// the colour table directly (bfOffBits is not read), and a file that ends
+// inside it still loads: the missing pixels are 0. What is made of the pixel
+// data is the business of the stage that reads it (the whole picture, or the
+// sampled pixels of the converter and the window).
 #include "convert/bitmap/BitmapReader.h"
 
 #include <algorithm>
@@ -46,7 +45,6 @@
 
 #include "failure/Failure.h"
 #include "convert/LittleEndian.h"
-#include "convert/bitmap/RunLengthDecoder.h"
 
 namespace korvanix {
 
@@ -74,10 +72,6 @@ std::uint32_t Get32(const std::uint8_t* p) {
     throw EInvalidGraphic(messages::kBitmapNotValid, reason);
 }
 
-[[noreturn]] void TooLarge(const std::string& reason) {
-    throw EOutOfMemory(messages::kOutOfMemory, reason);
-}
-
 // "Stream read error" for a part of the file that holds fewer bytes than its
 // headers announce.
 [[noreturn]] void CutShort(const char* what, std::uint64_t held, std::uint64_t announced) {
@@ -87,11 +81,15 @@ std::uint32_t Get32(const std::uint8_t* p) {
 
 // Reads exactly count bytes of the part named what, or raises "Stream read
 // error" saying how much of it the source holds.
+}  // namespace
+
 void ReadExact(ByteSource& source, void* destination, std::size_t count, const char* what) {
     const std::size_t got = source.Read(destination, count);
     if (got != count)
         CutShort(what, got, count);
 }
+
+namespace {
 
 std::string CompressionName(std::uint32_t compression) {
     switch (compression) {
@@ -108,7 +106,8 @@ std::string CompressionName(std::uint32_t compression) {
     }
 }
 
-// Reads the source in order and keeps count of the bytes still unread.
+// Reads the source in order and keeps count of the bytes still unread, when
+// the source knows its length (a stream learns it only at its end).
 class Reader {
 public:
     explicit Reader(ByteSource& source) : source_(source), left_(source.Size()) {}
@@ -116,15 +115,16 @@ public:
     // Reads exactly count bytes of the part named what, or raises "Stream
     // read error" saying how much of it the file holds.
     void Read(void* destination, std::size_t count, const char* what) {
-        left_ -= std::min<std::uint64_t>(left_, count);
+        if (left_)
+            *left_ -= std::min<std::uint64_t>(*left_, count);
         ReadExact(source_, destination, count, what);
     }
 
-    // Raises "Stream read error" when the file holds fewer than count more
-    // bytes for the part named what.
+    // Raises "Stream read error" when the source is known to hold fewer than
+    // count more bytes for the part named what.
     void Require(std::uint64_t count, const char* what) const {
-        if (count > left_)
-            CutShort(what, left_, count);
+        if (left_ && count > *left_)
+            CutShort(what, *left_, count);
     }
 
     // Reads past count bytes of the part named what, as Read does.
@@ -138,11 +138,12 @@ public:
         }
     }
 
-    std::uint64_t Left() const { return left_; }
+    // The bytes still unread; none for a stream.
+    std::optional<std::uint64_t> Left() const { return left_; }
 
 private:
     ByteSource& source_;
-    std::uint64_t left_;
+    std::optional<std::uint64_t> left_;
 };
 
 // Everything the headers say, parsed once; a core header becomes an
@@ -226,11 +227,25 @@ void CheckCanCreate(const Header& header) {
         NotValid(CompressionName(header.compression) + " stored top row first");
 }
 
-void ReadFileHeader(Reader& reader) {
+// The 14-byte file header; false for a source that holds no byte at all.
+bool ReadFileHeader(ByteSource& source, Reader& reader) {
     std::uint8_t bytes[kFileHeaderSize];
-    reader.Read(bytes, sizeof bytes, "file header");
+    if (source.Size() == 0)
+        return false;
+    if (!source.Size()) {
+        // A stream tells that it is empty only by ending.
+        const std::size_t got = source.Read(bytes, 2);
+        if (got == 0)
+            return false;
+        if (got < 2)
+            CutShort("file header", got, sizeof bytes);
+        reader.Read(bytes + 2, sizeof bytes - 2, "file header");
+    } else {
+        reader.Read(bytes, sizeof bytes, "file header");
+    }
     if (Get16(bytes) != 0x4D42)
         NotValid("file does not start with BM");
+    return true;
 }
 
 // The information header (or core header) and the colour masks behind it.
@@ -291,15 +306,16 @@ void ReadColorTable(Reader& reader, const Header& header, ImageFormat& table) {
 }
 
 // Bytes of pixel data to read: row size x rows, or for other compressions a
-// non-zero biSizeImage; never more than the file still holds.
-std::uint64_t PixelDataSize(const Header& header, std::uint64_t left) {
+// non-zero biSizeImage; never more than the file still holds, where that is
+// known.
+std::uint64_t PixelDataSize(const Header& header, std::optional<std::uint64_t> left) {
     std::uint64_t size = header.StorageSize();
     if (header.compression != kBiRgb && header.sizeImage != 0)
         size = header.sizeImage;
-    return std::min(size, left);
+    return left ? std::min(size, *left) : size;
 }
 
-void SetChannelMasks(ImageData& image, const Header& header) {
+void SetChannelMasks(ImageFormat& image, const Header& header) {
     std::uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
     if (header.compression == kBiBitFields)
         std::copy(header.masks, header.masks + 3, masks);
@@ -311,10 +327,9 @@ void SetChannelMasks(ImageData& image, const Header& header) {
     image.blue = MakeChannelMask(masks[2]);
 }
 
-// The image that the pixel data will fill: its size, format and colour
-// table, no storage yet. A run-length picture becomes a 32-bit image stored
-// bottom row first, holding one colour index per pixel.
-std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageFormat& table) {
+// The picture that the pixel data makes: its size, format and colour table.
+// A run-length picture is shown as a 32-bit picture stored bottom row first.
+ImageFormat ImageFormatFor(const Header& header, const ImageFormat& table) {
     ImageFormat format;
     format.width = int(header.width);
     format.height = int(header.Rows());
@@ -322,44 +337,19 @@ std::shared_ptr<ImageData> ImageFormatFor(const Header& header, const ImageForma
     format.topDown = header.height < 0;
     format.colors = table.colors;
     format.colorCount = table.colorCount;
-    auto image = ImageData::Describe(format, header.RunLength());
     if (header.RunLength())
-        SetChannelMasks(*image, Header{});
+        SetChannelMasks(format, Header{});
     else if (header.bitCount >= 16)
-        SetChannelMasks(*image, header);
-    return image;
-}
-
-// Uncompressed pixels keep the file's format: read in one piece straight into
-// the image's storage. Storage is made for the bytes the file holds; the rest
-// of the picture is not held and reads as 0.
-void ReadUncompressed(ByteSource& source, const PixelLayout& layout) {
-    ImageData& image = *layout.image;
-    const std::uint64_t fullSize = image.FullStorageSize();
-    const std::size_t count = std::size_t(std::min<std::uint64_t>(layout.size, fullSize));
-    image.MakeStorage(count, PixelFill::Uninitialized);
-    if (count < fullSize)
-        image.held = HeldRows::Prefix(count);
-    ReadExact(source, image.pixels.get(), count, "pixel data");
-}
-
-// Run-length data is read into a buffer of its own and decoded from it.
-void ReadRunLength(ByteSource& source, const PixelLayout& layout) {
-    if (layout.size > kMaxPixelStorage)
-        TooLarge(std::to_string(layout.size) + " bytes of run-length data are above the bound");
-    const std::size_t count = std::size_t(layout.size);
-    const PixelStorage compressed = AllocatePixels(count);
-    ReadExact(source, compressed.get(), count, "run-length data");
-    DecodeRunLength(compressed.get(), count, layout.runLengthBits, *layout.image);
+        SetChannelMasks(format, header);
+    return format;
 }
 
 }  // namespace
 
 std::optional<PixelLayout> ReadPixelLayout(ByteSource& source) {
-    if (source.Size() == 0)
-        return std::nullopt;
     Reader reader(source);
-    ReadFileHeader(reader);
+    if (!ReadFileHeader(source, reader))
+        return std::nullopt;
     const Header header = ReadHeader(reader);
     ImageFormat table;
     ReadColorTable(reader, header, table);
@@ -367,21 +357,11 @@ std::optional<PixelLayout> ReadPixelLayout(ByteSource& source) {
 
     PixelLayout layout;
     layout.size = PixelDataSize(header, reader.Left());
-    layout.image = ImageFormatFor(header, table);
+    layout.format = ImageFormatFor(header, table);
     layout.runLengthBits = header.RunLength() ? header.bitCount : 0;
-    layout.offset = source.Size() - reader.Left();
+    layout.rowSize = header.RunLength() ? 0 : std::size_t(RowSize(std::uint64_t(header.width), header.bitCount));
+    layout.offset = source.Position();
     return layout;
-}
-
-std::shared_ptr<ImageData> ReadBitmap(ByteSource& source) {
-    std::optional<PixelLayout> layout = ReadPixelLayout(source);
-    if (!layout)
-        return nullptr;
-    if (layout->runLengthBits != 0)
-        ReadRunLength(source, *layout);
-    else
-        ReadUncompressed(source, *layout);
-    return layout->image;
 }
 
 }  // namespace korvanix

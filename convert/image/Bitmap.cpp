@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "convert/bitmap/BitmapReader.h"
 #include "convert/bitmap/ByteSource.h"
 #include "convert/image/Canvas.h"
 #include "convert/image/ImageData.h"
+#include "convert/image/WholeBitmap.h"
 
 namespace korvanix {
 
@@ -41,7 +41,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
     std::shared_ptr<ImageData> image;
     {
         FileSource source(path);
-        image = ReadBitmap(source);
+        image = ReadWholeBitmap(source);
         source.ConfirmUnchanged();
     }
     Replace(std::move(image));
@@ -49,7 +49,7 @@ void TBitmap::LoadFromFile(const std::string& path) {
 
 void TBitmap::LoadFromMemory(const std::uint8_t* data, std::size_t size) {
     MemorySource source(data, size);
-    Replace(ReadBitmap(source));
+    Replace(ReadWholeBitmap(source));
 }
 
 int TBitmap::Width() const {

@@ -5,7 +5,7 @@
 
 #include "convert/image/Bitmap.h"
 #include "convert/image/ImageData.h"
-#include "convert/sampling/Stretch.h"
+#include "convert/image/Stretch.h"
 
 namespace korvanix {
 

@@ -9,20 +9,6 @@
 
 namespace korvanix {
 
-ChannelMask MakeChannelMask(std::uint32_t mask) {
-    ChannelMask channel;
-    channel.mask = mask;
-    if (mask != 0) {
-        channel.shift = std::countr_zero(mask);
-        channel.bits = 32 - std::countl_zero(mask) - channel.shift;
-    }
-    return channel;
-}
-
-std::uint64_t RowSize(std::uint64_t width, int bitCount) {
-    return ((width * std::uint64_t(bitCount) + 31) / 32) * 4;
-}
-
 std::uint32_t ImageData::HeldValue(int x, int y) const {
     const HeldSpan span = HeldBytes(y);
     const int bits = indexStorage ? 8 : bitCount;
@@ -96,9 +82,6 @@ std::shared_ptr<ImageData> ImageData::Create(const ImageFormat& format, PixelFil
 }
 
 void ImageData::MakeStorage(std::size_t bytes, PixelFill fill) {
-    if (bytes > kMaxPixelStorage)
-        throw EOutOfMemory(messages::kOutOfMemory,
-                           "pixel storage of " + std::to_string(bytes) + " bytes is above the bound");
     pixels = fill == PixelFill::Zeroed ? AllocateZeroedPixels(bytes) : AllocatePixels(bytes);
     storageSize = bytes;
 }

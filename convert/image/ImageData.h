@@ -10,45 +10,22 @@
 #include <cstdlib>
 #include <memory>
 
+#include "convert/bitmap/PixelFormat.h"
 #include "convert/image/Color.h"
-#include "convert/bitmap/HeldRows.h"
+#include "convert/image/HeldRows.h"
 #include "convert/image/PackedPixels.h"
 
 namespace korvanix {
 
-struct RgbQuad {
-    std::uint8_t blue = 0;
-    std::uint8_t green = 0;
-    std::uint8_t red = 0;
-    std::uint8_t reserved = 0;
-};
-
-ChannelMask MakeChannelMask(std::uint32_t mask);
-
-// The largest pixel storage an image may have.
+// The largest pixel storage that a picture's claimed size alone may ask for
+// (an image made to a size, or every row of a picture written out in full).
 inline constexpr std::uint64_t kMaxPixelStorage = std::uint64_t(1) << 30;
-
-// Bytes of one stored row: rows end on a 4-byte boundary.
-std::uint64_t RowSize(std::uint64_t width, int bitCount);
 
 // Pixel bytes from malloc or calloc, released with free.
 struct FreePixels {
     void operator()(std::uint8_t* bytes) const { std::free(bytes); }
 };
 using PixelStorage = std::unique_ptr<std::uint8_t[], FreePixels>;
-
-// What gives an image's pixels their meaning: size, row order, pixel
-// format, channel masks and colour table.
-struct ImageFormat {
-    int width = 0;
-    int height = 0;          // number of rows, always positive
-    int bitCount = 0;        // 1, 4, 8, 16, 24 or 32
-    bool topDown = false;    // rows stored top row first
-    bool bitFields = false;  // 16/32 bits with their own colour masks
-    ChannelMask red, green, blue;
-    std::array<RgbQuad, 256> colors{};
-    int colorCount = 0;
-};
 
 // Whether new pixel storage is left as it comes or zeroed.
 enum class PixelFill { Uninitialized, Zeroed };
@@ -70,8 +47,7 @@ struct ImageData : ImageFormat {
     // An image of this format with storage for every row.
     static std::shared_ptr<ImageData> Create(const ImageFormat& format, PixelFill fill);
     // Makes bytes bytes of storage: every row, or the part of the picture
-    // that held says. Raises EOutOfMemory above kMaxPixelStorage or when the
-    // memory cannot be had.
+    // that held says. Raises EOutOfMemory when the memory cannot be had.
     void MakeStorage(std::size_t bytes, PixelFill fill);
     // Bytes that storage for every row takes.
     std::uint64_t FullStorageSize() const { return std::uint64_t(rowSize) * std::uint64_t(height); }

@@ -8,15 +8,9 @@
 #include <cstdint>
 
 #include "convert/LittleEndian.h"
+#include "convert/bitmap/PixelFormat.h"
 
 namespace korvanix {
-
-// One colour channel of a 16- or 32-bit pixel: where it sits and how wide it is.
-struct ChannelMask {
-    std::uint32_t mask = 0;
-    int shift = 0;  // position of the mask's lowest bit
-    int bits = 0;   // from the lowest to the highest bit of the mask
-};
 
 // An n-bit channel value becomes 8 bits: narrower values repeat their bits
 // downwards (5 bits: (v<<3)|(v>>2)), wider ones keep their top 8 bits.

@@ -1,15 +1,14 @@
-// Sampling a run-length picture: the stream is read once, a piece at a time,
-// and only the pixels that the stretches to the given sizes take (and the
-// bottom-left one) are kept. Nothing else of the picture is stored, so no
-// storage bound applies.
+// Nothing of the picture but the sampled pixels is stored, so no storage
+// bound applies.
+#include "convert/sampling/SampleRunLength.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "failure/Failure.h"
-#include "convert/bitmap/RunLengthDecoder.h"
-#include "convert/sampling/StandInPicture.h"
-#include "convert/sampling/Stretch.h"
+#include "convert/bitmap/RunLengthParser.h"
+#include "convert/image/RunLengthPicture.h"
+#include "convert/image/Stretch.h"
 
 namespace korvanix {
 
@@ -108,7 +107,8 @@ StandInPicture StandInFrom(const ImageData& format, const SampleKeeper& keeper, 
 
 std::vector<StandInPicture> SampleRunLength(ByteSource& source, const PixelLayout& layout,
                                             const std::vector<PixelSize>& sizes) {
-    const ImageData& format = *layout.image;
+    const auto described = DescribePicture(layout);
+    const ImageData& format = *described;
     std::vector<SampleKeeper> keepers;
     for (const PixelSize& size : sizes)
         keepers.emplace_back(layout.runLengthBits, format, size.width, size.height);
@@ -122,12 +122,11 @@ std::vector<StandInPicture> SampleRunLength(ByteSource& source, const PixelLayou
     std::uint64_t left = layout.size;
     while (!parser.Ended()) {
         const std::size_t count = std::size_t(std::min<std::uint64_t>(left, piece.size() - kept));
-        const std::size_t got = source.ReadAt(layout.offset + (layout.size - left), piece.data() + kept, count);
-        if (got != count)
-            throw EReadError(messages::kStreamRead, "run-length data cut short: " + std::to_string(got) + " of " +
-                                                        std::to_string(count) + " bytes of a piece");
-        left -= count;
-        const std::size_t filled = kept + count;
+        const std::uint64_t at = layout.offset + (layout.size - left);
+        const std::size_t got = source.ReadAt(at, piece.data() + kept, count);
+        CheckPixelRead(source, at, got, count);
+        left = got < count ? 0 : left - count;  // a stream that ended has no more
+        const std::size_t filled = kept + got;
         const std::size_t used = parser.Parse(piece.data(), filled, left == 0, sink);
         kept = filled - used;
         std::copy(piece.begin() + std::ptrdiff_t(used), piece.begin() + std::ptrdiff_t(filled), piece.begin());

@@ -1,13 +1,10 @@
-// Sampling an uncompressed picture where it lies in the file: only the rows
-// and columns that the stretch takes, and the bottom-left pixel.
-#include <algorithm>
-#include <string>
-#include <vector>
+#include "convert/sampling/SampleUncompressed.h"
 
-#include "failure/Failure.h"
-#include "convert/LittleEndian.h"
-#include "convert/sampling/StandInPicture.h"
-#include "convert/sampling/Stretch.h"
+#include <algorithm>
+#include <map>
+
+#include "convert/image/PackedPixels.h"
+#include "convert/image/Stretch.h"
 
 namespace korvanix {
 
@@ -16,18 +13,18 @@ namespace {
 // Neighbouring sampled pixels closer than this are read in one piece.
 constexpr std::size_t kJoinGap = 4096;
 
-// Reads stored values of pixels of the picture's stored rows. Bytes past the
-// pixel data that the file holds read as 0.
+// Reads stored values of pixels of the picture's stored rows, in the order
+// of the file. Bytes past the pixel data that the source holds read as 0.
 class SampledPixelReader {
 public:
     SampledPixelReader(ByteSource& source, const PixelLayout& layout)
         : source_(source),
           offset_(layout.offset),
           held_(layout.size),
-          rowSize_(layout.image->rowSize),
-          bitCount_(layout.image->bitCount) {}
+          rowSize_(layout.rowSize),
+          bitCount_(layout.format.bitCount) {}
 
-    // The values of the pixels in columns (never decreasing) of stored row.
+    // The values of the pixels in columns (increasing) of stored row.
     std::vector<std::uint32_t> Read(std::size_t row, const std::vector<int>& columns) {
         std::vector<std::uint32_t> values(columns.size());
         std::size_t first = 0;
@@ -57,24 +54,14 @@ private:
             return;
         const std::size_t count = std::size_t(std::min<std::uint64_t>(to - from, held_ - start));
         const std::size_t got = source_.ReadAt(offset_ + start, buffer_.data(), count);
-        if (got != count)
-            throw EReadError(messages::kStreamRead, "pixel data cut short: " + std::to_string(got) + " of " +
-                                                        std::to_string(count) + " bytes at " +
-                                                        std::to_string(offset_ + start));
+        CheckPixelRead(source_, offset_ + start, got, count);
+        if (got < count)
+            held_ = start + got;  // a stream that ended: the rest reads as 0
     }
 
+    // The pixel in column x, whose byte is at `at` in the buffer.
     std::uint32_t Value(int x, std::size_t at) const {
-        const std::uint8_t* p = buffer_.data() + at;
-        switch (bitCount_) {
-            case 1:
-                return (p[0] >> (7 - (x & 7))) & 1u;
-            case 4:
-                return (x & 1) ? (p[0] & 0x0Fu) : (p[0] >> 4);
-            case 8:
-                return p[0];
-            default:
-                return LoadLittle(p, std::size_t(bitCount_ / 8));
-        }
+        return ReadPacked(buffer_.data() + at, bitCount_ < 8 ? x % (8 / bitCount_) : 0, bitCount_);
     }
 
     ByteSource& source_;
@@ -85,30 +72,53 @@ private:
     std::vector<std::uint8_t> buffer_;
 };
 
+// The index of each of columns in all (both increasing).
+std::vector<std::size_t> PositionsIn(const std::vector<int>& all, const std::vector<int>& columns) {
+    std::vector<std::size_t> positions;
+    for (const int column : columns)
+        positions.push_back(std::size_t(std::lower_bound(all.begin(), all.end(), column) - all.begin()));
+    return positions;
+}
+
 }  // namespace
 
-StandInPicture SampleUncompressed(ByteSource& source, const PixelLayout& layout, int width, int height) {
-    const ImageData& format = *layout.image;
-    SampledPixelReader reader(source, layout);
-    const std::vector<int> columns = SampleIndices(format.width, width);
-
-    StandInPicture standIn;
-    standIn.image = NewImageLike(format, width, height);
-    std::vector<std::uint32_t> values;
-    int previous = -1;
-    for (int y = 0; y < height; ++y) {
-        const int sourceRow = Sample(y, format.height, height);
-        if (sourceRow != previous)
-            values = reader.Read(format.StoredRow(sourceRow), columns);
-        previous = sourceRow;
-        for (int x = 0; x < width; ++x)
-            standIn.image->StoreRaw(x, y, values[std::size_t(x)]);
+std::vector<StandInPicture> SampleUncompressed(ByteSource& source, const PixelLayout& layout,
+                                               const std::vector<PixelSize>& sizes) {
+    const auto described = DescribePicture(layout);
+    const ImageData& format = *described;
+    // Every sampled column of every size, and column 0 for the corner; the
+    // stored rows that any size takes, and the corner's.
+    std::vector<int> columns{0};
+    std::map<std::size_t, std::vector<std::uint32_t>> rows{{format.StoredRow(format.height - 1), {}}};
+    for (const PixelSize& size : sizes) {
+        const std::vector<int> sampled = SampleIndices(format.width, size.width);
+        columns.insert(columns.end(), sampled.begin(), sampled.end());
+        for (int y = 0; y < size.height; ++y)
+            rows.emplace(format.StoredRow(Sample(y, format.height, size.height)), std::vector<std::uint32_t>());
     }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
 
+    // Rows in the order they lie in the file, so a stream is read once.
+    SampledPixelReader reader(source, layout);
+    for (auto& [row, values] : rows)
+        values = reader.Read(row, columns);
+
+    std::vector<StandInPicture> standIns;
     const auto corner = NewImageLike(format, 1, 1);
-    corner->StoreRaw(0, 0, reader.Read(format.StoredRow(format.height - 1), {0})[0]);
-    standIn.transparentColor = corner->Pixel(0, 0) | kPaletteRelativeFlag;
-    return standIn;
+    corner->StoreRaw(0, 0, rows.at(format.StoredRow(format.height - 1))[0]);
+    for (const PixelSize& size : sizes) {
+        const std::vector<std::size_t> at = PositionsIn(columns, SampleIndices(format.width, size.width));
+        StandInPicture& standIn = standIns.emplace_back();
+        standIn.image = NewImageLike(format, size.width, size.height);
+        for (int y = 0; y < size.height; ++y) {
+            const std::vector<std::uint32_t>& values = rows.at(format.StoredRow(Sample(y, format.height, size.height)));
+            for (int x = 0; x < size.width; ++x)
+                standIn.image->StoreRaw(x, y, values[at[std::size_t(x)]]);
+        }
+        standIn.transparentColor = corner->Pixel(0, 0) | kPaletteRelativeFlag;
+    }
+    return standIns;
 }
 
 }  // namespace korvanix

@@ -5,6 +5,9 @@
 #include <stdexcept>
 
 #include "convert/bitmap/BitmapReader.h"
+#include "convert/sampling/FoldOneBitRows.h"
+#include "convert/sampling/SampleRunLength.h"
+#include "convert/sampling/SampleUncompressed.h"
 
 namespace korvanix {
 
@@ -15,10 +18,7 @@ std::vector<StandInPicture> SampleSizes(ByteSource& source, const PixelLayout& l
                                         const std::vector<PixelSize>& sizes) {
     if (layout.runLengthBits != 0)
         return SampleRunLength(source, layout, sizes);
-    std::vector<StandInPicture> standIns;
-    for (const PixelSize& size : sizes)
-        standIns.push_back(SampleUncompressed(source, layout, size.width, size.height));
-    return standIns;
+    return SampleUncompressed(source, layout, sizes);
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSiz
     const std::optional<PixelLayout> layout = ReadPixelLayout(source);
     if (!layout)
         return picture;
-    const ImageData& format = *layout->image;
+    const ImageFormat& format = layout->format;
     const bool monochrome = layout->runLengthBits == 0 && format.bitCount == 1;
 
     // The drawing samples pixels even of a one-bit picture; the stand-ins
@@ -57,6 +57,10 @@ SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSiz
     std::vector<PixelSize> sampled = monochrome ? std::vector<PixelSize>() : iconSizes;
     const PixelSize drawn = drawnSize ? drawnSize(format.width, format.height) : PixelSize{};
     const bool draws = drawn.width > 0 && drawn.height > 0;
+    // A stream is read once: the drawing of a one-bit picture and its fold
+    // would read it twice.
+    if (draws && monochrome && !source.Size())
+        throw std::logic_error("a one-bit picture read from a stream has no drawing");
     if (draws)
         sampled.push_back(drawn);
     else if (!monochrome && sampled.empty())
@@ -87,13 +91,6 @@ SampledPicture ReadSampledPictureFile(const std::string& path, const std::vector
     SampledPicture picture = ReadSampledPicture(source, iconSizes, drawnSize);
     source.ConfirmUnchanged();
     return picture;
-}
-
-std::vector<PixelSize> WindowIconSizes() {
-    std::vector<PixelSize> sizes;
-    for (const int side : kIconSides)
-        sizes.push_back(PixelSize{side, side});
-    return sizes;
 }
 
 }  // namespace korvanix

@@ -5,7 +5,6 @@
 // follows what is shown and converted, not the picture's size.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,12 +14,10 @@
 #include "convert/image/Bitmap.h"
 #include "convert/image/Color.h"
 #include "convert/image/ImageData.h"
+#include "convert/image/PixelSize.h"
 #include "convert/sampling/StandInPicture.h"
 
 namespace korvanix {
-
-// The icon sizes the window converts to.
-inline constexpr std::array<int, 4> kIconSides = {16, 32, 48, 64};
 
 // The size, in pixels, of the drawing of a picture of width x height; an
 // empty size draws nothing.
@@ -64,13 +61,12 @@ private:
 // Reads the headers, then the pixels that the icons of iconSizes and the
 // drawing that drawnSize gives (none when it is empty) take. An empty source
 // gives a picture without pixels. Raises as TBitmap::LoadFromFile does for
-// the same bytes.
+// the same bytes. A stream is read once, in order, keeping only the sampled
+// pixels; it gives no drawing of a one-bit picture.
 SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSize>& iconSizes,
                                   const DrawnSizeFor& drawnSize = nullptr);
 // The same from the file at path, which is open only while it is read.
 SampledPicture ReadSampledPictureFile(const std::string& path, const std::vector<PixelSize>& iconSizes,
                                       const DrawnSizeFor& drawnSize = nullptr);
-// Every size of kIconSides, square.
-std::vector<PixelSize> WindowIconSizes();
 
 }  // namespace korvanix

@@ -10,4 +10,8 @@ std::shared_ptr<ImageData> NewImageLike(const ImageFormat& format, int width, in
     return ImageData::Create(like, PixelFill::Zeroed);
 }
 
+std::shared_ptr<ImageData> DescribePicture(const PixelLayout& layout) {
+    return ImageData::Describe(layout.format, layout.runLengthBits != 0);
+}
+
 }  // namespace korvanix

@@ -6,21 +6,12 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "convert/bitmap/BitmapReader.h"
-#include "convert/bitmap/ByteSource.h"
 #include "convert/image/Color.h"
 #include "convert/image/ImageData.h"
 
 namespace korvanix {
-
-// The width and height of a picture to be made, in pixels.
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelSize&) const = default;
-};
 
 struct StandInPicture {
     std::shared_ptr<ImageData> image;
@@ -32,18 +23,8 @@ struct StandInPicture {
 // An image of the same format and colour table, every stored value 0.
 std::shared_ptr<ImageData> NewImageLike(const ImageFormat& format, int width, int height);
 
-// Each of these reads the pixel data at layout.offset of source, the headers
-// already read, and makes a stand-in of width x height pixels.
-
-// Uncompressed pictures: reads the sampled pixels at their positions.
-StandInPicture SampleUncompressed(ByteSource& source, const PixelLayout& layout, int width, int height);
-// Run-length pictures: decodes the stream once, keeping the pixels that the
-// stretch to each size samples; one stand-in per size.
-std::vector<StandInPicture> SampleRunLength(ByteSource& source, const PixelLayout& layout,
-                                            const std::vector<PixelSize>& sizes);
-// One-bit pictures shrunk by BLACKONWHITE: folds the rows once into the bit
-// values of the blocks of every size, and makes one stand-in per size.
-std::vector<StandInPicture> FoldOneBitRows(ByteSource& source, const PixelLayout& layout,
-                                           const std::vector<PixelSize>& sizes);
+// The picture the pixel data of layout makes, without storage: its format
+// with the row size and the way it is stored.
+std::shared_ptr<ImageData> DescribePicture(const PixelLayout& layout);
 
 }  // namespace korvanix

@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 
-#include "About.h"
+#include "app/About.h"
 #include "failure/Failure.h"
-#include "TestJpeg.h"
+#include "tests/about/TestJpeg.h"
 
 namespace korvanix::test {
 

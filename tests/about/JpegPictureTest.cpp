@@ -4,9 +4,9 @@
 #include <QFile>
 #include <functional>
 
-#include "About.h"
-#include "JpegPicture.h"
-#include "TestJpeg.h"
+#include "app/About.h"
+#include "app/JpegPicture.h"
+#include "tests/about/TestJpeg.h"
 
 namespace korvanix::test {
 

@@ -1,4 +1,4 @@
-#include "TestJpeg.h"
+#include "tests/about/TestJpeg.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // One application object for the whole test program, as in the real program.
 #include <gtest/gtest.h>
 
-#include "Application.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
     // ctest sets the offscreen platform; listing the tests at build time runs

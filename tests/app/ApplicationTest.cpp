@@ -10,9 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "Application.h"
+#include "app/Application.h"
 #include "failure/Failure.h"
-#include "ModalBoxWatcher.h"
+#include "tests/app/ModalBoxWatcher.h"
 
 namespace korvanix::test {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandLineBitmap.h"
+#include "app/CommandLineBitmap.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {

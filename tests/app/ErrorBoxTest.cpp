@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "ErrorBox.h"
-#include "ModalBoxWatcher.h"
+#include "app/ErrorBox.h"
+#include "tests/app/ModalBoxWatcher.h"
 
 namespace korvanix::test {
 

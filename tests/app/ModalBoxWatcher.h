@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 
 namespace korvanix::test {
 

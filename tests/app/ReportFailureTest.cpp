@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "failure/Failure.h"
-#include "ModalBoxWatcher.h"
-#include "ReportFailure.h"
+#include "tests/app/ModalBoxWatcher.h"
+#include "app/ReportFailure.h"
 
 namespace korvanix::test {
 

@@ -2,12 +2,14 @@
 # Starts the program on a display of its own with a file that is not a bitmap:
 # the failure box titled "Korvanix 1.0" must show before the main window, the
 # main window must open once it is closed, and closing the main window through
-# File, Exit must end the program with exit code 0.
+# File, Exit must end the program with exit code 0. Both windows carry the
+# desktop entry's name as their X11 class, for docks to tie them to it.
 # Usage: StartUnderX.sh PROGRAM
 set -uo pipefail
 program="$1"
 
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xprop >/dev/null ||
+    { echo "Xvfb, xdotool or xprop missing"; exit 77; }
 . "$(dirname "$0")/../support/OwnXDisplay.sh"
 
 head -c 200 /dev/zero | tr '\0' 'X' > "$work/not-a-bitmap.bmp"
@@ -44,6 +46,9 @@ pid=$!
 box="$(one_window_other_than none)" || fail "no window titled Korvanix 1.0 appeared"
 box_width="$(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
 [ "$box_width" -lt 500 ] || fail "the first window is $box_width wide: the main window came before the failure box"
+expected_class='WM_CLASS(STRING) = "korvanix", "org.example.korvanix"'
+window_class="$(xprop -id "$box" WM_CLASS)"
+[ "$window_class" = "$expected_class" ] || fail "the failure box's class: $window_class"
 xdotool windowfocus --sync "$box"
 xdotool key --clearmodifiers Return
 
@@ -52,6 +57,8 @@ sleep 0.3
 main_width="$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')"
 [ "$main_width" -eq 565 ] || fail "the main window is $main_width wide after the failure box, not 565"
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the failure box"
+window_class="$(xprop -id "$main" WM_CLASS)"
+[ "$window_class" = "$expected_class" ] || fail "the main window's class: $window_class"
 xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers alt+f
 for _ in $(seq 50); do   # until the File menu shows

@@ -7,6 +7,8 @@
 #include <functional>
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,10 +17,10 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {
@@ -60,6 +62,9 @@ pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>
         ::close(err);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP})
             std::signal(signal, SIG_DFL);
+        // Opened before the setup, which may become a user who cannot reach
+        // the build folder (under /root, say).
+        const int program = ::open(KORVANIX_CONVERT_PROGRAM, O_RDONLY | O_CLOEXEC);
         if (setup)
             setup();
         std::vector<char*> argv;
@@ -67,7 +72,7 @@ pid_t StartConverter(const test::TempDir& folder, const std::vector<std::string>
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        ::execv(KORVANIX_CONVERT_PROGRAM, argv.data());
+        ::fexecve(program, argv.data(), environ);
         ::_exit(127);
     }
     return child;
@@ -361,6 +366,98 @@ INSTANTIATE_TEST_SUITE_P(
                              "korvanix-convert: caf\xc3\xa9 \"x\".bmp: Bitmap image is not valid.\n"}),
     [](const auto& row) { return row.param.name; });
 
+// Standard input taken from the file at path in the converter's folder.
+ChildSetup InputFrom(const std::string& path) {
+    return [path] {
+        const int in = ::open(path.c_str(), O_RDONLY);
+        if (in < 0 || ::dup2(in, 0) < 0)
+            ::_exit(126);
+    };
+}
+
+// A name holding an escape sequence, a carriage return and a newline is
+// quoted alike in a batch's failure line and in one through the standard
+// streams, both as the line's bitmap and where the message names the file:
+// no raw control byte reaches the terminal, and no second line is forged.
+TEST(Converter, NamesAreQuotedAlikeInABatchAndThroughTheStandardStreams) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    const std::string bitmap = "x\x1b[31m\r\nz.bmp";
+    const std::string missing = "korvanix-convert: $'x\\033[31m\\r\\nz.bmp': Cannot open file $'" + Here(dir) +
+                                "/x\\033[31m\\r\\nz.bmp'. No such file or directory.\n";
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{bitmap}, {"-o", "-", bitmap}}) {
+        const Outcome run = RunConverter(dir, arguments);
+        EXPECT_EQ(run.status, 1) << arguments.size();
+        EXPECT_EQ(run.err, missing) << arguments.size();
+    }
+    const std::string icon = "no\x1b[2J\r\nwhere/a.ico";
+    const std::string cannotCreate =
+        ": Cannot create file $'" + Here(dir) + "/no\\033[2J\\r\\nwhere/a.ico'. No such file or directory.\n";
+    const Outcome batch = RunConverter(dir, {"-o", icon, "a.bmp"});
+    EXPECT_EQ(batch.err, "korvanix-convert: a.bmp" + cannotCreate);
+    const Outcome streamed = RunConverter(dir, {"-", "-o", icon}, InputFrom("a.bmp"));
+    EXPECT_EQ(streamed.err, "korvanix-convert: -" + cannotCreate);
+}
+
+// Under a file size limit below the icon, an icon written to standard output
+// (a file) is refused before any of it is written, with the message that an
+// icon file gets; nothing ends the converter by a signal.
+TEST(Converter, AnIconPastTheFileSizeLimitIsAStreamWriteError) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    const ChildSetup limit = [] {
+        const rlimit twoKiB{2048, 2048};
+        if (::setrlimit(RLIMIT_FSIZE, &twoKiB) != 0)
+            ::_exit(126);
+    };
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"-o", "-", "a.bmp"}, {"-o", "a.ico", "a.bmp"}}) {
+        const Outcome run = RunConverter(dir, arguments, limit);
+        EXPECT_EQ(run.signal, 0) << arguments[1];
+        EXPECT_EQ(run.status, 1) << arguments[1];
+        EXPECT_EQ(run.err, "korvanix-convert: a.bmp: Stream write error.\n") << arguments[1];
+        EXPECT_EQ(run.out, "") << arguments[1];
+    }
+    const Outcome streamed = RunConverter(dir, {"-"}, [&] {
+        InputFrom("a.bmp")();
+        limit();
+    });
+    EXPECT_EQ(streamed.signal, 0);
+    EXPECT_EQ(streamed.status, 1);
+    EXPECT_EQ(streamed.err, "korvanix-convert: -: Stream write error.\n");
+    EXPECT_EQ(streamed.out, "");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bmp"});
+}
+
+// A batch whose failure lines, written to a file, pass the file size limit
+// goes on with the other bitmaps and ends with 1: the lines that fit are
+// whole, the rest are left out.
+TEST(Converter, FailureLinesPastTheFileSizeLimitEndNothing) {
+    test::TempDir dir;
+    std::vector<std::string> arguments = {"-s", "16", "a.bmp"};
+    test::WriteFile(dir / "a.bmp", kPicture);
+    for (int i = 0; i < 60; ++i) {
+        test::WriteFile(dir / ("bad" + std::to_string(i) + ".bmp"), kNotABitmap);
+        arguments.push_back("bad" + std::to_string(i) + ".bmp");
+    }
+    const Outcome run = RunConverter(dir, arguments, [] {
+        const rlimit twoKiB{2048, 2048};
+        if (::setrlimit(RLIMIT_FSIZE, &twoKiB) != 0)
+            ::_exit(126);
+    });
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(16));
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_LE(run.err.size(), 2048u);
+    EXPECT_EQ(run.err.back(), '\n');
+    const std::regex whole("korvanix-convert: bad[0-9]+\\.bmp: Bitmap image is not valid\\.");
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(std::regex_match(line, whole)) << line;
+}
+
 // Descriptors 0 and 2 closed, as a daemon may start the converter: while it
 // works (stopped by its test hook after writing its temporary files) both
 // are open on /dev/null, so that no failure line can land in an icon.
@@ -470,6 +567,56 @@ TEST(Converter, VerboseAddsTheReasonOnAnIndentedLine) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bmp"});
 }
 
+struct OptionFormCase {
+    std::string name;
+    bool posixlyCorrect;  // POSIXLY_CORRECT set for the converter
+    std::vector<std::string> arguments;
+    int status;
+    int iconSize;  // of a.ico
+    bool reason;   // whether bad.bmp's failure says why (-v)
+};
+
+void PrintTo(const OptionFormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OptionFormTest : public testing::TestWithParam<OptionFormCase> {};
+
+// The forms getopt takes: grouped short options, shortened long options,
+// options after the bitmaps unless POSIXLY_CORRECT asks for them first.
+TEST_P(OptionFormTest, AreTakenAsGetoptTakesThem) {
+    const OptionFormCase& c = GetParam();
+    test::TempDir dir;
+    test::WriteFile(dir / "a.bmp", kPicture);
+    Bmp noWidth;
+    noWidth.width = 0;
+    test::WriteFile(dir / "bad.bmp", noWidth.Build());
+    const bool posixlyCorrect = c.posixlyCorrect;
+    const Outcome run = RunConverter(dir, c.arguments, [posixlyCorrect] {
+        if (posixlyCorrect)
+            ::setenv("POSIXLY_CORRECT", "1", 1);
+        else
+            ::unsetenv("POSIXLY_CORRECT");
+    });
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(test::ReadFile(dir / "a.ico"), ExpectedIcon(c.iconSize));
+    EXPECT_EQ(run.err.find("\n  reason: ") != std::string::npos, c.reason) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, OptionFormTest,
+    testing::Values(
+        OptionFormCase{"GroupedValueNext", false, {"-vs", "48", "a.bmp", "bad.bmp"}, 1, 48, true},
+        OptionFormCase{"GroupedValueAttached", false, {"-vs48", "a.bmp", "bad.bmp"}, 1, 48, true},
+        OptionFormCase{"ShortenedLong", false, {"--si", "16", "--verb", "a.bmp", "bad.bmp"}, 1, 16, true},
+        OptionFormCase{"ShortenedLongWithValue", false, {"--si=64", "--o=a.ico", "a.bmp"}, 0, 64, false},
+        OptionFormCase{"AfterTheBitmaps", false, {"a.bmp", "bad.bmp", "-s", "48", "-v"}, 1, 48, true},
+        OptionFormCase{
+            "PosixlyCorrectFirstBitmapEndsOptions", true, {"-s", "16", "a.bmp", "-v", "bad.bmp"}, 1, 16, false},
+        OptionFormCase{"PosixlyCorrectLeadingOptions", true, {"-vs48", "a.bmp", "bad.bmp"}, 1, 48, true},
+        OptionFormCase{"DoubleDashEndsOptions", false, {"-s", "16", "--", "a.bmp", "-v"}, 1, 16, false}),
+    [](const auto& row) { return row.param.name; });
+
 TEST(Converter, HelpAndVersion) {
     test::TempDir dir;
     const Outcome help = RunConverter(dir, {"--help"});
@@ -489,7 +636,7 @@ TEST(Converter, HelpAndVersion) {
 struct StreamCase {
     std::string name;
     std::vector<std::string> arguments;
-    const char* standardOutput;  // nullptr: a file; else a device, or "pty" for a terminal
+    const char* standardOutput;  // nullptr: a file; else a device, "pty" for a terminal, or "closed"
     int status;
     std::string out;                      // standard output, exactly
     std::string err;                      // the start of standard error
@@ -524,6 +671,8 @@ TEST_P(StreamTest, ReadsAndWritesTheStandardStreams) {
         ::dup2(in, 0);
         if (c.standardOutput != nullptr && std::string(c.standardOutput) == "pty")
             StandardOutputOnATerminal();
+        else if (c.standardOutput != nullptr && std::string(c.standardOutput) == "closed")
+            ::close(1);
         else if (c.standardOutput != nullptr)
             ::dup2(::open(c.standardOutput, O_WRONLY), 1);
     });
@@ -588,6 +737,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "korvanix-convert: write error: No space left on device\n",
                    {"a.bmp"},
+                   {}},
+        StreamCase{"IconToAClosedStandardOutput",
+                   {"-o", "-", "a.bmp"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: a.bmp: Stream write error.\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"StandardInputToAClosedStandardOutput",
+                   {"-"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: -: Stream write error.\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"HelpToAClosedStandardOutput",
+                   {"--help"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: write error: Bad file descriptor\n",
+                   {"a.bmp"},
+                   {}},
+        StreamCase{"VersionToAClosedStandardOutput",
+                   {"--version"},
+                   "closed",
+                   1,
+                   "",
+                   "korvanix-convert: write error: Bad file descriptor\n",
+                   {"a.bmp"},
                    {}}),
     [](const auto& row) { return row.param.name; });
 
@@ -627,6 +808,15 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"MissingValue", {"a.bmp", "-o"}, "option '-o' needs a value"},
                     UsageCase{"ZeroJobs", {"-j", "0", "a.bmp"}, "jobs must be a whole number above 0, not '0'"},
                     UsageCase{"UnknownOption", {"--colour", "a.bmp"}, "unknown option '--colour'"},
+                    UsageCase{"UnknownInGroup", {"-vx", "a.bmp"}, "unknown option '-x'"},
+                    UsageCase{"MissingValueInGroup", {"a.bmp", "-vs"}, "option '-s' needs a value"},
+                    UsageCase{"MissingValueShortenedLong", {"a.bmp", "--out"}, "option '--output' needs a value"},
+                    UsageCase{"BadSizeInGroup", {"-vs20", "a.bmp"}, "icon size must be 16, 32, 48 or 64, not '20'"},
+                    UsageCase{"AmbiguousLong", {"--ver", "a.bmp"}, "ambiguous option '--ver' (--verbose or --version)"},
+                    UsageCase{"ValueForAFlag", {"--verbose=yes", "a.bmp"}, "option '--verbose' takes no value"},
+                    UsageCase{"BadValueBeforeUnknownOption",
+                              {"-s", "20", "--colour", "a.bmp"},
+                              "icon size must be 16, 32, 48 or 64, not '20'"},
                     UsageCase{"SeveralIntoAFile",
                               {"-o", "file.ico", "a.bmp", "b.bmp"},
                               "with several bitmaps, -o must name an existing folder: 'file.ico'"},

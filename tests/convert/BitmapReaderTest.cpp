@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "failure/Failure.h"
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {
@@ -456,30 +456,26 @@ struct OpenFailure {
     std::string reason;
 };
 
-TEST(BitmapReader, RunLengthBytesAboveTheBoundAreNotRead) {
+TEST(BitmapReader, RunLengthDataOfOverOneGibibyteLoadsAsTheSampledReadingTakesIt) {
     // A 1 x 1 picture whose header claims 4 GiB of run-length data in a
-    // sparse file of 1.5 GiB: refused before a buffer for them is made.
+    // sparse file of 1.5 GiB: the codes end the picture at once, and what
+    // follows them is read as the file holds it.
     Bmp bmp;
     bmp.width = 1;
     bmp.height = 1;
     bmp.bitCount = 8;
     bmp.compression = 1;
     bmp.sizeImage = 0xFFFFFFF0u;
-    bmp.palette.assign(256, 0);
+    bmp.palette.assign(256, 0x123456);
     bmp.pixels = {0, 1};
     test::TempDir dir;
     const std::string path = dir / "huge.bmp";
     test::WriteFile(path, bmp.Build());
     ASSERT_EQ(::truncate(path.c_str(), 3LL << 29), 0);
     TBitmap bitmap;
-    try {
-        bitmap.LoadFromFile(path);
-        ADD_FAILURE() << "loaded";
-    } catch (const EOutOfMemory& e) {
-        EXPECT_EQ(e.Message(), "Out of memory");
-        EXPECT_EQ(e.Reason(), "1610611658 bytes of run-length data are above the bound");
-    }
-    EXPECT_TRUE(bitmap.Empty());
+    ASSERT_NO_THROW(bitmap.LoadFromFile(path));
+    EXPECT_EQ(bitmap.Width(), 1);
+    EXPECT_EQ(bitmap.Pixel(0, 0), 0x563412u);  // index 0, never set by a code
 }
 
 TEST(BitmapReader, OpenFailureNamesAbsolutePathAndReason) {

@@ -2,19 +2,25 @@
 // size reads as 0 although it holds bytes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
-#include "BmpBuilder.h"
-#include "TestFiles.h"
+#include "tests/convert/BmpBuilder.h"
+#include "tests/convert/TestFiles.h"
 #include "failure/Failure.h"
 #include "convert/bitmap/ByteSource.h"
 #include "convert/icon/IconFile.h"
 #include "convert/image/Bitmap.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
+#include "fileio/SteadyFile.h"
 
 namespace korvanix::test {
 namespace {
@@ -23,6 +29,13 @@ using test::Bytes;
 
 const Bytes kPicture = test::Bmp24({{0xFF0000, 0x00FF00}, {0x0000FF, 0xFF0000}});
 const Bytes kOtherPicture = test::Bmp24({{0x00FF00, 0x00FF00}, {0x00FF00, 0x0000FF}});
+// Other pixels in the same size, and a file header that reads otherwise (a
+// reserved field), so that the rewrite also changes the first bytes read.
+const Bytes kRewritten = [] {
+    Bytes bytes = kOtherPicture;
+    bytes[6] ^= 1;
+    return bytes;
+}();
 
 // Modification times set by hand, so that a change shows whatever the
 // clock's granularity.
@@ -31,8 +44,24 @@ void SetModified(const std::string& path, time_t seconds) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
+// Another program rewrites the pixels in place, as an editor saving over the
+// file does, without waiting on a lease; true when it could.
+bool RewriteInPlaceNow(const std::string& path) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool written = ::pwrite(file, kRewritten.data(), kRewritten.size(), 0) == ssize_t(kRewritten.size());
+    ::close(file);
+    return written;
+}
+
+void RewriteInPlace(const std::string& path) {
+    EXPECT_TRUE(RewriteInPlaceNow(path));
+}
+
 // How the other program changes the file between the open and the end of
-// the read.
+// the read. It can only where the reader holds no read lease: the fixture
+// asks for none, standing for a file system without leases.
 struct ChangeCase {
     const char* name;
     void (*change)(const std::string& path);
@@ -51,9 +80,11 @@ protected:
     void SetUp() override {
         currentChange = &GetParam();
         SetAfterOpenHookForTests(ChangeDuringRead);
+        SetReadLeasesForTests(false);
     }
     void TearDown() override {
         SetAfterOpenHookForTests(nullptr);
+        SetReadLeasesForTests(true);
         currentChange = nullptr;
     }
 };
@@ -118,6 +149,83 @@ TEST(FileChange, UnchangedFileLoads) {
     EXPECT_EQ(bitmap.Width(), 2);
     EXPECT_NO_THROW(CreateIconFromBitmapFile(dir / "picture.bmp", 32, 32));
     EXPECT_NO_THROW(ReadSampledPictureFile(dir / "picture.bmp", WindowIconSizes()));
+}
+
+// Where the reader holds a read lease, a writer that comes while the file is
+// read is kept out until the reading ends, and the icon is the one of the
+// bytes before it: never torn, and no refusal for a change that did not
+// happen. On a file system whose times are coarse (ext2, loop-mounted when
+// the tests run as root) as on any other.
+bool writerKeptOut = false;
+
+void TryToRewrite(const std::string& path) {
+    writerKeptOut = !RewriteInPlaceNow(path) && errno == EWOULDBLOCK;
+}
+
+void ExpectWriterKeptOut(const std::string& folder) {
+    const std::string path = folder + "/picture.bmp";
+    test::WriteFile(path, kPicture);
+    const Bytes icon = EncodeIconFile(CreateIconFromBitmapFile(path, 32, 32));
+    SetAfterOpenHookForTests(TryToRewrite);
+    writerKeptOut = false;
+    const Bytes leased = EncodeIconFile(CreateIconFromBitmapFile(path, 32, 32));
+    SetAfterOpenHookForTests(nullptr);
+    EXPECT_TRUE(writerKeptOut) << folder;
+    EXPECT_EQ(leased, icon) << folder;
+    EXPECT_EQ(test::ReadFile(path), kPicture) << folder;
+}
+
+// Without a lease, a rewrite in place between two reads that moves neither
+// the size nor the times shows in the bytes read again: each reading fails.
+void ExpectRewriteBetweenReadsRefused(const std::string& path) {
+    SetReadLeasesForTests(false);
+    SetDuringReadHookForTests(RewriteInPlace);
+    for (int reading = 0; reading < 3; ++reading) {
+        test::WriteFile(path, kPicture);
+        try {
+            if (reading == 0)
+                TBitmap().LoadFromFile(path);
+            else if (reading == 1)
+                CreateIconFromBitmapFile(path, 32, 32);
+            else
+                ReadSampledPictureFile(path, WindowIconSizes());
+            ADD_FAILURE() << "reading " << reading << " of " << path << " did not fail";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "Stream read error");
+        }
+    }
+    SetDuringReadHookForTests(nullptr);
+    SetReadLeasesForTests(true);
+}
+
+TEST(FileChange, WithoutALeaseARewriteShowsWhateverTheTimes) {
+    test::TempDir dir;
+    SetTimesHeldStillForTests(true);
+    ExpectRewriteBetweenReadsRefused(dir / "picture.bmp");
+    SetTimesHeldStillForTests(false);
+}
+
+TEST(FileChange, AReadLeaseKeepsAWriterOutUntilTheReadingEnds) {
+    test::TempDir dir;
+    ExpectWriterKeptOut(dir.Path());
+}
+
+// An ext2 file system keeps whole seconds: a rewrite in place within the
+// second moves neither size nor times. With a lease the writer is kept out;
+// without one the bytes read again show the change.
+TEST(FileChange, CoarseTimesOnAnExt2FileSystem) {
+    test::TempDir dir;
+    const std::string image = dir / "ext2.img", mountPoint = dir / "mount";
+    ::mkdir(mountPoint.c_str(), 0755);
+    const std::string make = "truncate -s 4M '" + image + "' && mkfs.ext2 -q -I 128 -F '" + image + "' 2>/dev/null";
+    if (::geteuid() != 0 || std::system(make.c_str()) != 0 ||
+        std::system(("mount -o loop '" + image + "' '" + mountPoint + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "needs root and a loop-mounted ext2 file system";
+    ExpectWriterKeptOut(mountPoint);
+    const std::string path = mountPoint + "/picture.bmp";
+    test::WriteFile(path, kPicture);
+    ExpectRewriteBetweenReadsRefused(path);
+    ::umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
 // /proc/self/status reads as size 0 but holds text: it is no bitmap.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "convert/icon/IconConversion.h"
 
 namespace korvanix::test {

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "convert/bitmap/ByteSource.h"
 #include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "convert/sampling/SampledConversion.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
-#include "convert/sampling/Stretch.h"
-#include "TestFiles.h"
+#include "convert/image/Stretch.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {
@@ -132,7 +133,7 @@ class SampledConversionTest : public testing::TestWithParam<SampledCase> {};
 
 TEST_P(SampledConversionTest, GivesTheWholeLoadsIconOrFailure) {
     const Bytes& file = GetParam().file;
-    for (const int side : {16, 32, 48, 64}) {
+    for (const int side : kIconSides) {
         const std::string whole = Outcome([&] {
             TBitmap source;
             source.LoadFromMemory(file.data(), file.size());
@@ -191,8 +192,9 @@ TEST(SampledConversion, ReadsFromAFileAndNamesItWhenItCannotBeOpened) {
               "failure: Cannot open file \"" + (dir / "missing.bmp") + "\". No such file or directory");
 }
 
-// 20000 x 20000 at 24 bits, every byte in the (sparse) file: more than the
-// storage bound if it were read whole, but only sampled pixels are kept.
+// 20000 x 20000 at 24 bits, every byte in the (sparse) file: 1.2 GB of
+// pixels, of which the sampled reading keeps only the sampled ones; the
+// whole load takes it too and gives the same icon.
 TEST(SampledConversion, APictureWhoseBytesAreAllThereConvertsWhateverItsSize) {
     test::TempDir dir;
     const std::string path = dir / "large.bmp";
@@ -206,9 +208,10 @@ TEST(SampledConversion, APictureWhoseBytesAreAllThereConvertsWhateverItsSize) {
     ASSERT_EQ(::truncate(path.c_str(), off_t(head.size() - 3 + 60000ull * 20000)), 0);
 
     TBitmap whole;
-    EXPECT_THROW(whole.LoadFromFile(path), EOutOfMemory) << "the whole load stays bounded";
+    ASSERT_NO_THROW(whole.LoadFromFile(path));
     const std::string converted = Outcome([&] { return CreateIconFromBitmapFile(path, 32, 32); });
     ASSERT_EQ(converted.rfind("failure", 0), std::string::npos) << converted;
+    EXPECT_EQ(Outcome([&] { return CreateIconFromBitmap(whole, 32, 32); }), converted);
     const SampledPicture picture = ReadSampledPictureFile(path, WindowIconSizes());
     EXPECT_EQ(picture.Width(), 20000);
     EXPECT_EQ(picture.TransparentColor(), 0x020000FFu);

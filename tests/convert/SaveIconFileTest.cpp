@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "BmpBuilder.h"
+#include "tests/convert/BmpBuilder.h"
 #include "failure/Failure.h"
 #include "fileio/FileReplace.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "TestFiles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {
@@ -416,7 +416,17 @@ TEST(StagedFiles, AGroupIsPutInPlaceTogether) {
     EXPECT_EQ(test::ReadFile(dir / "a/one.ico"), kOld);
     // four.ico becomes a folder that is not empty before the group is put in place.
     std::filesystem::create_directories(dir / "b/four.ico/inside");
-    const std::vector<std::exception_ptr> failures = CommitStagedFiles(files);
+    SyncStagedFiles(files);
+    std::vector<std::exception_ptr> failures;
+    for (StagedFile& file : files) {
+        try {
+            file.PutInPlace();
+            failures.push_back(nullptr);
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
+    }
+    SyncFoldersOf(files);
     ASSERT_EQ(failures.size(), 4u);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(failures[std::size_t(i)]) << i;

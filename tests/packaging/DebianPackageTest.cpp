@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PackagingHelpers.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 namespace fs = std::filesystem;
 using namespace korvanix::test;

@@ -8,7 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "PackagingHelpers.h"
+#include "tests/packaging/InstalledPrefix.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 namespace fs = std::filesystem;
 using namespace korvanix::test;
@@ -42,28 +43,6 @@ std::string EntryValue(const std::string& entry, const std::string& key) {
 const std::string kDesktopEntry = "share/applications/org.example.korvanix.desktop";
 const std::string kMetainfo = "share/metainfo/org.example.korvanix.metainfo.xml";
 
-class Installed : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        prefix_ = new TemporaryFolder;
-        install_ = new CommandResult(RunCommand(Quoted(KORVANIX_CMAKE) + " --install " + Quoted(KORVANIX_BUILD_DIR) +
-                                                " --prefix " + Quoted(prefix_->Path().string())));
-    }
-    static void TearDownTestSuite() {
-        delete install_;
-        delete prefix_;
-    }
-    void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->output; }
-
-    static fs::path At(const std::string& relative) { return prefix_->Path() / relative; }
-
-    static TemporaryFolder* prefix_;
-    static CommandResult* install_;
-};
-
-TemporaryFolder* Installed::prefix_ = nullptr;
-CommandResult* Installed::install_ = nullptr;
-
 TEST_F(Installed, PutsEveryFileInPlace) {
     for (const std::string& file : InstalledFiles())
         EXPECT_TRUE(fs::is_regular_file(At(file))) << file;
@@ -77,6 +56,27 @@ TEST_F(Installed, EachIconHasTheSizeOfItsFolder) {
         EXPECT_EQ(PngSize(At("share/icons/hicolor/" + folder + "/apps/korvanix.png")), std::make_pair(size, size))
             << folder;
     }
+}
+
+// The scalable icon draws the same picture as the 256 pixel one.
+TEST_F(Installed, ScalableIconDrawsTheIcon) {
+    ASSERT_STRNE(KORVANIX_RSVG_CONVERT, "") << "rsvg-convert (librsvg2-bin) is not installed";
+    ASSERT_STRNE(KORVANIX_IMAGEMAGICK_COMPARE, "") << "compare (imagemagick) is not installed";
+    TemporaryFolder folder;
+    const fs::path drawn = folder.Path() / "drawn.png";
+    const CommandResult render =
+        RunCommand(Quoted(KORVANIX_RSVG_CONVERT) + " -w 256 -h 256 -o " + Quoted(drawn.string()) + " " +
+                   Quoted(At("share/icons/hicolor/scalable/apps/korvanix.svg").string()));
+    ASSERT_EQ(render.status, 0) << render.output;
+    EXPECT_EQ(PngSize(drawn), std::make_pair(256, 256));
+    // compare prints the root mean square difference, and in brackets that
+    // difference as a share of the whole range.
+    const CommandResult difference =
+        RunCommand(Quoted(KORVANIX_IMAGEMAGICK_COMPARE) + " -metric RMSE " + Quoted(drawn.string()) + " " +
+                   Quoted(At("share/icons/hicolor/256x256/apps/korvanix.png").string()) + " null:");
+    const std::size_t open = difference.output.find('(');
+    ASSERT_NE(open, std::string::npos) << difference.output;
+    EXPECT_LT(std::stod(difference.output.substr(open + 1)), 0.03) << difference.output;
 }
 
 TEST_F(Installed, DesktopEntryPassesValidation) {
@@ -94,6 +94,10 @@ TEST_F(Installed, DesktopEntryStartsTheInstalledProgramOnABitmap) {
     EXPECT_EQ(EntryValue(entry, "Exec"), "korvanix %f");
     EXPECT_TRUE(fs::is_regular_file(At("bin/korvanix")));
     EXPECT_EQ(EntryValue(entry, "Icon"), "korvanix");
+    // The window tells the desktop when it is up, under the entry's name as
+    // its X11 class.
+    EXPECT_EQ(EntryValue(entry, "StartupNotify"), "true");
+    EXPECT_EQ(EntryValue(entry, "StartupWMClass"), "org.example.korvanix");
     EXPECT_TRUE(fs::is_regular_file(At("share/icons/hicolor/48x48/apps/korvanix.png")));
     const std::string types = EntryValue(entry, "MimeType");
     for (const char* type : {"image/bmp;", "image/x-bmp;", "image/x-ms-bmp;"})
@@ -150,6 +154,18 @@ TEST_F(Installed, ConverterManualPageNamesEveryOptionOfItsHelp) {
     EXPECT_GE(options.size(), 5u) << help.output;
     for (const std::string& name : options)
         EXPECT_NE(page.output.find("\\-\\-" + name), std::string::npos) << "--" << name;
+}
+
+// mandoc's checker finds nothing to warn of in either page, the date among
+// them (it takes YYYY-MM-DD).
+TEST_F(Installed, ManualPagesPassMandocLint) {
+    ASSERT_STRNE(KORVANIX_MANDOC, "") << "mandoc is not installed";
+    for (const char* page : {"korvanix.1.gz", "korvanix-convert.1.gz"}) {
+        const CommandResult lint = RunCommand(Quoted(KORVANIX_MANDOC) + " -T lint -W warning " +
+                                              Quoted(At(std::string("share/man/man1/") + page).string()));
+        EXPECT_EQ(lint.status, 0) << page << ": " << lint.output;
+        EXPECT_EQ(lint.output, "") << page;
+    }
 }
 
 TEST_F(Installed, WindowProgramHasItsManualPage) {

@@ -1,4 +1,4 @@
-#include "PackagingHelpers.h"
+#include "tests/packaging/PackagingHelpers.h"
 
 #include <sys/wait.h>
 
@@ -64,6 +64,7 @@ std::vector<std::string> InstalledFiles() {
         "share/man/man1/korvanix-convert.1.gz",
         "share/doc/korvanix/copyright",
         "share/doc/korvanix/changelog.Debian.gz",
+        "share/icons/hicolor/scalable/apps/korvanix.svg",
     };
     for (int size : kIconSizes)
         files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +

@@ -33,7 +33,7 @@ private:
 
 std::string ReadFile(const std::filesystem::path& path);
 
-inline constexpr int kIconSizes[] = {128, 64, 48, 32, 24, 16};
+inline constexpr int kIconSizes[] = {256, 128, 64, 48, 32, 24, 16};
 
 // Every file an installation holds, relative to its prefix.
 std::vector<std::string> InstalledFiles();

@@ -20,6 +20,7 @@
 #include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
 
 namespace korvanix::test {

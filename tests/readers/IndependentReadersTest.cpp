@@ -20,6 +20,7 @@
 #include "convert/image/Bitmap.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
+#include "convert/icon/IconSizes.h"
 
 namespace korvanix::test {
 namespace {
@@ -182,7 +183,7 @@ TEST_P(IndependentReader, ShowsEveryPixelAndTheMaskTransparency) {
 std::vector<ReaderCase> ReaderCases() {
     std::vector<ReaderCase> cases;
     for (const char* reader : {"pillow", "gdk-pixbuf"}) {
-        for (int side : {16, 32, 48, 64})
+        for (int side : kIconSides)
             cases.push_back({reader, side});
     }
     return cases;

@@ -1,9 +1,9 @@
 // The extension rule and the "*.bmp" filter on names, and the selection rule.
 #include <gtest/gtest.h>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
-#include "TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -35,7 +35,7 @@ class BitmapFilter : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(BitmapFilter, KeepsFoldersAndBitmapNamesInAnyAsciiCase) {
     const FilterCase& c = GetParam();
-    TShellFolder folder(nullptr, QStringLiteral("/x"), QString::fromUtf8(c.displayName),
+    TShellFolder folder(nullptr, "/x", QString::fromUtf8(c.displayName),
                         c.isFolder ? TShellFolder::TKind::Folder : TShellFolder::TKind::File);
     bool canAdd = true;
     AddFolderIfBitmapOrFolder(nullptr, &folder, canAdd);

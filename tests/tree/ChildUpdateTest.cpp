@@ -1,7 +1,7 @@
 // How a folder node's children follow a fresh listing, on ranks alone.
 #include <gtest/gtest.h>
 
-#include "ChildUpdate.h"
+#include "ui/tree/ChildUpdate.h"
 
 namespace korvanix::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QTest>
 
-#include "ShellBackgroundListing.h"
-#include "ShellEntryProbes.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellBackgroundListing.h"
+#include "ui/tree/ShellEntryProbes.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -46,7 +46,7 @@ TEST_F(BackgroundListing, HandsBackTheVisibleEntries) {
         ASSERT_TRUE(reading.entries.has_value());
         QStringList seen;
         for (const TShellEntry& entry : *reading.entries)
-            seen << QStringLiteral("%1 %2").arg(entry.name).arg(entry.isFolder);
+            seen << QStringLiteral("%1 %2").arg(QString::fromStdString(entry.name)).arg(entry.isFolder);
         seen.sort();
         EXPECT_EQ(seen, (QStringList{"a.bmp 0", "empty 1", "full 1"}));
     }
@@ -92,7 +92,7 @@ TEST_F(BackgroundListing, RequestsWhileAFolderIsReadFoldIntoOneMoreReading) {
     ASSERT_TRUE(WaitFor([&] { return readings_.size() == 2 && !listing_.IsReading(Root()); }));
     ASSERT_TRUE(readings_.back().entries.has_value());
     ASSERT_EQ(readings_.back().entries->size(), 1u) << "the last reading sees the last change";
-    EXPECT_EQ(readings_.back().entries->front().name, QStringLiteral("late.bmp"));
+    EXPECT_EQ(readings_.back().entries->front().name, "late.bmp");
 }
 
 // What waits for a request sees a reading that started after it: one under
@@ -106,7 +106,7 @@ TEST_F(BackgroundListing, WhatWaitsForARequestFollowsAReadingStartedAfterIt) {
     EXPECT_EQ(seenAfter, (std::vector<size_t>{1, 2}));
     ASSERT_TRUE(readings_.back().entries.has_value());
     ASSERT_EQ(readings_.back().entries->size(), 1u);
-    EXPECT_EQ(readings_.back().entries->front().name, QStringLiteral("late.bmp"));
+    EXPECT_EQ(readings_.back().entries->front().name, "late.bmp");
 }
 
 TEST_F(BackgroundListing, AReadingThatEndsAfterItsOwnerIsDropped) {

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ShellChangeNotifier.h"
+#include "ui/tree/ShellChangeNotifier.h"
 
 namespace korvanix::test {
 

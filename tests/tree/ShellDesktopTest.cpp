@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellDesktop.h"
-#include "ShellFolder.h"
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellFolderWatch.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace korvanix::test {
 
@@ -43,9 +45,9 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
     tree.Build();
 
     ASSERT_EQ(tree.topLevelItemCount(), 1);
-    QTreeWidgetItem* top = tree.TopNode();
-    EXPECT_TRUE(TShellTreeView::IsBeingListed(top)) << "the desktop is read away from the window thread";
-    ASSERT_TRUE(QTest::qWaitFor([top] { return !TShellTreeView::IsBeingListed(top); }));
+    QTreeWidgetItem* top = tree.topLevelItem(0);
+    EXPECT_TRUE(TShellNodeModel::IsBeingListed(top)) << "the desktop is read away from the window thread";
+    ASSERT_TRUE(QTest::qWaitFor([top] { return !TShellNodeModel::IsBeingListed(top); }));
     EXPECT_EQ(top->text(0), QStringLiteral("Desktop"));
     EXPECT_FALSE(tree.rootIsDecorated());
     EXPECT_TRUE(top->isExpanded());
@@ -54,7 +56,7 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
     EXPECT_EQ(changedTo, top);
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_TRUE(tree.Path().isEmpty());
-    EXPECT_TRUE(tree.WatchedFolder().isEmpty()) << "the desktop has no path to watch";
+    EXPECT_TRUE(tree.Watch().Folder().isEmpty()) << "the desktop has no path to watch";
 
     QStringList childPaths;
     for (int i = 0; i < top->childCount(); ++i) {
@@ -63,8 +65,8 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
     }
     EXPECT_EQ(childPaths.value(0), QDir::homePath());
     EXPECT_TRUE(childPaths.contains(QStringLiteral("/")));
-    EXPECT_EQ(tree.FindNode(QStringLiteral("/"))->text(0), QStringLiteral("/"));
-    EXPECT_TRUE(TShellTreeView::HasChildrenMark(tree.FindNode(QStringLiteral("/"))));
+    EXPECT_EQ(tree.Nodes().FindNode(QStringLiteral("/"))->text(0), QStringLiteral("/"));
+    EXPECT_TRUE(HasChildrenMark(tree.Nodes().FindNode(QStringLiteral("/"))));
 }
 
 }  // namespace korvanix::test

@@ -1,7 +1,7 @@
 // Natural, case-insensitive order of names.
 #include <gtest/gtest.h>
 
-#include "ShellNameOrder.h"
+#include "ui/tree/ShellNameOrder.h"
 
 namespace korvanix::test {
 

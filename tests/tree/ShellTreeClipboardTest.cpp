@@ -14,9 +14,10 @@
 #include <QFile>
 #include <QUrl>
 
-#include "ShellDirectory.h"
-#include "ShellPaste.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellPaste.h"
+#include "tests/tree/TreeFixture.h"
+#include "failure/Messages.h"
 
 namespace korvanix::test {
 
@@ -43,8 +44,8 @@ protected:
 
 TEST_F(Clipboard, PasteCopiesUnderAFreeNameAndRebuildsTheFolder) {
     ExpandedNode(QStringLiteral("target"));
-    tree.RunMenuCommand(QStringLiteral("Copy"), Node(QStringLiteral("a.bmp")));
-    ASSERT_TRUE(PasteFinishes([&] { tree.RunMenuCommand(QStringLiteral("PASTE"), Node(QStringLiteral("target"))); }));
+    tree.Commands().Run(TShellCommand::Copy, Node(QStringLiteral("a.bmp")));
+    ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a (copy 2).bmp"))), "source");
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a.bmp"))), "kept");
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a (copy).bmp"))), "kept too");
@@ -54,7 +55,7 @@ TEST_F(Clipboard, PasteCopiesUnderAFreeNameAndRebuildsTheFolder) {
 
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/a.bmp"))), "source") << "a free name is kept";
-    EXPECT_TRUE(TShellTreeView::HasChildrenMark(Node(QStringLiteral("empty"))));
+    EXPECT_TRUE(HasChildrenMark(Node(QStringLiteral("empty"))));
 }
 
 // The folder is read again on a worker, as the copying is done: a stalled
@@ -67,7 +68,7 @@ TEST_F(Clipboard, PasteReadsTheFolderAgainAwayFromTheWindowThread) {
     };
     auto readings = std::make_shared<Readings>();
     const std::thread::id windowThread = std::this_thread::get_id();
-    tree.SetBackgroundReader([readings, windowThread](const QString& folder) {
+    tree.Nodes().SetReader([readings, windowThread](const QString& folder) {
         {
             std::lock_guard lock(readings->mutex);
             readings->folders << folder;
@@ -76,7 +77,7 @@ TEST_F(Clipboard, PasteReadsTheFolderAgainAwayFromTheWindowThread) {
         return ReadVisibleEntriesProbed(folder);
     });
     ExpandedNode(QStringLiteral("target"));
-    tree.CopyNode(Node(QStringLiteral("a.bmp")));
+    tree.Commands().Run(TShellCommand::Copy, Node(QStringLiteral("a.bmp")));
     ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
     EXPECT_NE(Node(QStringLiteral("target/a (copy 2).bmp")), nullptr);
     std::lock_guard lock(readings->mutex);
@@ -86,16 +87,16 @@ TEST_F(Clipboard, PasteReadsTheFolderAgainAwayFromTheWindowThread) {
 }
 
 TEST_F(Clipboard, PasteOfAFolderCopiesItWholeButNeverIntoItself) {
-    tree.CopyNode(Node(QStringLiteral("target")));
+    tree.Commands().Run(TShellCommand::Copy, Node(QStringLiteral("target")));
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/target/a (copy).bmp"))), "kept too");
     ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of target failed\n") + kCopyIntoItself});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of target failed\n") + messages::kCopyIntoItself});
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("target/target"))));
 }
 
 TEST_F(Clipboard, APasteThatFailsSaysTheSystemsReasonOnASecondLine) {
-    tree.CopyNode(Node(QStringLiteral("a.bmp")));
+    tree.Commands().Run(TShellCommand::Copy, Node(QStringLiteral("a.bmp")));
     ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("a.bmp"))));  // gone before the paste
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
     EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of a.bmp failed\n") + qt_error_string(ENOENT)});
@@ -108,44 +109,20 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
     MakeFolder(QStringLiteral("with pipe"));
     ASSERT_EQ(mkfifo(QFile::encodeName(PathOf(QStringLiteral("with pipe/inner.bmp"))).constData(), 0600), 0);
     MakeFile(QStringLiteral("with pipe/plain.bmp"), "plain");
-    ASSERT_TRUE(Refresh(tree.TopNode()));
+    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
 
     CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of y.bmp, with pipe failed\n") + kNotCopiedKind});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Paste of y.bmp, with pipe failed\n") + messages::kNotCopiedKind});
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/y.bmp"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("empty/with pipe/plain.bmp"))), "plain") << "the rest is copied";
     EXPECT_FALSE(QFileInfo::exists(PathOf(QStringLiteral("empty/with pipe/inner.bmp"))));
 }
 
-struct CopyNameCase {
-    const char* name;
-    const char* expected;
-};
-
-void PrintTo(const CopyNameCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class FreeName : public TreeTest, public ::testing::WithParamInterface<CopyNameCase> {};
-
-TEST_P(FreeName, GoesBeforeTheExtension) {
-    for (const char* taken : {"photo.bmp", "photo (copy).bmp", "README", "archive.tar.gz", ".profile"})
-        MakeFile(QString::fromLatin1(taken));
-    EXPECT_EQ(FreeCopyName(Root(), QString::fromLatin1(GetParam().name)), QString::fromLatin1(GetParam().expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, FreeName,
-                         ::testing::Values(CopyNameCase{"photo.bmp", "photo (copy 2).bmp"},
-                                           CopyNameCase{"README", "README (copy)"},
-                                           CopyNameCase{"archive.tar.gz", "archive.tar (copy).gz"},
-                                           CopyNameCase{".profile", ".profile (copy)"},
-                                           CopyNameCase{"free.bmp", "free.bmp"}));
-
 TEST_F(Clipboard, MoveToTrashPutsTheFileInTheDesktopTrashAndRemovesItsNode) {
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
+    tree.Commands().Run(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
     qputenv("XDG_DATA_HOME", previous);
 
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
@@ -176,7 +153,7 @@ TEST_F(Clipboard, OpenHandsTheItemToTheDesktopFromTheItemsFolder) {
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     const QString before = QDir::currentPath();
     ExpandedNode(QStringLiteral("target"));
-    tree.RunMenuCommand(QStringLiteral("open"), Node(QStringLiteral("target/a.bmp")));
+    tree.Commands().Run(TShellCommand::Open, Node(QStringLiteral("target/a.bmp")));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(recorder.urls, QList<QUrl>{QUrl::fromLocalFile(PathOf(QStringLiteral("target/a.bmp")))});
     EXPECT_EQ(recorder.folders, QStringList{PathOf(QStringLiteral("target"))});

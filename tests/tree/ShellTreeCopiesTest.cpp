@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
-#include "ShellFolder.h"
-#include "ShellPaste.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellPaste.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 namespace {
@@ -81,7 +83,7 @@ protected:
     }
 
     QTreeWidgetItem* Find(const QStringList& route) const {
-        QTreeWidgetItem* node = tree.TopNode();
+        QTreeWidgetItem* node = tree.topLevelItem(0);
         for (const QString& name : route) {
             QTreeWidgetItem* next = nullptr;
             for (int i = 0; node != nullptr && i < node->childCount() && next == nullptr; ++i)
@@ -96,11 +98,11 @@ protected:
         for (qsizetype length = 1; length <= route.size(); ++length) {
             QTreeWidgetItem* node = Find(route.first(length));
             ASSERT_NE(node, nullptr) << route.first(length).join(u'/').toStdString();
-            tree.ExpandNode(node);
+            tree.Nodes().Expand(node);
             ASSERT_TRUE(
                 WaitFor([&] { return Find(route.first(length)) && Find(route.first(length))->childCount() > 0; }));
         }
-        tree.ExpandNode(Find(route + QStringList{QStringLiteral("sub")}));
+        tree.Nodes().Expand(Find(route + QStringList{QStringLiteral("sub")}));
         ASSERT_TRUE(WaitFor([&] { return Find(route + QStringList{QStringLiteral("sub")})->childCount() > 0; }));
     }
     void Press(Qt::Key key) {
@@ -159,7 +161,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                 switch (action) {
                     case TAction::ChangeByAnotherProgram: {
                         tree.setCurrentItem(viaNode);
-                        ASSERT_TRUE(WaitFor([&] { return !tree.WatchedFolder().isEmpty(); }));
+                        ASSERT_TRUE(WaitFor([&] { return !tree.Watch().Folder().isEmpty(); }));
                         goneName = QStringLiteral("old.bmp");
                         ASSERT_TRUE(QFile::rename(onDisk + QStringLiteral("/old.bmp"), onDisk + u'/' + added));
                         break;
@@ -172,14 +174,14 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                         break;
                     }
                     case TAction::OpeningAgain: {
-                        tree.setCurrentItem(tree.TopNode());
+                        tree.setCurrentItem(tree.topLevelItem(0));
                         viaNode->setExpanded(false);
                         changeOnDisk(onDisk);
                         Find(via.route)->setExpanded(true);
                         break;
                     }
                     case TAction::Paste: {
-                        tree.setCurrentItem(tree.TopNode());
+                        tree.setCurrentItem(tree.topLevelItem(0));
                         MakeFile(QStringLiteral("source/") + pasted);
                         CopyToClipboard({PathOf(QStringLiteral("source/") + pasted)});
                         expectedName = pasted;
@@ -189,7 +191,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                     case TAction::RenameOfWatchedFolder: {
                         tree.setCurrentItem(viaNode);
                         const QString newName = QStringLiteral("renamed%1").arg(row);
-                        tree.RenameNode(viaNode, newName);
+                        tree.Commands().Rename(viaNode, newName);
                         ASSERT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
                         routes.clear();
                         for (const TCopy& copy : folder.copies) {
@@ -198,8 +200,8 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                                 route.last() = newName;
                             routes.push_back(route);
                         }
-                        renamedPath = JoinPath(viaPath.left(viaPath.lastIndexOf(u'/')), newName);
-                        EXPECT_EQ(tree.WatchedFolder(), renamedPath) << "the watch follows the new name";
+                        renamedPath = viaPath.left(viaPath.lastIndexOf(u'/') + 1) + newName;
+                        EXPECT_EQ(tree.Watch().Folder(), renamedPath) << "the watch follows the new name";
                         changeOnDisk(renamedPath);
                         break;
                     }
@@ -223,7 +225,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                         << ChildNames(Find(route)).join(u',').toStdString();
                 }
                 // Back to the starting shape for the next row.
-                tree.setCurrentItem(tree.TopNode());
+                tree.setCurrentItem(tree.topLevelItem(0));
                 if (!renamedPath.isEmpty()) {
                     ASSERT_TRUE(QFile::rename(renamedPath, viaPath));
                 }
@@ -232,6 +234,71 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
             }
         }
     }
+}
+
+// The tree's own commands change a folder as another program would: every
+// copy shows the change, the selection never lands on a row that is gone,
+// and nothing is loaded or reported without the user asking.
+TEST_F(Copies, TheTreesOwnRenameAndMoveToTrashReachEveryCopy) {
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral("data"))));
+    const std::vector<QStringList> routes = {{QStringLiteral("Desktop")},
+                                             {QStringLiteral("home"), QStringLiteral("Desktop")}};
+    enum class TCommand { RenameByF2, MoveToTrash };
+    int row = 0;
+    for (const TCommand command : {TCommand::RenameByF2, TCommand::MoveToTrash}) {
+        for (size_t via = 0; via < routes.size(); ++via) {
+            ++row;
+            SCOPED_TRACE(std::string(command == TCommand::RenameByF2 ? "F2 rename" : "Move to Trash") + " in copy " +
+                         routes[via].join(u'/').toStdString());
+            MakeFile(QStringLiteral("home/Desktop/old.bmp"));
+            tree.Build();
+            ASSERT_TRUE(TopListed());
+            for (const QStringList& route : routes)
+                Open(route);
+            QTreeWidgetItem* target = Find(routes[via] + QStringList{QStringLiteral("old.bmp")});
+            ASSERT_NE(target, nullptr);
+            tree.setCurrentItem(target);
+            loads.clear();
+            const QString renamed = QStringLiteral("renamed%1.bmp").arg(row);
+            if (command == TCommand::RenameByF2) {
+                Press(Qt::Key_F2);
+                auto* editor = tree.viewport()->findChild<QLineEdit*>();
+                ASSERT_NE(editor, nullptr);
+                editor->setText(renamed);
+                QTest::keyClick(editor, Qt::Key_Return);
+            } else {
+                tree.Commands().Run(TShellCommand::MoveToTrash, target);
+            }
+            for (const QStringList& route : routes)
+                EXPECT_TRUE(WaitFor([&] {
+                    const QStringList names = ChildNames(Find(route));
+                    return !names.contains(QStringLiteral("old.bmp")) &&
+                           names.contains(renamed) == (command == TCommand::RenameByF2);
+                })) << route.join(u'/').toStdString()
+                    << " shows " << ChildNames(Find(route)).join(u',').toStdString();
+            // Every node still shown stands for an entry on disk.
+            ASSERT_NE(tree.currentItem(), nullptr);
+            const QString selected = FolderOf(tree.currentItem())->PathName();
+            EXPECT_TRUE(QFileInfo::exists(selected)) << selected.toStdString();
+            if (command == TCommand::RenameByF2) {
+                QTreeWidgetItem* other = Find(routes[1 - via] + QStringList{renamed});
+                ASSERT_NE(other, nullptr);
+                tree.setCurrentItem(other);
+                EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("home/Desktop/")) + renamed});
+                ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("home/Desktop/")) + renamed));
+            } else {
+                EXPECT_TRUE(loads.isEmpty()) << loads.join(u',').toStdString();
+                EXPECT_EQ(tree.currentItem(), Find(routes[via])) << "the selection goes up to the folder";
+                EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("data/Trash/files/old.bmp")) +
+                                              (row > 3 ? QStringLiteral(".%1").arg(row - 2) : QString())));
+            }
+            EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+            failures.clear();
+            tree.setCurrentItem(tree.topLevelItem(0));
+        }
+    }
+    qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "ShellFolder.h"
-#include "ShellNodeModel.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -20,7 +20,7 @@ TEST_F(Listing, ShowsFoldersAndBitmapNamesOnly) {
     MakeFolder(QStringLiteral("docs"));
     ShowTree();
 
-    const QStringList listed = ChildNames(tree.TopNode());
+    const QStringList listed = ChildNames(tree.topLevelItem(0));
     EXPECT_EQ(listed, (QStringList{"docs", "pictures.bmp", "PHOTO.BMP", "photo.Bmp", "photo.bmp"}));
     EXPECT_TRUE(FolderOf(Node(QStringLiteral("pictures.bmp")))->IsFolder());
     // The filter was asked once about every visible entry.
@@ -41,7 +41,7 @@ TEST_F(Listing, AFolderLargerThanABatchIsShownWholeAndInOrder) {
     QTreeWidgetItem* big = ExpandedNode(QStringLiteral("big"));
     ASSERT_NE(big, nullptr);
 
-    EXPECT_FALSE(TShellTreeView::IsBeingListed(big));
+    EXPECT_FALSE(TShellNodeModel::IsBeingListed(big));
     const QStringList names = ChildNames(big);
     ASSERT_EQ(names.size(), bitmaps + 1);
     EXPECT_EQ(names.first(), QStringLiteral("sub"));
@@ -59,7 +59,7 @@ TEST_F(Listing, SelectingAFolderNamedLikeABitmapLoadsNothing) {
     EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures.bmp")));
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(loads.isEmpty());
-    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("pictures.bmp")));
+    EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("pictures.bmp")));
 }
 
 TEST_F(Listing, LeavesOutDotNamesAndNamesInTheHiddenList) {
@@ -71,7 +71,7 @@ TEST_F(Listing, LeavesOutDotNamesAndNamesInTheHiddenList) {
     MakeFolder(QStringLiteral("listed folder"));
     MakeFile(QStringLiteral(".hidden"), "listed.bmp\nlisted folder\n");
     ShowTree();
-    EXPECT_EQ(ChildNames(tree.TopNode()), QStringList{"visible.bmp"});
+    EXPECT_EQ(ChildNames(tree.topLevelItem(0)), QStringList{"visible.bmp"});
     EXPECT_EQ(Offered(QStringLiteral("listed.bmp")) + Offered(QStringLiteral(".secret.bmp")), 0)
         << "hidden entries are not even offered to the filter";
 }
@@ -84,7 +84,7 @@ TEST_F(Listing, AHiddenListThatIsNoFileIsIgnoredWithoutWaiting) {
     ShowTree();
     QTreeWidgetItem* folder = Node(QStringLiteral("f"));
     ASSERT_NE(folder, nullptr);
-    EXPECT_TRUE(TShellTreeView::HasChildrenMark(folder));
+    EXPECT_TRUE(HasChildrenMark(folder));
     ExpandedNode(QStringLiteral("f"));
     EXPECT_EQ(ChildNames(folder), QStringList{"x.bmp"});
 }
@@ -95,7 +95,7 @@ TEST_F(Listing, SortsFoldersFirstThenFilesInNaturalCaseInsensitiveOrder) {
     for (const char* name : {"zeta", "Alpha", "beta10", "beta9"})
         MakeFolder(QString::fromLatin1(name));
     ShowTree();
-    EXPECT_EQ(ChildNames(tree.TopNode()),
+    EXPECT_EQ(ChildNames(tree.topLevelItem(0)),
               (QStringList{"Alpha", "beta9", "beta10", "zeta", "A.bmp", "b.bmp", "img2.bmp", "Img3.bmp", "img10.bmp"}));
 }
 
@@ -117,11 +117,11 @@ TEST_P(ChildrenMark, FollowsTheProbeThenTheFilteredChildren) {
     ShowTree();
     QTreeWidgetItem* folder = Node(QStringLiteral("f"));
     ASSERT_NE(folder, nullptr);
-    EXPECT_EQ(TShellTreeView::HasChildrenMark(folder), GetParam().markBeforeExpanding) << GetParam().what;
+    EXPECT_EQ(HasChildrenMark(folder), GetParam().markBeforeExpanding) << GetParam().what;
     EXPECT_EQ(folder->childCount(), 0) << "children are listed on the first expansion only";
     ExpandedNode(QStringLiteral("f"));
     EXPECT_EQ(folder->childCount(), GetParam().childrenAfterExpanding) << GetParam().what;
-    EXPECT_EQ(TShellTreeView::HasChildrenMark(folder), GetParam().childrenAfterExpanding > 0) << GetParam().what;
+    EXPECT_EQ(HasChildrenMark(folder), GetParam().childrenAfterExpanding > 0) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ChildrenMark,

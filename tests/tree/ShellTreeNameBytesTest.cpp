@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "ShellPaste.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellPaste.h"
+#include "tests/tree/TreeFixture.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -47,7 +47,7 @@ protected:
     }
 
     QTreeWidgetItem* NodeFor(const QByteArray& name) const {
-        return tree.FindNode(PathOf(QString()) + u'/' + FileNameFromBytes(name));
+        return tree.Nodes().FindNode(PathOf(QString()) + u'/' + FileNameFromBytes(name));
     }
 };
 
@@ -79,7 +79,7 @@ TEST_F(NameBytes, TwoNodesShownAlikeLoadTheirOwnFiles) {
 TEST_F(NameBytes, MoveToTrashTrashesTheNodesOwnFile) {
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(QStringLiteral("delete"), NodeFor(kLatin1Name));
+    tree.Commands().Run(TShellCommand::MoveToTrash, NodeFor(kLatin1Name));
     qputenv("XDG_DATA_HOME", previous);
 
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
@@ -95,15 +95,15 @@ TEST_F(NameBytes, MoveToTrashTrashesTheNodesOwnFile) {
 
 TEST_F(NameBytes, RenameAndCopyActOnTheNodesOwnFile) {
     // Confirming the name as shown renames nothing.
-    tree.RenameNode(NodeFor(kLatin1Name), QString::fromUtf8(kReplacementName));
+    tree.Commands().Rename(NodeFor(kLatin1Name), QString::fromUtf8(kReplacementName));
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(ContentAt(kLatin1Name), "latin-1");
 
-    tree.CopyNode(NodeFor(kLatin1Name));
+    tree.Commands().Run(TShellCommand::Copy, NodeFor(kLatin1Name));
     ASSERT_TRUE(Paste(Node(QStringLiteral("target"))));
     EXPECT_EQ(ContentAt("target/" + kLatin1Name), "latin-1");
 
-    tree.RenameNode(NodeFor(kLatin1Name), QStringLiteral("cafe.bmp"));
+    tree.Commands().Rename(NodeFor(kLatin1Name), QStringLiteral("cafe.bmp"));
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(ContentAt("cafe.bmp"), "latin-1");
     EXPECT_EQ(ContentAt(kReplacementName), "replacement");

@@ -17,9 +17,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ShellDesktop.h"
-#include "ShellDirectory.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellDirectory.h"
+#include "tests/tree/TreeFixture.h"
+#include "tests/support/TemporaryMount.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -56,7 +57,7 @@ struct Stall {
 
     static std::shared_ptr<Stall> Into(TShellTreeView& tree) {
         auto stall = std::make_shared<Stall>();
-        tree.SetBackgroundReader([stall](const QString& folder) {
+        tree.Nodes().SetReader([stall](const QString& folder) {
             stall->Wait();
             return ReadNodeEntries(folder);
         });
@@ -65,7 +66,7 @@ struct Stall {
     // Only the probe of the entry at this path stalls.
     static std::shared_ptr<Stall> IntoProbeOf(TShellTreeView& tree, const QString& path) {
         auto stall = std::make_shared<Stall>();
-        tree.SetBackgroundProber([stall, path](const QString& folder) {
+        tree.Nodes().SetProber([stall, path](const QString& folder) {
             if (folder == path)
                 stall->Wait();
             return ProbeFolder(folder);
@@ -218,19 +219,19 @@ TEST_F(Reading, TheTreeStartsWithoutWaitingForTheDesktopsEntries) {
     const std::shared_ptr<Stall> stall = Stall::Into(tree);
     const ReleaseAtEnd releaseAtEnd{stall};
     tree.Build();
-    QTreeWidgetItem* top = tree.TopNode();
+    QTreeWidgetItem* top = tree.topLevelItem(0);
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->isExpanded());
     EXPECT_EQ(tree.currentItem(), top);
-    EXPECT_TRUE(TShellTreeView::IsBeingListed(top));
+    EXPECT_TRUE(TShellNodeModel::IsBeingListed(top));
     ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
     EXPECT_FALSE(stall->ReadOnThisThread());
     EXPECT_EQ(top->childCount(), 0);
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(top); }));
-    EXPECT_NE(tree.FindNode(QDir::homePath()), nullptr);
-    EXPECT_NE(tree.FindNode(QStringLiteral("/")), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(top); }));
+    EXPECT_NE(tree.Nodes().FindNode(QDir::homePath()), nullptr);
+    EXPECT_NE(tree.Nodes().FindNode(QStringLiteral("/")), nullptr);
     EXPECT_TRUE(top->isExpanded());
 }
 
@@ -255,7 +256,7 @@ TEST_F(Reading, OpeningAFolderReadsItAwayFromTheWindowThread) {
 
     QTest::keyClick(&tree, Qt::Key_Right);
     EXPECT_TRUE(folder->isExpanded()) << "the folder opens at once";
-    EXPECT_TRUE(TShellTreeView::IsBeingListed(folder));
+    EXPECT_TRUE(TShellNodeModel::IsBeingListed(folder));
     EXPECT_GT(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "a busy marker follows the name";
     EXPECT_EQ(folder->text(0), QStringLiteral("pictures")) << "the name itself stays as it is";
     ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
@@ -265,7 +266,7 @@ TEST_F(Reading, OpeningAFolderReadsItAwayFromTheWindowThread) {
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("elsewhere.bmp"))}) << "the window still answers";
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(folder); }));
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(folder); }));
     EXPECT_EQ(ChildNames(folder), (QStringList{"star.bmp", "sun.bmp"}));
     EXPECT_TRUE(folder->isExpanded());
     EXPECT_EQ(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "the marker goes";
@@ -297,24 +298,24 @@ TEST_F(Reading, AStalledEntryOfTheDesktopHoldsUpOnlyItsOwnRow) {
     tree.resize(260, 180);
     tree.Build();
     tree.show();
-    QTreeWidgetItem* top = tree.TopNode();
-    ASSERT_TRUE(WaitFor([&] { return stall->Entered() && tree.FindNode(QStringLiteral("/")) != nullptr; }));
-    QTreeWidgetItem* home = tree.FindNode(QDir::homePath());
-    QTreeWidgetItem* fileSystemTop = tree.FindNode(QStringLiteral("/"));
+    QTreeWidgetItem* top = tree.topLevelItem(0);
+    ASSERT_TRUE(WaitFor([&] { return stall->Entered() && tree.Nodes().FindNode(QStringLiteral("/")) != nullptr; }));
+    QTreeWidgetItem* home = tree.Nodes().FindNode(QDir::homePath());
+    QTreeWidgetItem* fileSystemTop = tree.Nodes().FindNode(QStringLiteral("/"));
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, home); })) << "home is probed without waiting for \"/\"";
     EXPECT_TRUE(DrawnBusy(tree, fileSystemTop));
     EXPECT_FALSE(DrawnBusy(tree, top));
-    EXPECT_TRUE(TShellTreeView::IsBeingListed(top)) << "the desktop's listing is not whole yet";
+    EXPECT_TRUE(TShellNodeModel::IsBeingListed(top)) << "the desktop's listing is not whole yet";
     tree.setFocus();
     tree.setCurrentItem(top);
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(tree.currentItem(), home) << "the keys reach the tree";
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(top); }));
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(top); }));
     EXPECT_FALSE(DrawnBusy(tree, fileSystemTop));
-    EXPECT_TRUE(TShellTreeView::HasChildrenMark(fileSystemTop));
+    EXPECT_TRUE(HasChildrenMark(fileSystemTop));
 }
 
 // Likewise one folder inside home: home opens with every other entry, each
@@ -334,28 +335,28 @@ TEST_F(Reading, AStalledFolderInsideHomeHoldsUpOnlyItsOwnRow) {
     tree.Build();
     tree.show();
     const bool topListed =
-        WaitFor([&] { return Node(QString()) != nullptr && !TShellTreeView::IsBeingListed(tree.TopNode()); });
+        WaitFor([&] { return Node(QString()) != nullptr && !TShellNodeModel::IsBeingListed(tree.topLevelItem(0)); });
     qputenv("HOME", realHome);
     ASSERT_TRUE(topListed);
     QTreeWidgetItem* home = Node(QString());
-    tree.ExpandNode(home);
+    tree.Nodes().Expand(home);
     ASSERT_TRUE(WaitFor([&] { return stall->Entered() && !DrawnBusy(tree, home); }));
     ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, Node(QStringLiteral("pictures"))); }));
     ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, Node(QStringLiteral("empty"))); }));
 
     EXPECT_EQ(ChildNames(home), (QStringList{"empty", "hung", "pictures", "moon.bmp"}));
     EXPECT_TRUE(DrawnBusy(tree, Node(QStringLiteral("hung"))));
-    EXPECT_TRUE(TShellTreeView::HasChildrenMark(Node(QStringLiteral("pictures"))));
-    EXPECT_FALSE(TShellTreeView::HasChildrenMark(Node(QStringLiteral("empty"))));
+    EXPECT_TRUE(HasChildrenMark(Node(QStringLiteral("pictures"))));
+    EXPECT_FALSE(HasChildrenMark(Node(QStringLiteral("empty"))));
     tree.setFocus();
     tree.setCurrentItem(Node(QStringLiteral("pictures")));
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("moon.bmp"))}) << "the keys reach the tree";
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(home); }));
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(home); }));
     EXPECT_FALSE(DrawnBusy(tree, Node(QStringLiteral("hung"))));
-    EXPECT_TRUE(TShellTreeView::HasChildrenMark(Node(QStringLiteral("hung"))));
+    EXPECT_TRUE(HasChildrenMark(Node(QStringLiteral("hung"))));
 }
 
 TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {
@@ -380,7 +381,7 @@ TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
     ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("a.bmp"))));  // gone behind the tree's back
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
-    tree.RunMenuCommand(QStringLiteral("delete"), Node(QStringLiteral("a.bmp")));
+    tree.Commands().Run(TShellCommand::MoveToTrash, Node(QStringLiteral("a.bmp")));
     qputenv("XDG_DATA_HOME", dataHome);
 
     ASSERT_EQ(failures.size(), 1);
@@ -388,6 +389,26 @@ TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {
     ASSERT_EQ(lines.size(), 2) << failures.first().toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Move of a.bmp to Trash failed"));
     EXPECT_FALSE(lines[1].isEmpty());
+}
+
+TEST_F(Reading, AMoveToTrashOnAReadOnlyVolumeGivesThatReason) {
+    MakeFolder(QStringLiteral("volume"));
+    TemporaryMount volume(FileNameByteString(PathOf(QStringLiteral("volume"))));
+    if (!volume.IsMounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    MakeFile(QStringLiteral("volume/a.bmp"));
+    ASSERT_TRUE(volume.MakeReadOnly());
+    ShowTree();
+    ASSERT_NE(ExpandedNode(QStringLiteral("volume")), nullptr);
+    ASSERT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
+    tree.Commands().Run(TShellCommand::MoveToTrash, Node(QStringLiteral("volume/a.bmp")));
+    qputenv("XDG_DATA_HOME", dataHome);
+
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Move of a.bmp to Trash failed\nRead-only file system")});
+    EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("volume/a.bmp"))));
+    EXPECT_NE(Node(QStringLiteral("volume/a.bmp")), nullptr);
 }
 
 }  // namespace

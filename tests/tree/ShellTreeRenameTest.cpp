@@ -8,8 +8,9 @@
 #include <QPointer>
 #include <QTest>
 
-#include "ShellFolder.h"
-#include "TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellRename.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -30,7 +31,7 @@ protected:
     QLineEdit* Editor() const { return tree.viewport()->findChild<QLineEdit*>(); }
 
     void EditAndConfirm(QTreeWidgetItem* node, const QString& typed) {
-        tree.RunMenuCommand(QStringLiteral("rename"), node);
+        tree.Commands().Run(TShellCommand::Rename, node);
         QLineEdit* editor = Editor();
         ASSERT_NE(editor, nullptr);
         editor->setText(typed);
@@ -57,20 +58,20 @@ TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuil
     Click(node);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("a.txt"))});
 
-    ASSERT_TRUE(Refresh(tree.TopNode()));
+    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
     EXPECT_EQ(Node(QStringLiteral("a.txt")), nullptr);
     EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(Rename, AnEditInProgressSurvivesARefreshOfItsFolder) {
     tree.setFocus();
-    tree.RunMenuCommand(QStringLiteral("rename"), Node(QStringLiteral("a.bmp")));
+    tree.Commands().Run(TShellCommand::Rename, Node(QStringLiteral("a.bmp")));
     ASSERT_NE(Editor(), nullptr);
     Editor()->setText(QStringLiteral("half typed"));
     Editor()->setCursorPosition(4);
 
     MakeFile(QStringLiteral("appeared.bmp"));
-    ASSERT_TRUE(Refresh(tree.TopNode()));
+    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed meanwhile
     ASSERT_NE(Node(QStringLiteral("appeared.bmp")), nullptr) << "the folder was listed again";
     QLineEdit* editor = Editor();
@@ -96,7 +97,7 @@ TEST_F(Rename, ClickingTheSelectedNodeStartsEditingIt) {
 
 TEST_F(Rename, ARenamedFolderRenamesThePathsOfTheNodesBelowIt) {
     ExpandedNode(QStringLiteral("dir"));
-    tree.RenameNode(Node(QStringLiteral("dir")), QStringLiteral("dir2"));
+    tree.Commands().Rename(Node(QStringLiteral("dir")), QStringLiteral("dir2"));
     QTreeWidgetItem* inside = Node(QStringLiteral("dir2/inside.bmp"));
     ASSERT_NE(inside, nullptr);
     Click(inside);
@@ -107,6 +108,7 @@ TEST_F(Rename, ARenamedFolderRenamesThePathsOfTheNodesBelowIt) {
 struct Refusal {
     const char* what;
     QString typed;
+    const char* reason;
 };
 
 class RenameRefusal : public Rename, public ::testing::WithParamInterface<Refusal> {};
@@ -114,8 +116,9 @@ class RenameRefusal : public Rename, public ::testing::WithParamInterface<Refusa
 TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     const QString& typed = GetParam().typed;
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
-    tree.RenameNode(node, typed);
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed")})
+    tree.Commands().Rename(node, typed);
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed\n") +
+                                    QString::fromLatin1(GetParam().reason)})
         << GetParam().what;
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp")) << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("a.bmp"))), "original a") << GetParam().what;
@@ -124,20 +127,21 @@ TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("../a.bmp"))));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedNames, RenameRefusal,
-                         ::testing::Values(Refusal{"empty", QString()}, Refusal{"dot", QStringLiteral(".")},
-                                           Refusal{"dot dot", QStringLiteral("..")},
-                                           Refusal{"into a folder", QStringLiteral("dir/moved.bmp")},
-                                           Refusal{"out of the folder", QStringLiteral("../a.bmp")},
-                                           Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp")},
-                                           Refusal{"an existing file", QStringLiteral("taken.bmp")},
-                                           Refusal{"an existing folder", QStringLiteral("dir")}));
+INSTANTIATE_TEST_SUITE_P(
+    TypedNames, RenameRefusal,
+    ::testing::Values(Refusal{"empty", QString(), kNotAPlainName}, Refusal{"dot", QStringLiteral("."), kNotAPlainName},
+                      Refusal{"dot dot", QStringLiteral(".."), kNotAPlainName},
+                      Refusal{"into a folder", QStringLiteral("dir/moved.bmp"), kNotAPlainName},
+                      Refusal{"out of the folder", QStringLiteral("../a.bmp"), kNotAPlainName},
+                      Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp"), kNotAPlainName},
+                      Refusal{"an existing file", QStringLiteral("taken.bmp"), kNameTaken},
+                      Refusal{"an existing folder", QStringLiteral("dir"), kNameTaken}));
 
 TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
     EditAndConfirm(node, QStringLiteral("taken.bmp"));
     ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }));
-    EXPECT_EQ(failures, QStringList{"Rename to taken.bmp failed"});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to taken.bmp failed\n") + kNameTaken});
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp"));
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken");
 
@@ -147,11 +151,11 @@ TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
 }
 
 TEST_F(Rename, AnEditLeftUnchangedOrOfATopNodeDoesNothing) {
-    tree.RenameNode(Node(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"));
-    tree.RenameNode(tree.TopNode(), QStringLiteral("elsewhere"));
+    tree.Commands().Rename(Node(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"));
+    tree.Commands().Rename(tree.topLevelItem(0), QStringLiteral("elsewhere"));
     EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
-    EXPECT_EQ(tree.TopNode()->text(0), QFileInfo(Root()).fileName());
-    EXPECT_FALSE(tree.TopNode()->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QFileInfo(Root()).fileName());
+    EXPECT_FALSE(tree.topLevelItem(0)->flags() & Qt::ItemIsEditable);
 }
 
 }  // namespace korvanix::test

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "BitmapTreeFilter.h"
-#include "TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -36,12 +36,12 @@ TEST_F(Selection, ClickingABitmapHandsOverItsPathOnce) {
     Click(Node(QStringLiteral("a.bmp")));
     Click(Node(QStringLiteral("b.bmp")));
     EXPECT_EQ(loads, (QStringList{PathOf("b.bmp"), PathOf("a.bmp"), PathOf("b.bmp")}));
-    EXPECT_TRUE(tree.WatchedFolder().isEmpty()) << "a file is not watched";
+    EXPECT_TRUE(tree.Watch().Folder().isEmpty()) << "a file is not watched";
 }
 
 TEST_F(Selection, ArrowKeysLoadEachBitmapInTurn) {
     tree.setFocus();
-    ASSERT_EQ(tree.currentItem(), tree.TopNode());
+    ASSERT_EQ(tree.currentItem(), tree.topLevelItem(0));
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(loads, (QStringList{PathOf("a.bmp"), PathOf("b.bmp"), PathOf("c.bmp")}));
@@ -119,7 +119,7 @@ TEST_F(Selection, AMenuCommandActsOnTheRightClickedNode) {
 TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
     QApplication::clipboard()->clear();
     MenuDriver copyAfterRefresh([this](QMenu* menu) {
-        ASSERT_TRUE(Refresh(tree.TopNode()));
+        ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
         Choose(menu, QStringLiteral("Copy"));
     });
     RightClick(Node(QStringLiteral("c.bmp")));
@@ -130,7 +130,7 @@ TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
 
 TEST_F(Selection, RenameChosenAfterARefreshEditsTheSameEntry) {
     MenuDriver renameAfterRefresh([this](QMenu* menu) {
-        ASSERT_TRUE(Refresh(tree.TopNode()));
+        ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
         Choose(menu, QStringLiteral("Rename"));
     });
     RightClick(Node(QStringLiteral("b.bmp")));

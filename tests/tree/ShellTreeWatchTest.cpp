@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
-#include "TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
+#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -42,7 +42,7 @@ TEST_F(Watch, ChangesInTheSelectedFolderRebuildItKeepingExpansionSelectionAndScr
     ExpandedNode(QStringLiteral("big"));
     ExpandedNode(QStringLiteral("big/sub"));
     Click(Node(QStringLiteral("big")));
-    ASSERT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("big")));
+    ASSERT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("big")));
     tree.scrollToItem(Node(QStringLiteral("big/b20.bmp")), QAbstractItemView::PositionAtTop);
     ASSERT_EQ(TopmostPath(), PathOf(QStringLiteral("big/b20.bmp")));
     const int rebuildsBefore = BigRebuilds();
@@ -52,7 +52,7 @@ TEST_F(Watch, ChangesInTheSelectedFolderRebuildItKeepingExpansionSelectionAndScr
         EXPECT_TRUE(Node(QStringLiteral("big/sub"))->isExpanded()) << step;
         EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("big"))) << step;
         EXPECT_EQ(TopmostPath(), PathOf(QStringLiteral("big/b20.bmp"))) << step;
-        EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("big"))) << step;
+        EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("big"))) << step;
     };
 
     MakeFile(QStringLiteral("big/b15a.bmp"));  // sorts above the topmost node
@@ -81,7 +81,7 @@ TEST_F(Watch, AChangeUpdatesTheSelectedFolderAndItsExpandedBranchInPlace) {
     QTreeWidgetItem* inSub = Node(QStringLiteral("big/sub/s.bmp"));
     const int subListings = Offered(QStringLiteral("s.bmp"));
     tree.setFocus();
-    tree.RunMenuCommand(QStringLiteral("rename"), staying);
+    tree.Commands().Run(TShellCommand::Rename, staying);
     auto editor = [&] { return qobject_cast<QLineEdit*>(tree.indexWidget(tree.indexFromItem(staying))); };
     ASSERT_NE(editor(), nullptr);
     editor()->setText(QStringLiteral("half typed"));
@@ -107,7 +107,7 @@ TEST_F(Watch, ANodeRenamedInPlaceMovesToItsSortedPlaceWhenItsFolderChanges) {
     QTreeWidgetItem* big = ExpandedNode(QStringLiteral("big"));
     Click(big);
     QTreeWidgetItem* renamed = Node(QStringLiteral("big/b01.bmp"));
-    tree.RenameNode(renamed, QStringLiteral("b99.bmp"));
+    tree.Commands().Rename(renamed, QStringLiteral("b99.bmp"));
     ASSERT_TRUE(WaitFor([&] { return big->child(big->childCount() - 1) == renamed; }));
     EXPECT_EQ(Node(QStringLiteral("big/b99.bmp")), renamed);
     EXPECT_EQ(ChildNames(big).count(QStringLiteral("b99.bmp")), 1);
@@ -139,7 +139,7 @@ TEST_F(Watch, AFolderOpenedAgainWithoutTheSubFolderHoldingTheSelectionSelectsThe
     Node(QStringLiteral("A"))->setExpanded(true);
     ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("A/S")) == nullptr; }));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A")));
-    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("A")));
+    EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("A")));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(ChildNames(Node(QStringLiteral("A"))), QStringList{QStringLiteral("a.bmp")});
 }
@@ -177,7 +177,7 @@ TEST_F(Watch, MovesFromTheOldSelectedFolderToTheNewOne) {
     ExpandedNode(QStringLiteral("B"));
     Click(Node(QStringLiteral("A")));
     Click(Node(QStringLiteral("B")));
-    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("B")));
+    EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("B")));
     const int listingsOfA = Offered(QStringLiteral("a.bmp"));
     MakeFile(QStringLiteral("A/new.bmp"));
     MakeFile(QStringLiteral("B/zz.bmp"));
@@ -233,7 +233,7 @@ TEST_P(ChangeDuringRebuild, IsShownByAnotherRebuild) {
     ExpandedNode(QStringLiteral("A"));
     ExpandedNode(QStringLiteral("A/sub"));
     Click(Node(QStringLiteral("A")));
-    ASSERT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("A")));
+    ASSERT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("A")));
 
     bool created = false;
     const auto filter = tree.OnAddFolder;
@@ -248,12 +248,12 @@ TEST_P(ChangeDuringRebuild, IsShownByAnotherRebuild) {
     if (GetParam() == RebuildCause::ChangeReport)
         MakeFile(QStringLiteral("A/trigger.bmp"));
     else
-        tree.Relist(Node(QStringLiteral("A")));
+        tree.Nodes().Relist(Node(QStringLiteral("A")));
 
     ASSERT_TRUE(WaitFor([&] { return created && Node(QStringLiteral("A/late.bmp")) != nullptr; }));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A")));
     EXPECT_TRUE(Node(QStringLiteral("A/sub"))->isExpanded());
-    EXPECT_EQ(tree.WatchedFolder(), PathOf(QStringLiteral("A")));
+    EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("A")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, ChangeDuringRebuild,
@@ -266,8 +266,9 @@ TEST_F(Watch, ATreeDestroyedWithARebuildPendingStopsCleanly) {
     for (int round = 0; round < 10; ++round) {
         auto other = std::make_unique<TShellTreeView>();
         other->OnAddFolder = AddFolderIfBitmapOrFolder;
-        other->SetRootFolder(PathOf(QStringLiteral("A")));
-        ASSERT_EQ(other->WatchedFolder(), PathOf(QStringLiteral("A")));
+        other->Nodes().SetRootFolder(PathOf(QStringLiteral("A")));
+        other->Build();
+        ASSERT_EQ(other->Watch().Folder(), PathOf(QStringLiteral("A")));
         MakeFile(QStringLiteral("A/round%1.bmp").arg(round));
         QTest::qWait(round);  // from no time to a few milliseconds for the report to arrive
         other.reset();

@@ -1,14 +1,13 @@
-#include "TreeFixture.h"
+#include "tests/tree/TreeFixture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTest>
 
-#include "BitmapTreeFilter.h"
-#include "ShellFolder.h"
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellFolder.h"
 
 namespace korvanix::test {
 
@@ -41,7 +40,8 @@ void TreeTest::MakeFolder(const QString& relative) {
 
 void TreeTest::ShowTree() {
     tree.resize(260, 180);
-    tree.SetRootFolder(Root());
+    tree.Nodes().SetRootFolder(Root());
+    tree.Build();
     tree.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
     ASSERT_TRUE(TopListed());
@@ -50,18 +50,18 @@ void TreeTest::ShowTree() {
 }
 
 bool TreeTest::TopListed() {
-    return WaitFor([this] { return !TShellTreeView::IsBeingListed(tree.TopNode()); });
+    return WaitFor([this] { return !TShellNodeModel::IsBeingListed(tree.topLevelItem(0)); });
 }
 
 QTreeWidgetItem* TreeTest::Node(const QString& relative) const {
-    return tree.FindNode(PathOf(relative));
+    return tree.Nodes().FindNode(PathOf(relative));
 }
 
 QTreeWidgetItem* TreeTest::ExpandedNode(const QString& relative) {
     QTreeWidgetItem* node = Node(relative);
     if (node != nullptr) {
-        tree.ExpandNode(node);
-        EXPECT_TRUE(WaitFor([node] { return !TShellTreeView::IsBeingListed(node); })) << relative.toStdString();
+        tree.Nodes().Expand(node);
+        EXPECT_TRUE(WaitFor([node] { return !TShellNodeModel::IsBeingListed(node); })) << relative.toStdString();
     }
     return node;
 }
@@ -87,18 +87,14 @@ void TreeTest::RightClick(QTreeWidgetItem* node) {
 
 bool TreeTest::Refresh(QTreeWidgetItem* node) {
     bool applied = false;
-    tree.Relist(node, [&applied] { applied = true; });
+    tree.Nodes().Relist(node, [&applied] { applied = true; });
     return WaitFor([&applied] { return applied; });
 }
 
 bool TreeTest::Paste(QTreeWidgetItem* node) {
-    return PasteFinishes([&] { tree.PasteIntoNode(node); });
-}
-
-bool TreeTest::PasteFinishes(const std::function<void()>& start) {
-    QSignalSpy finished(&tree, &TShellTreeView::PasteFinished);
-    start();
-    return finished.count() > 0 || finished.wait(5000);
+    auto finished = std::make_shared<bool>(false);
+    tree.Commands().Run(TShellCommand::Paste, node, [finished] { *finished = true; });
+    return WaitFor([finished] { return *finished; });
 }
 
 bool TreeTest::WaitFor(const std::function<bool()>& condition) {

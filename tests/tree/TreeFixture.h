@@ -14,8 +14,11 @@
 
 #include <ostream>
 
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
+#include "ui/tree/ShellFolderWatch.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
 
 // Readable values in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -55,8 +58,6 @@ protected:
     bool Refresh(QTreeWidgetItem* node);
     // Pastes into the node and waits until the paste has finished.
     bool Paste(QTreeWidgetItem* node);
-    // Waits for a paste started otherwise, such as by the menu command.
-    bool PasteFinishes(const std::function<void()>& start);
     // How often the filter was asked about a name.
     int Offered(const QString& name) const { return offered.value(name); }
     // Processes events until the condition holds, at most five seconds.

@@ -1,7 +1,7 @@
 // Automatic access letters on menu levels, including levels where letters collide.
 #include <gtest/gtest.h>
 
-#include "AccessLetters.h"
+#include "ui/window/AccessLetters.h"
 
 namespace korvanix::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "failure/Failure.h"
-#include "FakeMainView.h"
-#include "MainController.h"
+#include "tests/ui/FakeMainView.h"
+#include "ui/window/MainController.h"
 
 namespace korvanix::test {
 namespace {

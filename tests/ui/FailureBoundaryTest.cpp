@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
-#include "ModuleState.h"
-#include "SaveIconDialog.h"
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
+#include "tests/ui/TestBitmaps.h"
+#include "tests/ui/WaitForLoad.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/window/Unit1.h"
 
 namespace korvanix::test {
 namespace {
@@ -32,19 +35,22 @@ protected:
     }
 
     void ShowWithTreeAtTheFolder() {
-        form.ShellTreeView1->SetRootFolder(dir.path());
+        form.ShellTreeView1->Nodes().SetRootFolder(dir.path());
+        form.ShellTreeView1->Build();
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         // The folder's entries arrive from a worker.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !TShellTreeView::IsBeingListed(form.ShellTreeView1->TopNode()); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !TShellNodeModel::IsBeingListed(form.ShellTreeView1->topLevelItem(0)); }));
     }
 
     void ClickInTree(const QString& path) {
         TShellTreeView* tree = form.ShellTreeView1;
-        QTreeWidgetItem* node = tree->FindNode(path);
+        QTreeWidgetItem* node = tree->Nodes().FindNode(path);
         ASSERT_NE(node, nullptr) << path.toStdString();
         tree->scrollToItem(node);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+        ASSERT_TRUE(WaitForLoad(form));
     }
 
     // Save through the dialog, answering it with this file name.
@@ -85,7 +91,7 @@ TEST_F(FailureBoundary, AFailingLoadFromTheTreeIsReportedOnceAndTheWindowGoesOn)
     ClickInTree(broken);
     EXPECT_EQ(failures, QStringList{"Bitmap image is not valid"});
     EXPECT_EQ(Unit1State().SourcePath, broken);
-    EXPECT_EQ(form.ShellTreeView1->currentItem(), form.ShellTreeView1->FindNode(broken));
+    EXPECT_EQ(form.ShellTreeView1->currentItem(), form.ShellTreeView1->Nodes().FindNode(broken));
 
     failures.clear();
     ClickInTree(good);
@@ -110,8 +116,8 @@ TEST_F(FailureBoundary, AFailingStartUpLoadIsReportedOnceAndTheWindowOpensInItsS
 
 TEST_F(FailureBoundary, TheTreesOwnFailuresReachTheReporter) {
     ShowWithTreeAtTheFolder();
-    form.ShellTreeView1->RenameNode(form.ShellTreeView1->FindNode(good), QStringLiteral("broken.bmp"));
-    EXPECT_EQ(failures, QStringList{"Rename to broken.bmp failed"});
+    form.ShellTreeView1->Commands().Rename(form.ShellTreeView1->Nodes().FindNode(good), QStringLiteral("broken.bmp"));
+    EXPECT_EQ(failures, QStringList{"Rename to broken.bmp failed\nAn entry of that name exists"});
 }
 
 }  // namespace

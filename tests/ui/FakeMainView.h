@@ -1,14 +1,20 @@
 // A window made of plain values, for driving the controller without a display.
 // Paths in brokenPaths fail to load; the switches make converting and
-// writing fail; the save dialog answers with saveAnswer.
+// writing fail; the save dialog answers with saveAnswer. A load started for
+// a picked bitmap ends at once (a failure is raised, as it reaches the
+// failure reporter), or, with holdLoads, waits in heldLoads until
+// FinishLoad; the newest load or a clear leaves the earlier ones unseen.
 #pragma once
+
+#include <functional>
+#include <vector>
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include "failure/Failure.h"
-#include "MainView.h"
+#include "ui/window/MainView.h"
 
 namespace korvanix::test {
 
@@ -32,13 +38,26 @@ public:
     QString sourceWhenRepainted = "never";  // what a repaint showed
     int targetWhenRepainted = -1;
 
+    QStringList reportedFailures;  // failures of handlers run by RunAsHandler
+
     // How the operations behave.
     QSet<QString> brokenPaths;
     bool convertFails = false;
     bool writeFails = false;
     SaveAnswer saveAnswer;
+    bool holdLoads = false;
 
-    void ClearSourceView() override { sourceView.clear(); }
+    struct HeldLoad {
+        QString path;
+        std::function<void(bool)> ended;
+        int generation;
+    };
+    std::vector<HeldLoad> heldLoads;
+
+    void ClearSourceView() override {
+        sourceView.clear();
+        ++loadGeneration_;
+    }
     void ClearTargetView() override { targetIcon = 0; }
     void RepaintViewsNow() override {
         sourceWhenRepainted = sourceView;
@@ -49,6 +68,37 @@ public:
         if (brokenPaths.contains(path))
             throw EInvalidGraphic(messages::kBitmapNotValid);
         sourceView = path;
+    }
+    void StartLoadingSourceView(const QString& path, std::function<void(bool)> ended) override {
+        sourceView.clear();
+        ++loadGeneration_;
+        if (holdLoads) {
+            heldLoads.push_back({path, std::move(ended), loadGeneration_});
+            return;
+        }
+        LoadSourceView(path);
+        ended(true);
+    }
+    // Ends held load i as the window would; nothing when it was left unseen.
+    void FinishLoad(std::size_t i) {
+        const HeldLoad load = heldLoads.at(i);
+        if (load.generation != loadGeneration_)
+            return;
+        ++loadGeneration_;
+        if (brokenPaths.contains(load.path)) {
+            reportedFailures << messages::kBitmapNotValid;
+            load.ended(false);
+            return;
+        }
+        sourceView = load.path;
+        load.ended(true);
+    }
+    void RunAsHandler(const std::function<void()>& handler) override {
+        try {
+            handler();
+        } catch (const Exception& failure) {
+            reportedFailures << QString::fromStdString(failure.Message());
+        }
     }
     TIcon ConvertSourceView(int width, int height) override {
         if (convertFails)
@@ -85,6 +135,7 @@ public:
 
 private:
     int convertedSize_ = 0;
+    int loadGeneration_ = 0;
 };
 
 }  // namespace korvanix::test

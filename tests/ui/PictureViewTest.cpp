@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapSampling.h"
+#include "ui/window/BitmapSampling.h"
 #include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
-#include "IconToImage.h"
-#include "PictureView.h"
-#include "TestBitmaps.h"
+#include "ui/window/IconToImage.h"
+#include "ui/window/PictureView.h"
+#include "tests/ui/TestBitmaps.h"
 #include "ui/common/ViewRect.h"
 
 namespace korvanix::test {

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "StoredPictures.h"
+#include "ui/window/StoredPictures.h"
 
 namespace korvanix::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "TestBitmaps.h"
+#include "tests/ui/TestBitmaps.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,17 +1,18 @@
 // What a screen reader learns of the main window's controls through the
 // accessibility interfaces: a name, a description and a fitting role each.
 #include <QAccessible>
-#include "SizeComboBox.h"
+#include "ui/window/SizeComboBox.h"
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
-#include "PictureView.h"
-#include "ShellTreeView.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/PictureView.h"
+#include "ui/tree/ShellTreeView.h"
+#include "tests/ui/TestBitmaps.h"
+#include "ui/window/Unit1.h"
+#include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {
@@ -82,6 +83,7 @@ TEST(WindowAccessibility, IconViewDescriptionSaysWhetherAnIconIsReady) {
     const auto description = [&] { return form.Image2->accessibleDescription().toStdString(); };
     EXPECT_EQ(description(), "Target icon: no icon, 32 x 32");
     form.ShellTreeView1Change(path);
+    ASSERT_TRUE(WaitForLoad(form));
     const auto pickSize = [&](int index) {
         form.ComboBox1->setCurrentIndex(index);
         emit form.ComboBox1->Changed();

@@ -2,14 +2,20 @@
 // their handlers, the size list's picks and edits, and a whole round of
 // loading, converting at 48 x 48 and saving through the save dialog with the
 // real conversion core.
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -18,14 +24,15 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
+#include "ui/window/BitmapButton.h"
 #include "failure/Failure.h"
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "SaveIconDialog.h"
-#include "SizeComboBox.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "ui/window/SaveIconDialog.h"
+#include "ui/window/SizeComboBox.h"
+#include "tests/ui/TestBitmaps.h"
+#include "ui/window/Unit1.h"
+#include "tests/ui/WaitForLoad.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -208,6 +215,7 @@ TEST_F(WindowCommands, ClearAllSelectsItem32WithoutAChangeEvent) {
 TEST_F(WindowCommands, LoadConvertAt48AndSaveThroughTheDialog) {
     const QString bitmap = WriteSample("sample.bmp");
     form.ShellTreeView1Change(bitmap);
+    ASSERT_TRUE(WaitForLoad(form));
     EXPECT_EQ(form.StatusText(), "Image: " + bitmap + " Loaded");
     EXPECT_EQ(form.Image1->Rendered().size(), QSize(186, 93));
     EXPECT_EQ(form.Image1->Rendered().pixel(93, 46), qRgb(255, 0, 0));
@@ -260,6 +268,7 @@ TEST_F(WindowCommands, LoadConvertAt48AndSaveThroughTheDialog) {
 
 TEST_F(WindowCommands, SavingOverAnExistingFileReplacesItWithoutAQuestion) {
     form.ShellTreeView1Change(WriteSample("sample.bmp"));
+    ASSERT_TRUE(WaitForLoad(form));
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     const QString existing = dir.filePath("existing.ico");
     {
@@ -280,10 +289,15 @@ TEST_F(WindowCommands, SavingOverAnExistingFileReplacesItWithoutAQuestion) {
 TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) {
     const QString good = WriteSample("good.bmp");
     form.ShellTreeView1Change(good);
+    ASSERT_TRUE(WaitForLoad(form));
     const QString broken = dir.filePath("broken.bmp");
     WriteNotABitmap(broken);
 
-    EXPECT_THROW(form.ShellTreeView1Change(broken), EInvalidGraphic);
+    QStringList failures;
+    form.ReportFailureHandler = [&failures](const QString& message) { failures << message; };
+    form.ShellTreeView1Change(broken);
+    ASSERT_TRUE(WaitForLoad(form));
+    EXPECT_EQ(failures, QStringList{"Bitmap image is not valid"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy cursor stays after the failure";
     EXPECT_EQ(Unit1State().SourcePath, broken);
     EXPECT_EQ(Unit1State().BitmapLoaded, 1);
@@ -301,6 +315,7 @@ TEST_F(WindowCommands, BrokenBitmapAfterAGoodOneLeavesLoadedStateWithEmptyView) 
 TEST_F(WindowCommands, SaveAfterTreeLoadWithEmptyTargetViewFailsAndKeepsStatus) {
     const QString good = WriteSample("good.bmp");
     form.ShellTreeView1Change(good);
+    ASSERT_TRUE(WaitForLoad(form));
     QTimer::singleShot(0, &form, [this] {
         form.SaveDialog1->selectFile(dir.filePath("never.ico"));
         static_cast<QDialog*>(form.SaveDialog1)->accept();
@@ -316,6 +331,7 @@ TEST_F(WindowCommands, ABitmapWhoseNameIsNotUtf8LoadsAndShowsWithAReplacementCha
     ASSERT_EQ(::rename(QFile::encodeName(sample).constData(), latin1.constData()), 0);
 
     form.ShellTreeView1Change(FileNameFromBytes(latin1));
+    ASSERT_TRUE(WaitForLoad(form));
     EXPECT_TRUE(form.Image1->HoldsBitmap());
     EXPECT_EQ(form.StatusText(), "Image: " + dir.path() + "/caf\uFFFD.bmp Loaded");
 
@@ -323,6 +339,72 @@ TEST_F(WindowCommands, ABitmapWhoseNameIsNotUtf8LoadsAndShowsWithAReplacementCha
     started.SetCommandLineArgument(FileNameFromBytes(latin1));
     started.show();
     EXPECT_TRUE(started.Image1->HoldsBitmap());
+}
+
+// The names the save dialog's list shows of the folder it is in; none while
+// it still shows another.
+QStringList ShownNames(const QFileDialog& dialog) {
+    QStringList names;
+    const auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (list == nullptr || list->model() == nullptr ||
+        list->rootIndex().data(QFileSystemModel::FilePathRole).toString() != dialog.directory().absolutePath())
+        return names;
+    for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+        names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+    return names;
+}
+
+// Works in a folder for its lifetime, then goes back.
+class InFolder {
+public:
+    explicit InFolder(const QByteArray& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_EQ(::chdir(folder.constData()), 0);
+    }
+    ~InFolder() {
+        EXPECT_EQ(::fchdir(previous_), 0);
+        ::close(previous_);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    int previous_;
+};
+
+// The dialog cannot be given such a folder by name: it opens in it all the
+// same, the icon goes there, and the status line gives the full path.
+TEST_F(WindowCommands, ASaveFromACurrentFolderWhoseNameIsNotUtf8OpensAndSavesThere) {
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    // The temporary folder cannot remove a name it cannot decode: this one goes by its bytes.
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> removed(&folder, [](const QByteArray* made) {
+        for (const char* name : {"/marker.ico", "/korvanix.ico", "/second.ico"})
+            ::unlink((*made + name).constData());
+        ::rmdir(made->constData());
+    });
+    ASSERT_EQ(::close(::open((folder + "/marker.ico").constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)), 0);
+    const InFolder inside(folder);
+    form.ShellTreeView1Change(WriteSample("sample.bmp"));
+    ASSERT_TRUE(WaitForLoad(form));
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+
+    for (const char* name : {"korvanix.ico", "second"}) {
+        SCOPED_TRACE(name);
+        QStringList listed;
+        SaveWith([&](SaveIconDialog& dialog) {
+            // The folder's entries arrive from the dialog's own reader.
+            static_cast<void>(
+                QTest::qWaitFor([&] { return (listed = ShownNames(dialog)).contains("marker.ico"); }, 10000));
+            if (std::string(name) != "korvanix.ico")  // else the proposed name; typed as a user types it
+                dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QString::fromLatin1(name));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        EXPECT_TRUE(listed.contains("marker.ico")) << listed.join(u',').toStdString();
+        const QString saved = std::string(name) == "korvanix.ico" ? "korvanix.ico" : "second.ico";
+        EXPECT_EQ(::access((folder + "/" + saved.toLatin1()).constData(), F_OK), 0);
+        EXPECT_EQ(form.StatusText().toStdString(),
+                  ("Icon: " + dir.path() + "/caf\uFFFD/" + saved + " Saved").toStdString());
+    }
 }
 
 TEST(WindowFirstShow, LoadsTheCommandLineBitmapOnce) {

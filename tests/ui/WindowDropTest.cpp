@@ -13,10 +13,11 @@
 
 #include <cstdio>
 
-#include "ModuleState.h"
-#include "PictureView.h"
-#include "TestBitmaps.h"
-#include "Unit1.h"
+#include "ui/window/ModuleState.h"
+#include "ui/window/PictureView.h"
+#include "tests/ui/TestBitmaps.h"
+#include "ui/window/Unit1.h"
+#include "tests/ui/WaitForLoad.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix::test {
@@ -66,6 +67,7 @@ TEST_F(WindowDrop, OneBitmapFileLoadsAsATreePick) {
     ASSERT_TRUE(AcceptsDrag(*data));
     Drop(*data);
     QCoreApplication::sendPostedEvents(&form_, QEvent::MetaCall);
+    ASSERT_TRUE(WaitForLoad(form_));
 
     EXPECT_EQ(form_.StatusText(), "Image: " + Path("red.BMP") + " Loaded");
     EXPECT_EQ(form_.Controller().State().SourcePath, Path("red.BMP"));
@@ -84,6 +86,7 @@ TEST_F(WindowDrop, ABitmapWhoseNameIsNotUtf8LoadsFromItsOwnBytes) {
     ASSERT_TRUE(AcceptsDrag(*data));
     Drop(*data);
     QCoreApplication::sendPostedEvents(&form_, QEvent::MetaCall);
+    ASSERT_TRUE(WaitForLoad(form_));
 
     EXPECT_TRUE(failures_.isEmpty()) << failures_.join(u'|').toStdString();
     EXPECT_EQ(FileNameBytes(form_.Controller().State().SourcePath), latin1);
@@ -96,6 +99,7 @@ TEST_F(WindowDrop, ABrokenBitmapReportsTheLoadFailureAfterTheDrop) {
     Drop(*data);
     EXPECT_TRUE(failures_.isEmpty()) << "the drop itself returns before the load";
     QCoreApplication::sendPostedEvents(&form_, QEvent::MetaCall);
+    ASSERT_TRUE(WaitForLoad(form_));
     EXPECT_EQ(failures_, QStringList{"Bitmap image is not valid"});
     EXPECT_EQ(form_.StatusText(), "No bitmap image selected");
 }

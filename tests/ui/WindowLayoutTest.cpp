@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "BitmapButton.h"
-#include "HintTimer.h"
-#include "PictureView.h"
-#include "SizeComboBox.h"
-#include "Unit1.h"
+#include "ui/window/BitmapButton.h"
+#include "ui/window/HintTimer.h"
+#include "ui/window/PictureView.h"
+#include "ui/window/SizeComboBox.h"
+#include "ui/window/Unit1.h"
 #include "ui/common/WindowPlacement.h"
 
 namespace korvanix::test {

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "SizeComboBox.h"
-#include "Unit1.h"
+#include "ui/window/SizeComboBox.h"
+#include "ui/window/Unit1.h"
 
 namespace korvanix::test {
 namespace {

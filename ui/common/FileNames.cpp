@@ -72,6 +72,14 @@ QByteArray FileNameBytes(const QString& name) {
     return bytes;
 }
 
+QString FileNameFromByteString(const std::string& bytes) {
+    return FileNameFromBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string FileNameByteString(const QString& name) {
+    return FileNameBytes(name).toStdString();
+}
+
 QString FileNameForDisplay(const QString& name) {
     QString shown;
     shown.reserve(name.size());
@@ -104,7 +112,11 @@ QUrl FileUrlOf(const QString& path) {
 }
 
 QString PathOfFileUrl(const QUrl& url) {
-    return FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    return FileNameFromByteString(PathBytesOfFileUrl(url));
+}
+
+std::string PathBytesOfFileUrl(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 }  // namespace korvanix

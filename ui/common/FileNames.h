@@ -6,6 +6,8 @@
 // Such strings are shown through FileNameForDisplay only.
 #pragma once
 
+#include <string>
+
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -14,6 +16,9 @@ namespace korvanix {
 
 QString FileNameFromBytes(const QByteArray& bytes);
 QByteArray FileNameBytes(const QString& name);
+// The same for the file layer's names.
+QString FileNameFromByteString(const std::string& bytes);
+std::string FileNameByteString(const QString& name);
 
 // The name as shown: each byte that is not UTF-8 as U+FFFD, and control
 // characters written out visibly (a line break as \n, a tab as \t, others
@@ -26,5 +31,6 @@ bool IsUtf8FileName(const QString& name);
 // A file URL for the path, holding its exact bytes, and back.
 QUrl FileUrlOf(const QString& path);
 QString PathOfFileUrl(const QUrl& url);
+std::string PathBytesOfFileUrl(const QUrl& url);
 
 }  // namespace korvanix

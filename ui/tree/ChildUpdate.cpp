@@ -1,4 +1,4 @@
-#include "ChildUpdate.h"
+#include "ui/tree/ChildUpdate.h"
 
 namespace korvanix {
 

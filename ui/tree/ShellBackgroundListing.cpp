@@ -1,4 +1,4 @@
-#include "ShellBackgroundListing.h"
+#include "ui/tree/ShellBackgroundListing.h"
 
 #include <algorithm>
 #include <mutex>
@@ -8,16 +8,16 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include "ShellDesktop.h"
-#include "ShellNameOrder.h"
-#include "ShellReaderProcess.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellNameOrder.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 namespace korvanix {
 
 namespace {
 
 bool EntryLess(const TShellEntry& a, const TShellEntry& b) {
-    return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
+    return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
 }
 
 // A large folder is sorted in parts at once, then merged: a million names

@@ -16,7 +16,7 @@
 #include <QHash>
 #include <QString>
 
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "ShellBranchLines.h"
+#include "ui/tree/ShellBranchLines.h"
 
 #include <QPainter>
 #include <QTreeWidgetItem>

@@ -1,10 +1,10 @@
-#include "ShellContextMenu.h"
+#include "ui/tree/ShellContextMenu.h"
 
 #include <QCoreApplication>
 #include <QMenu>
 
-#include "ShellCommands.h"
-#include "ShellFolder.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellPaste.h"
 
 namespace korvanix {
 
@@ -17,26 +17,26 @@ QString Text(const char* source) {
 
 }  // namespace
 
-std::optional<QString> ChooseShellCommand(QWidget* parent, const TShellFolder& item, const QPoint& globalPosition) {
-    const bool ownEntry = item.IsEntryOfFolder();
-    const bool hasPath = !item.PathName().isEmpty();
+std::optional<TShellCommand> ChooseShellCommand(QWidget* parent, const TShellFolder& item,
+                                                const QPoint& globalPosition) {
     QMenu menu(parent);
-    auto addCommand = [&menu](const QString& text, const char* verb, bool enabled) {
-        QAction* action = menu.addAction(text);
-        action->setData(QString::fromLatin1(verb));
-        action->setEnabled(enabled);
+    auto addCommand = [&menu, &item](const char* text, TShellCommand command) {
+        QAction* action = menu.addAction(Text(text));
+        action->setData(static_cast<int>(command));
+        action->setEnabled(CommandApplies(command, item) &&
+                           (command != TShellCommand::Paste || !PathsOnClipboard().empty()));
     };
-    addCommand(Text("Open"), "open", hasPath);
+    addCommand("Open", TShellCommand::Open);
     menu.addSeparator();
-    addCommand(Text("Copy"), "copy", ownEntry);
-    addCommand(Text("Paste"), "paste", TShellCommands::CanPasteInto(item));
+    addCommand("Copy", TShellCommand::Copy);
+    addCommand("Paste", TShellCommand::Paste);
     menu.addSeparator();
-    addCommand(Text("Rename"), "rename", ownEntry);
-    addCommand(Text("Move to Trash"), "delete", ownEntry);
+    addCommand("Rename", TShellCommand::Rename);
+    addCommand("Move to Trash", TShellCommand::MoveToTrash);
     const QAction* chosen = menu.exec(globalPosition);
     if (chosen == nullptr)
         return std::nullopt;
-    return chosen->data().toString();
+    return static_cast<TShellCommand>(chosen->data().toInt());
 }
 
 }  // namespace korvanix

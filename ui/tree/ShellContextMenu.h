@@ -5,7 +5,8 @@
 #include <optional>
 
 #include <QPoint>
-#include <QString>
+
+#include "ui/tree/ShellCommands.h"
 
 class QWidget;
 
@@ -13,9 +14,9 @@ namespace korvanix {
 
 class TShellFolder;
 
-// Shows the menu at the global position and waits for the user's choice:
-// the chosen command's verb ("open", "copy", "paste", "rename", "delete"),
-// or nothing when the menu was dismissed.
-std::optional<QString> ChooseShellCommand(QWidget* parent, const TShellFolder& item, const QPoint& globalPosition);
+// Shows the menu at the global position and waits for the user's choice;
+// nothing when the menu was dismissed.
+std::optional<TShellCommand> ChooseShellCommand(QWidget* parent, const TShellFolder& item,
+                                                const QPoint& globalPosition);
 
 }  // namespace korvanix

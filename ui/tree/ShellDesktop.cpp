@@ -1,13 +1,14 @@
-#include "ShellDesktop.h"
+#include "ui/tree/ShellDesktop.h"
 
 #include <algorithm>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
-#include "ShellReaderProcess.h"
+#include "fileio/EntryPaths.h"
+#include "fileio/FolderEntries.h"
+#include "fileio/OpenRegularFile.h"
+#include "ui/tree/ShellReaderProcess.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -42,8 +43,7 @@ bool IsUnderRemovableMediaFolder(const QString& path) {
 }
 
 QString LastComponent(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? path : name;
+    return FileNameFromByteString(EntryNameOfPath(FileNameByteString(path)));
 }
 
 }  // namespace
@@ -66,20 +66,19 @@ std::vector<TDesktopEntry> DesktopEntries() {
     const QString home = QDir::homePath();
     entries.push_back({home, LastComponent(home), TDesktopEntryKind::Home});
 
+    // The desktop folder shows on its own unless it is home itself.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty() && QFileInfo(desktop).isDir() &&
-        QFileInfo(desktop).canonicalFilePath() != QFileInfo(home).canonicalFilePath())
+    const EntryIdentity desktopId = FolderIdentity(FileNameByteString(desktop));
+    if (!desktop.isEmpty() && desktopId.known && desktopId != FolderIdentity(FileNameByteString(home)))
         entries.push_back({desktop, LastComponent(desktop), TDesktopEntryKind::DesktopFolder});
 
     entries.push_back({QStringLiteral("/"), QStringLiteral("/"), TDesktopEntryKind::FileSystemTop});
 
-    QFile mounts(QStringLiteral("/proc/self/mounts"));
-    if (mounts.open(QIODevice::ReadOnly)) {
-        // /proc files report no size; read them to the end, bounded.
-        constexpr qint64 kMaxMountTableBytes = 4 << 20;
-        for (const QString& point : RemovableMountPoints(mounts.read(kMaxMountTableBytes)))
-            entries.push_back({point, LastComponent(point), TDesktopEntryKind::Volume});
-    }
+    // /proc files report no size; read them to the end, bounded.
+    constexpr std::size_t kMaxMountTableBytes = 4 << 20;
+    const std::string mounts = ReadRegularFileStart("/proc/self/mounts", kMaxMountTableBytes);
+    for (const QString& point : RemovableMountPoints(QByteArray::fromStdString(mounts)))
+        entries.push_back({point, LastComponent(point), TDesktopEntryKind::Volume});
     return entries;
 }
 
@@ -88,7 +87,7 @@ std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder) {
         return ReadVisibleEntriesApart(folder);
     std::vector<TShellEntry> entries;
     for (const TDesktopEntry& entry : DesktopEntries())
-        entries.push_back({entry.path, true, false, {}, entry.displayName, entry.kind});
+        entries.push_back({FileNameByteString(entry.path), true, false, {}, entry.displayName, entry.kind});
     return entries;
 }
 

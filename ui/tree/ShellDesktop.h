@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
 namespace korvanix {
 

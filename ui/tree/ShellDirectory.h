@@ -1,35 +1,31 @@
-// Reading a folder of the local file system for the file tree: its visible
-// entries in one pass, and the cheap probe for whether it has any at all.
-// Hidden entries (a name starting with ".", or listed in the folder's
-// ".hidden" file) are left out of both.
+// Reading a folder of the local file system for the file tree, through the
+// file layer (fileio/FolderEntries.h): its visible entries in one pass, and
+// the cheap probe of one entry. Hidden entries are left out of both.
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
-#include <QSet>
 #include <QString>
+
+#include "fileio/FolderEntries.h"
 
 namespace korvanix {
 
 // What identifies a folder whatever path leads to it (a link, a second
 // place in the tree): its device and inode.
-struct TFolderId {
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    bool known = false;
-    bool operator==(const TFolderId&) const = default;
-};
+using TFolderId = EntryIdentity;
 
 // The desktop's own entries: what each stands for.
 enum class TDesktopEntryKind { Home, DesktopFolder, FileSystemTop, Volume };
 
 struct TShellEntry {
-    QString name;             // within a folder; for the desktop's entries, the absolute path
+    std::string name;         // the bytes within a folder; for the desktop's entries, the absolute path
     bool isFolder = false;    // a directory, or a link to one
     bool hasEntries = false;  // a folder holding a visible entry; set by ReadVisibleEntriesProbed only
     TFolderId id;             // of a folder; set by ReadVisibleEntriesProbed only
-    QString displayName;      // when it differs from the name (the desktop's entries)
+    QString displayName;      // the name as text, decoded once: what the order, the filter and the node use
     std::optional<TDesktopEntryKind> desktopKind;
 };
 
@@ -61,8 +57,5 @@ TFolderId FolderIdOf(const QString& folder);
 
 // Whether an entry of this name exists; a link counts even when dangling.
 bool EntryExists(const QString& path);
-
-// The names listed one per line in the folder's ".hidden" file.
-QSet<QString> HiddenNames(const QString& folder);
 
 }  // namespace korvanix

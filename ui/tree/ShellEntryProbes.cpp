@@ -1,4 +1,4 @@
-#include "ShellEntryProbes.h"
+#include "ui/tree/ShellEntryProbes.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -9,7 +9,7 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include "ShellReaderProcess.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 namespace korvanix {
 

@@ -13,7 +13,7 @@
 
 #include <QString>
 
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
 class QObject;
 

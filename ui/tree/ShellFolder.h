@@ -1,12 +1,15 @@
 // One item of the file tree's namespace: the desktop, a folder or a file.
-// Each tree node owns one; the item knows its parent item, its id within that
-// parent (a file name, or an absolute path for the desktop's own entries) and
-// answers for its folder flag, display name and parsing name (its path).
+// Each tree node owns one; the item knows its parent item, its name within
+// that parent as the exact bytes the folder listed (an absolute path for the
+// desktop's own entries) and that name decoded once, as text for display and
+// the filter; it answers for its folder flag, display name and path.
 #pragma once
+
+#include <string>
 
 #include <QString>
 
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
 namespace korvanix {
 
@@ -17,12 +20,13 @@ public:
     static TKind KindOf(bool isFolder) { return isFolder ? TKind::Folder : TKind::File; }
 
     // parent may be null for the top node's item. For the desktop's entries
-    // (parent is the desktop) relativeId is the absolute path.
-    TShellFolder(TShellFolder* parent, QString relativeId, QString displayName, TKind kind);
+    // (parent is the desktop) name is the absolute path.
+    TShellFolder(TShellFolder* parent, std::string name, QString displayName, TKind kind);
 
     TShellFolder* Parent() const { return parent_; }
     TKind Kind() const { return kind_; }
-    const QString& RelativeID() const { return relativeId_; }
+    // The item's id within its parent: the name's bytes.
+    const std::string& Name() const { return name_; }
 
     // Folders (and the desktop) can be opened to list their children.
     bool IsFolder() const { return kind_ != TKind::File; }
@@ -33,12 +37,15 @@ public:
 
     // The name shown in the tree and given to the filter.
     const QString& DisplayName() const { return displayName_; }
-    // The absolute path; empty for the desktop. Computed from the parent
-    // chain, so renaming a folder renames the paths of everything below it.
+    // The absolute path as bytes; empty for the desktop. Computed from the
+    // parent chain, so renaming a folder renames the paths of everything
+    // below it.
+    std::string PathBytes() const;
+    // The same path as the window carries it (ui/common/FileNames.h).
     QString PathName() const;
 
-    // After a successful rename in place: the new id and display name.
-    void Renamed(const QString& newName);
+    // After a successful rename in place: the new name's bytes.
+    void Renamed(std::string newName);
 
     // What identifies the folder on disk, whichever path leads to it; all
     // nodes that show one folder share it. Unknown for files and the desktop.
@@ -47,17 +54,11 @@ public:
 
 private:
     TShellFolder* parent_;
-    QString relativeId_;
+    std::string name_;
     QString displayName_;
     TKind kind_;
     TFolderId folderId_;
 };
-
-// Joins a folder path and an entry name without doubling the slash of "/".
-QString JoinPath(const QString& folder, const QString& name);
-
-// The last component of a path: "b.bmp" for "/a/b.bmp", "/" for "/".
-QString EntryNameOf(const QString& path);
 
 // Whether the path lies inside the folder (the folder itself does not).
 bool IsPathBelow(const QString& path, const QString& folder);

@@ -1,10 +1,10 @@
-#include "ShellFolderWatch.h"
+#include "ui/tree/ShellFolderWatch.h"
 
 #include <utility>
 
 #include <QTreeWidget>
 
-#include "ShellTreeNode.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 

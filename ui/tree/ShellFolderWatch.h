@@ -11,7 +11,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "ShellChangeNotifier.h"
+#include "ui/tree/ShellChangeNotifier.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;

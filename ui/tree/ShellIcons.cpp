@@ -1,4 +1,4 @@
-#include "ShellIcons.h"
+#include "ui/tree/ShellIcons.h"
 
 #include <array>
 #include <optional>

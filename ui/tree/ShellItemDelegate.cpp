@@ -1,9 +1,9 @@
-#include "ShellItemDelegate.h"
+#include "ui/tree/ShellItemDelegate.h"
 
 #include <QLineEdit>
 
-#include "ShellTreeNode.h"
-#include "ShellTreeView.h"
+#include "ui/tree/ShellTreeNode.h"
+#include "ui/tree/ShellTreeView.h"
 
 namespace korvanix {
 

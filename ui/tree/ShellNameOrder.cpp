@@ -1,4 +1,4 @@
-#include "ShellNameOrder.h"
+#include "ui/tree/ShellNameOrder.h"
 
 namespace korvanix {
 namespace {

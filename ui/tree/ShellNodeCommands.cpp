@@ -1,79 +1,191 @@
-#include "ShellNodeCommands.h"
+#include "ui/tree/ShellNodeCommands.h"
 
 #include <memory>
 #include <utility>
 
+#include <QDesktopServices>
+#include <QPersistentModelIndex>
+#include <QStringList>
 #include <QThread>
 #include <QTreeWidget>
 
-#include "ShellDirectory.h"
-#include "ShellFolder.h"
-#include "ShellFolderWatch.h"
-#include "ShellNodeModel.h"
-#include "ShellPaste.h"
-#include "ShellTreeNode.h"
+#include "failure/Failure.h"
+#include "fileio/CurrentFolder.h"
+#include "fileio/EntryCopy.h"
+#include "fileio/EntryPaths.h"
+#include "fileio/FolderEntries.h"
+#include "fileio/Trash.h"
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellFolderWatch.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellPaste.h"
+#include "ui/tree/ShellRename.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 
-TShellNodeCommands::TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch,
-                                       TRemoveNode removeNode)
-    : tree_(tree), nodes_(nodes), watch_(watch), removeNode_(std::move(removeNode)) {}
+namespace {
 
-TShellNodeCommands::TResult TShellNodeCommands::Open(QTreeWidgetItem* node) {
+QString ReasonOf(const Exception& failure) {
+    return QString::fromStdString(failure.Message());
+}
+
+QString Shown(const std::string& name) {
+    return FileNameForDisplay(FileNameFromByteString(name));
+}
+
+// The folder that holds the path: "/" for an entry of the top.
+std::string FolderOfPath(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+
+TShellNodeCommands::TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch,
+                                       TRemoveNode removeNode, TReport report)
+    : tree_(tree), nodes_(nodes), watch_(watch), removeNode_(std::move(removeNode)), report_(std::move(report)) {}
+
+void TShellNodeCommands::Run(TShellCommand command, QTreeWidgetItem* node, std::function<void()> finished) {
     const TShellFolder* folder = FolderOf(node);
-    return folder ? TShellCommands::Open(*folder) : std::nullopt;
+    if (folder == nullptr || !CommandApplies(command, *folder))
+        return;
+    switch (command) {
+        case TShellCommand::Open:
+            Report(Open(node));
+            break;
+        case TShellCommand::Copy:
+            Report(Copy(node));
+            break;
+        case TShellCommand::Paste:
+            Paste(node, std::move(finished));
+            return;
+        case TShellCommand::Rename:
+            StartRenaming(node);
+            break;
+        case TShellCommand::MoveToTrash:
+            Report(MoveToTrash(node));
+            break;
+    }
+    if (finished)
+        finished();
+}
+
+void TShellNodeCommands::Report(const TResult& failure) const {
+    if (failure && report_)
+        report_(*failure);
+}
+
+// The item's default application starts in the item's folder.
+TShellNodeCommands::TResult TShellNodeCommands::Open(QTreeWidgetItem* node) {
+    const TShellFolder& item = *FolderOf(node);
+    const CurrentFolderChange inFolder(FolderOfPath(item.PathBytes()));
+    if (!inFolder.Changed() || QDesktopServices::openUrl(FileUrlOf(item.PathName())))
+        return std::nullopt;
+    return FailureText(QStringLiteral("Open of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" failed"),
+                       QString::fromLatin1(kNoOpenHandler));
 }
 
 TShellNodeCommands::TResult TShellNodeCommands::Copy(QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    return folder ? TShellCommands::Copy(*folder) : std::nullopt;
+    CopyToClipboard({FolderOf(node)->PathName()});
+    return std::nullopt;
 }
 
-// A slow or stalled file system never holds up the window. A tree gone by
-// the time the copying ends hears nothing of it.
-void TShellNodeCommands::Paste(QTreeWidgetItem* node, std::function<void(const TResult&)> finished) {
-    const TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->IsFolder() || folder->PathName().isEmpty())
-        return;
-    const QString target = folder->PathName();
-    const QStringList sources = PathsOnClipboard();
+TShellNodeCommands::TResult TShellNodeCommands::PasteInto(const std::vector<std::string>& sources,
+                                                          const std::string& folder) {
+    QStringList names;
+    QStringList reasons;  // each once
+    for (const std::string& source : sources) {
+        try {
+            CopyInto(source, folder);
+        } catch (const Exception& failure) {
+            names << Shown(EntryNameOfPath(source));
+            const QString reason = ReasonOf(failure);
+            if (!reason.isEmpty() && !reasons.contains(reason))
+                reasons << reason;
+        }
+    }
+    if (names.isEmpty())
+        return std::nullopt;
+    return FailureText(QStringLiteral("Paste of ") + names.join(QStringLiteral(", ")) + QStringLiteral(" failed"),
+                       reasons.join(QStringLiteral("; ")));
+}
+
+// A slow or stalled file system never holds up the window: the copying and
+// then the reading of every node showing the folder run on workers.
+void TShellNodeCommands::Paste(QTreeWidgetItem* node, std::function<void()> finished) {
+    const std::string target = FolderOf(node)->PathBytes();
+    const QString shownTarget = FolderOf(node)->PathName();
+    const std::vector<std::string> sources = PathsOnClipboard();
     auto failure = std::make_shared<TResult>();
-    QThread* copying =
-        QThread::create([sources, target, failure] { *failure = TShellCommands::Paste(sources, target); });
-    QObject::connect(copying, &QThread::finished, &tree_, [this, target, failure, finished = std::move(finished)] {
-        nodes_.RelistFolder(target, [failure, finished] { finished(*failure); });
+    QThread* copying = QThread::create([sources, target, failure] { *failure = PasteInto(sources, target); });
+    QObject::connect(copying, &QThread::finished, &tree_, [this, shownTarget, failure, finished = std::move(finished)] {
+        nodes_.RelistFolder(shownTarget, [this, failure, finished] {
+            Report(*failure);
+            if (finished)
+                finished();
+        });
     });
     QObject::connect(copying, &QThread::finished, copying, &QObject::deleteLater);
     copying->start();
 }
 
 void TShellNodeCommands::StartRenaming(QTreeWidgetItem* node) {
-    if (node != nullptr && (node->flags() & Qt::ItemIsEditable))
+    if (node->flags() & Qt::ItemIsEditable)
         tree_.editItem(node, 0);
 }
 
-TShellNodeCommands::TResult TShellNodeCommands::Rename(QTreeWidgetItem* node, const QString& typedName) {
-    TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr)
+void TShellNodeCommands::Rename(QTreeWidgetItem* node, const QString& typedName) {
+    Report(NewName(node, typedName));
+}
+
+TShellNodeCommands::TResult TShellNodeCommands::NewName(QTreeWidgetItem* node, const QString& typedName) {
+    TShellFolder* item = FolderOf(node);
+    // The editor starts from the shown name, so a name left as it was shown
+    // is no new name, even where the shown name is not the name's bytes.
+    if (item == nullptr || !item->IsEntryOfFolder() || typedName == item->DisplayName() ||
+        typedName == FileNameForDisplay(item->DisplayName()))
         return std::nullopt;
-    const QString before = folder->RelativeID();
-    TResult refusal = TShellCommands::Rename(*folder, typedName);
-    if (folder->RelativeID() != before)
-        node->setText(0, FileNameForDisplay(folder->RelativeID()));
+    const std::string newName = FileNameByteString(typedName);
+    try {
+        RenameEntry(item->Parent()->PathBytes(), item->Name(), typedName);
+    } catch (const Exception& failure) {
+        return RenameFailedText(typedName, ReasonOf(failure));
+    }
+    item->Renamed(newName);
+    node->setText(0, FileNameForDisplay(item->DisplayName()));
+    // Every other node showing the folder hears of it as of a change; the
+    // mark is gone once that reading is in, whether it reached the node or not.
+    if (TShellTreeNode* parent = AsShellNode(node->parent())) {
+        parent->PassNextListing();
+        const QPersistentModelIndex passed(tree_.indexFromItem(parent));
+        nodes_.RelistFolder(item->Parent()->PathName(), [this, passed] {
+            if (TShellTreeNode* still = passed.isValid() ? AsShellNode(tree_.itemFromIndex(passed)) : nullptr)
+                still->TakePassNextListing();
+        });
+    }
     watch_.FolderRenamed();
-    return refusal;
+    return std::nullopt;
 }
 
 TShellNodeCommands::TResult TShellNodeCommands::MoveToTrash(QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !folder->IsEntryOfFolder())
-        return std::nullopt;
-    const QString path = folder->PathName();
-    TResult failure = TShellCommands::MoveToTrash(*folder);
-    if (!failure && !EntryExists(path))
+    const TShellFolder& item = *FolderOf(node);
+    const std::string path = item.PathBytes();
+    const QString folder = item.Parent()->PathName();
+    try {
+        korvanix::MoveToTrash(path);
+    } catch (const Exception& failure) {
+        return FailureText(
+            QStringLiteral("Move of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" to Trash failed"),
+            ReasonOf(failure));
+    }
+    if (!EntryExists(path)) {
         removeNode_(node);
-    return failure;
+        // Every node showing the folder hears of it as of a change.
+        nodes_.RelistFolder(folder, {});
+    }
+    return std::nullopt;
 }
 
 }  // namespace korvanix

@@ -1,15 +1,19 @@
-// TShellNodeCommands: the file tree's commands as they act on its nodes.
-// Each hands the node's item to TShellCommands and brings the nodes in line
-// with what the command did: a renamed item shows its new name and keeps its
-// watch, an item moved to the trash leaves the tree, pasted copies show in
-// the folder. Each answers the failure text to show, or nothing.
+// TShellNodeCommands: the file tree's commands (ShellCommands.h) as they act
+// on its nodes. Each does its file work through the file layer, then brings
+// the nodes in line with what it did, as a change report would: every node
+// showing the changed folder is read again, the renamed node shows its new
+// name and keeps its watch, a node whose entry went to the trash leaves the
+// tree. A failure is reported as the text to show the user.
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <QString>
 
-#include "ShellCommands.h"
+#include "ui/tree/ShellCommands.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -21,33 +25,46 @@ class TShellNodeModel;
 
 class TShellNodeCommands {
 public:
-    using TResult = TShellCommands::TResult;
+    using TResult = std::optional<QString>;
     // Takes a node whose entry is gone out of the tree.
     using TRemoveNode = std::function<void(QTreeWidgetItem* node)>;
+    // Shows the text of a failed command.
+    using TReport = std::function<void(const QString& failure)>;
 
     // The tree, the model and the watch must outlive the commands.
-    TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch, TRemoveNode removeNode);
+    TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch, TRemoveNode removeNode,
+                       TReport report);
 
-    TResult Open(QTreeWidgetItem* node);
-    TResult Copy(QTreeWidgetItem* node);
-    // Copies the clipboard's files into the node's folder on a thread of its
-    // own, then has the folder read again, also away from the window thread;
-    // `finished` runs with the outcome once the folder's children show the
-    // copies. Nothing happens for a node that is no folder.
-    void Paste(QTreeWidgetItem* node, std::function<void(const TResult&)> finished);
-    // Opens the node's label editor, for items that can be renamed.
-    void StartRenaming(QTreeWidgetItem* node);
-    // Renames the node's item and shows its new name.
-    TResult Rename(QTreeWidgetItem* node, const QString& typedName);
-    // Moves the node's item to the trash; the node leaves the tree once its
-    // entry is gone.
-    TResult MoveToTrash(QTreeWidgetItem* node);
+    // Runs the command on the node and reports its failure; nothing happens
+    // where it does not apply. `finished` runs once it has ended: at once for
+    // most, and for Paste once the folder's children show the copies (the
+    // copying and the reading run away from the window thread; a tree gone
+    // by then hears nothing). Rename opens the node's label editor.
+    void Run(TShellCommand command, QTreeWidgetItem* node, std::function<void()> finished = {});
+    // Gives the node's item the name typed in its label editor; reports
+    // "Rename to %s failed" with why when it is refused. A name left as it
+    // was shown is no new name.
+    void Rename(QTreeWidgetItem* node, const QString& typedName);
+
+    // Copies each source into the folder under a free name; "Paste of %s
+    // failed" with each reason once for what could not be copied. Blocks on
+    // the file system: Run calls it on a thread of its own.
+    static TResult PasteInto(const std::vector<std::string>& sources, const std::string& folder);
 
 private:
+    TResult Open(QTreeWidgetItem* node);
+    TResult Copy(QTreeWidgetItem* node);
+    void Paste(QTreeWidgetItem* node, std::function<void()> finished);
+    void StartRenaming(QTreeWidgetItem* node);
+    TResult NewName(QTreeWidgetItem* node, const QString& typedName);
+    TResult MoveToTrash(QTreeWidgetItem* node);
+    void Report(const TResult& failure) const;
+
     QTreeWidget& tree_;
     TShellNodeModel& nodes_;
     TShellFolderWatch& watch_;
     TRemoveNode removeNode_;
+    TReport report_;
 };
 
 }  // namespace korvanix

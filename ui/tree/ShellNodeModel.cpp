@@ -1,31 +1,30 @@
-#include "ShellNodeModel.h"
+#include "ui/tree/ShellNodeModel.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
-#include <QFileInfo>
-#include <QHash>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "ChildUpdate.h"
-#include "ShellDesktop.h"
-#include "ShellFolder.h"
-#include "ShellIcons.h"
-#include "ShellNameOrder.h"
-#include "ShellTreeNode.h"
+#include "fileio/AbsolutePath.h"
+#include "fileio/EntryPaths.h"
+#include "ui/common/FileNames.h"
+#include "ui/tree/ChildUpdate.h"
+#include "ui/tree/ShellDesktop.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellIcons.h"
+#include "ui/tree/ShellNameOrder.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 
 namespace {
 
-QString DisplayNameOf(const TShellEntry& entry) {
-    return entry.displayName.isEmpty() ? entry.name : entry.displayName;
-}
-
 TShellIconKind IconKindOf(const TShellEntry& entry) {
     if (!entry.desktopKind)
-        return EntryIconKind(entry.isFolder, entry.name);
+        return EntryIconKind(entry.isFolder, entry.displayName);
     switch (*entry.desktopKind) {
         case TDesktopEntryKind::Home:
             return TShellIconKind::Home;
@@ -43,7 +42,7 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
 // comparison an entry, sorting a large folder again many.
 void PutInFolderOrder(std::vector<TShellEntry>& entries) {
     const auto less = [](const TShellEntry& a, const TShellEntry& b) {
-        return ShellEntryLess(a.isFolder, a.name, b.isFolder, b.name);
+        return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
     };
     if (!std::is_sorted(entries.begin(), entries.end(), less))
         std::sort(entries.begin(), entries.end(), less);
@@ -51,7 +50,7 @@ void PutInFolderOrder(std::vector<TShellEntry>& entries) {
 
 TShellTreeNode* NewChildNode(TShellFolder* parent, const TShellEntry& entry) {
     auto folder =
-        std::make_unique<TShellFolder>(parent, entry.name, DisplayNameOf(entry), TShellFolder::KindOf(entry.isFolder));
+        std::make_unique<TShellFolder>(parent, entry.name, entry.displayName, TShellFolder::KindOf(entry.isFolder));
     folder->SetFolderId(entry.id);
     // A folder shows its expand button until its probe says it holds nothing.
     return new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.isFolder);
@@ -78,15 +77,20 @@ TShellNodeModel::TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelecti
 // The top node opens like any folder: its children are read away from the
 // window thread, so a stalled volume never holds up the window's start. Its
 // identity comes with that reading.
-TShellTreeNode* TShellNodeModel::MakeTopNode(const QString& rootFolder) const {
-    if (rootFolder.isEmpty()) {
-        auto desktop = std::make_unique<TShellFolder>(nullptr, QString(), QString::fromLatin1(kDesktopDisplayName),
+void TShellNodeModel::SetRootFolder(const QString& folder) {
+    rootFolder_ = AbsolutePath(FileNameByteString(folder));
+    while (rootFolder_.size() > 1 && rootFolder_.back() == '/')
+        rootFolder_.pop_back();
+}
+
+TShellTreeNode* TShellNodeModel::MakeTopNode() const {
+    if (rootFolder_.empty()) {
+        auto desktop = std::make_unique<TShellFolder>(nullptr, std::string(), QString::fromLatin1(kDesktopDisplayName),
                                                       TShellFolder::TKind::Desktop);
         return new TShellTreeNode(std::move(desktop), TShellIconKind::Desktop, true);
     }
-    const QString name = QFileInfo(rootFolder).fileName();
-    auto root = std::make_unique<TShellFolder>(nullptr, rootFolder, name.isEmpty() ? rootFolder : name,
-                                               TShellFolder::TKind::Folder);
+    auto root = std::make_unique<TShellFolder>(
+        nullptr, rootFolder_, FileNameFromByteString(EntryNameOfPath(rootFolder_)), TShellFolder::TKind::Folder);
     return new TShellTreeNode(std::move(root), TShellIconKind::Folder, true);
 }
 
@@ -306,7 +310,7 @@ void TShellNodeModel::Listed(const QString& folder, const TFolderId& id,
     std::vector<TShellEntry> listed = entries ? std::move(*entries) : std::vector<TShellEntry>();
     for (size_t i = 0; i < showing.size(); ++i) {
         TShellTreeNode* node = NodeOf(showing[i]);
-        if (node == nullptr || (node->NeedsListing() && !node->BeingListed()))
+        if (node == nullptr || (node->NeedsListing() && !node->BeingListed()) || node->TakePassNextListing())
             continue;
         if (!node->Folder()->FolderId().known)
             node->Folder()->SetFolderId(id);
@@ -351,7 +355,7 @@ std::vector<TShellEntry> TShellNodeModel::Admitted(TShellFolder* parent, std::ve
     std::vector<TShellEntry> kept;
     kept.reserve(entries.size());
     for (TShellEntry& entry : entries) {
-        TShellFolder candidate(parent, entry.name, DisplayNameOf(entry), TShellFolder::KindOf(entry.isFolder));
+        TShellFolder candidate(parent, entry.name, entry.displayName, TShellFolder::KindOf(entry.isFolder));
         if (admits_(&candidate))
             kept.push_back(std::move(entry));
     }
@@ -374,18 +378,18 @@ std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, 
 // touches the view: new nodes go in by runs, vanished ones leave by runs.
 void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> listed) {
     const std::vector<TShellEntry> entries = AdmittedInOrder(node->Folder(), std::move(listed));
-    QHash<QString, int> rankOf;
-    rankOf.reserve(static_cast<qsizetype>(entries.size()));
+    std::unordered_map<std::string, int> rankOf;
+    rankOf.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        rankOf.insert(entries[i].name, static_cast<int>(i));
+        rankOf.emplace(entries[i].name, static_cast<int>(i));
 
     std::vector<int> rankOfChild;
     rankOfChild.reserve(size_t(node->childCount()));
     for (int i = 0; i < node->childCount(); ++i) {
         const TShellFolder* folder = FolderOf(node->child(i));
-        const auto rank = folder ? rankOf.constFind(folder->RelativeID()) : rankOf.constEnd();
-        const bool listedAlike = rank != rankOf.constEnd() && entries[size_t(*rank)].isFolder == folder->IsFolder();
-        rankOfChild.push_back(listedAlike ? *rank : kGone);
+        const auto rank = folder ? rankOf.find(folder->Name()) : rankOf.end();
+        const bool listedAlike = rank != rankOf.end() && entries[size_t(rank->second)].isFolder == folder->IsFolder();
+        rankOfChild.push_back(listedAlike ? rank->second : kGone);
     }
     const TChildUpdate update = PlanChildUpdate(rankOfChild, entries.size());
     std::vector<QTreeWidgetItem*> shownBy(entries.size(), nullptr);  // by rank: the old node showing it

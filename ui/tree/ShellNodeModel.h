@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -19,9 +20,9 @@
 #include <QSet>
 #include <QString>
 
-#include "ShellBackgroundListing.h"
-#include "ShellDirectory.h"
-#include "ShellEntryProbes.h"
+#include "ui/tree/ShellBackgroundListing.h"
+#include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellEntryProbes.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -47,9 +48,12 @@ public:
     // The tree must outlive the model.
     TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelection keepSelection);
 
-    // The top node: the desktop, or the folder when one is given; not listed
-    // yet.
-    TShellTreeNode* MakeTopNode(const QString& rootFolder) const;
+    // The top node stands for this folder instead of the desktop from the
+    // next build of the tree on.
+    void SetRootFolder(const QString& folder);
+    // The top node: the desktop, or the root folder when one is set; not
+    // listed yet.
+    TShellTreeNode* MakeTopNode() const;
     // Expands the node; a node not listed yet opens at once with its busy
     // marker, and its children arrive later.
     void Expand(QTreeWidgetItem* node);
@@ -98,6 +102,7 @@ private:
     TEntryProbes probes_;
     std::vector<std::pair<QPersistentModelIndex, std::function<void()>>> probedWaits_;
     bool probedWaitsDue_ = false;
+    std::string rootFolder_;  // empty for the desktop
 };
 
 }  // namespace korvanix

@@ -1,11 +1,11 @@
-// Copy and paste of file tree entries through the clipboard. Pasting copies
-// each copied entry into a folder and never overwrites: a taken name gives
-// way to "name (copy).ext", then "name (copy 2).ext", and so on.
+// Copy and paste of file tree entries through the clipboard, as the
+// desktop's file managers exchange them: file URLs that hold each name's
+// exact bytes.
 #pragma once
 
-#include <optional>
+#include <string>
+#include <vector>
 
-#include <QString>
 #include <QStringList>
 
 namespace korvanix {
@@ -13,22 +13,7 @@ namespace korvanix {
 // Puts the entries on the clipboard as files to copy.
 void CopyToClipboard(const QStringList& paths);
 
-// The local files and folders the clipboard holds, if any.
-QStringList PathsOnClipboard();
-
-// A name for a copy of `name` that no entry of the folder has yet: the name
-// itself when free, else with " (copy)" or " (copy N)" before its extension.
-QString FreeCopyName(const QString& folder, const QString& name);
-
-// Copies a file or a whole folder into the folder under a free name. Nothing
-// when all was copied; else why not: the system's text for the first error
-// (a missing source among them), or one of the refusals below. A folder's
-// other entries are still copied after one fails, and what was copied stays.
-std::optional<QString> CopyInto(const QString& source, const QString& folder);
-
-// Why pipes, devices and sockets are not copied, and why a folder is not
-// copied into itself.
-inline constexpr const char* kNotCopiedKind = "Only files, folders and links can be copied";
-inline constexpr const char* kCopyIntoItself = "A folder cannot be copied into itself";
+// The local files and folders the clipboard holds, if any, as bytes.
+std::vector<std::string> PathsOnClipboard();
 
 }  // namespace korvanix

@@ -1,4 +1,4 @@
-#include "ShellReaderProcess.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 #include <sys/socket.h>
 #include <sys/types.h>
@@ -127,10 +127,9 @@ QByteArray Answer(TRequestKind kind, const QString& folder) {
             const std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(folder);
             AppendValue(body, std::uint8_t(entries.has_value()));
             for (const TShellEntry& entry : entries ? *entries : std::vector<TShellEntry>()) {
-                const QByteArray name = FileNameBytes(entry.name);
                 AppendValue(body, std::uint8_t(entry.isFolder));
-                AppendValue(body, std::uint32_t(name.size()));
-                body.append(name);
+                AppendValue(body, std::uint32_t(entry.name.size()));
+                Append(body, entry.name.data(), entry.name.size());
             }
             break;
         }
@@ -303,7 +302,8 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntriesApart(const QString& f
     QByteArray name;
     while (!reader.AtEnd() && reader.Next(isFolder) && reader.Next(size) && reader.NextBytes(size, name)) {
         TShellEntry entry;
-        entry.name = FileNameFromBytes(name);
+        entry.name.assign(name.constData(), std::size_t(name.size()));
+        entry.displayName = FileNameFromByteString(entry.name);
         entry.isFolder = isFolder != 0;
         entries.push_back(std::move(entry));
     }

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "ShellDirectory.h"
+#include "ui/tree/ShellDirectory.h"
 
 namespace korvanix {
 

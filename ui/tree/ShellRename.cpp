@@ -1,39 +1,17 @@
-#include "ShellRename.h"
-
-#include <fcntl.h>
-#include <stdio.h>
+#include "ui/tree/ShellRename.h"
 
 #include <cerrno>
 
-#include <QFile>
-
-#include "ShellDirectory.h"
-#include "ShellFolder.h"
+#include "failure/Failure.h"
+#include "fileio/EntryPaths.h"
+#include "fileio/EntryRename.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
-namespace {
 
-// Renames without ever replacing an existing entry. File systems that cannot
-// refuse a replacement themselves get a check just before the rename.
-std::optional<QString> RenameWithoutReplacing(const QString& from, const QString& to) {
-    const QByteArray fromBytes = FileNameBytes(from);
-    const QByteArray toBytes = FileNameBytes(to);
-    if (renameat2(AT_FDCWD, fromBytes.constData(), AT_FDCWD, toBytes.constData(), RENAME_NOREPLACE) == 0)
-        return std::nullopt;
-    if (errno != EINVAL && errno != ENOSYS)
-        return qt_error_string(errno);
-    if (EntryExists(to))
-        return QString::fromLatin1(kNameTaken);
-    if (rename(fromBytes.constData(), toBytes.constData()) == 0)
-        return std::nullopt;
-    return qt_error_string(errno);
-}
-
-}  // namespace
-
-QString RenameFailedText(const QString& typedName) {
-    return QStringLiteral("Rename to ") + typedName + QStringLiteral(" failed");
+QString RenameFailedText(const QString& typedName, const QString& reason) {
+    const QString what = QStringLiteral("Rename to ") + typedName + QStringLiteral(" failed");
+    return reason.isEmpty() ? what : what + u'\n' + reason;
 }
 
 bool IsPlainEntryName(const QString& name) {
@@ -41,13 +19,16 @@ bool IsPlainEntryName(const QString& name) {
            !name.contains(QChar(0));
 }
 
-std::optional<QString> RenameEntry(const QString& folder, const QString& oldName, const QString& newName) {
+void RenameEntry(const std::string& folder, const std::string& oldName, const QString& newName) {
     if (!IsPlainEntryName(newName))
-        return QString::fromLatin1(kNotAPlainName);
-    const QString to = JoinPath(folder, newName);
-    if (EntryExists(to))
-        return QString::fromLatin1(kNameTaken);
-    return RenameWithoutReplacing(JoinPath(folder, oldName), to);
+        throw EInvalidOperation(kNotAPlainName, "the name leaves its folder");
+    try {
+        RenameWithoutReplacing(JoinEntryPath(folder, oldName), JoinEntryPath(folder, FileNameByteString(newName)));
+    } catch (const EOSError& failure) {
+        if (failure.Error() == EEXIST)
+            throw EInvalidOperation(kNameTaken, failure.Reason());
+        throw;
+    }
 }
 
 }  // namespace korvanix

@@ -1,4 +1,4 @@
-#include "ShellSelectionReport.h"
+#include "ui/tree/ShellSelectionReport.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "ShellTreeNode.h"
+#include "ui/tree/ShellTreeNode.h"
 
 #include <algorithm>
 #include <iterator>
@@ -166,6 +166,10 @@ bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch) {
         if (item == branch)
             return true;
     return false;
+}
+
+bool HasChildrenMark(const QTreeWidgetItem* node) {
+    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->HasChildrenMark();
 }
 
 bool IsInsideCollapsed(const QTreeWidgetItem* item) {

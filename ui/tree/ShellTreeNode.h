@@ -12,9 +12,9 @@
 #include <QString>
 #include <QTreeWidgetItem>
 
-#include "ShellDirectory.h"
-#include "ShellFolder.h"
-#include "ShellIcons.h"
+#include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/tree/ShellIcons.h"
 
 namespace korvanix {
 
@@ -56,6 +56,12 @@ public:
     // again lists them afresh.
     void Closed() { closedSinceListing_ = true; }
     bool TakeClosed() { return std::exchange(closedSinceListing_, false); }
+    // A node whose children already show what a command of the tree did to
+    // its folder (a rename in place) lets the listing that command asked for
+    // pass it by: the renamed child is neither filtered nor sorted again
+    // until its folder is read once more.
+    void PassNextListing() { passNextListing_ = true; }
+    bool TakePassNextListing() { return std::exchange(passNextListing_, false); }
     // Whether the node's first listing is being read: it is drawn with a busy
     // marker after its name meanwhile.
     bool BeingListed() const { return beingListed_; }
@@ -86,6 +92,7 @@ private:
     std::unique_ptr<TShellFolder> folder_;
     TShellIconKind icon_;
     bool closedSinceListing_ = false;
+    bool passNextListing_ = false;
     bool beingListed_ = false;
     // The entries not yet offered, from `next` on; only while a large
     // listing is being shown, so that other nodes carry no room for it.
@@ -112,6 +119,8 @@ QString PathOf(const QTreeWidgetItem* node);
 QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path);
 // Whether `item` is `branch` or lies below it.
 bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch);
+// Whether the node of the file tree shows an expand button.
+bool HasChildrenMark(const QTreeWidgetItem* node);
 // Whether some ancestor of `item` is collapsed.
 bool IsInsideCollapsed(const QTreeWidgetItem* item);
 

@@ -1,24 +1,22 @@
-#include "ShellTreeView.h"
+#include "ui/tree/ShellTreeView.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-#include "ShellBranchLines.h"
-#include "ShellContextMenu.h"
-#include "ShellFolderWatch.h"
-#include "ShellItemDelegate.h"
-#include "ShellNodeCommands.h"
-#include "ShellNodeModel.h"
-#include "ShellTreeNode.h"
+#include "ui/tree/ShellBranchLines.h"
+#include "ui/tree/ShellContextMenu.h"
+#include "ui/tree/ShellFolderWatch.h"
+#include "ui/tree/ShellItemDelegate.h"
+#include "ui/tree/ShellNodeCommands.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 
@@ -33,9 +31,10 @@ TShellTreeView::TShellTreeView(QWidget* parent)
       nodes_(std::make_unique<TShellNodeModel>(
           *this, [this](TShellFolder* candidate) { return Admits(candidate); },
           [this](QTreeWidgetItem* node, const std::function<bool()>& change) { KeepSelectionAcross(node, change); })),
-      watch_(std::make_unique<TShellFolderWatch>(*this, [this](QTreeWidgetItem* node) { Relist(node); })),
-      commands_(std::make_unique<TShellNodeCommands>(*this, *nodes_, *watch_,
-                                                     [this](QTreeWidgetItem* node) { RemoveNode(node); })) {
+      watch_(std::make_unique<TShellFolderWatch>(*this, [this](QTreeWidgetItem* node) { nodes_->Relist(node); })),
+      commands_(std::make_unique<TShellNodeCommands>(
+          *this, *nodes_, *watch_, [this](QTreeWidgetItem* node) { RemoveNode(node); },
+          [this](const QString& failure) { Fail(failure); })) {
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(false);
@@ -73,17 +72,12 @@ void TShellTreeView::Build() {
             TSelectionReport::Held held(report_);
             clear();
         }
-        TShellTreeNode* top = nodes_->MakeTopNode(rootFolder_);
+        TShellTreeNode* top = nodes_->MakeTopNode();
         addTopLevelItem(top);
         nodes_->Expand(top);
         setCurrentItem(top);
     }
     FlushChange();
-}
-
-void TShellTreeView::SetRootFolder(const QString& folder) {
-    rootFolder_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    Build();
 }
 
 // ---- nodes ----
@@ -104,38 +98,6 @@ TShellFolder* TShellTreeView::SelectedFolder() const {
 
 QString TShellTreeView::Path() const {
     return PathOf(SelectedNode());
-}
-
-QTreeWidgetItem* TShellTreeView::FindNode(const QString& path) const {
-    return nodes_->FindNode(path);
-}
-
-bool TShellTreeView::HasChildrenMark(const QTreeWidgetItem* node) {
-    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->HasChildrenMark();
-}
-
-bool TShellTreeView::IsBeingListed(const QTreeWidgetItem* node) {
-    return TShellNodeModel::IsBeingListed(node);
-}
-
-void TShellTreeView::ExpandNode(QTreeWidgetItem* node) {
-    nodes_->Expand(node);
-}
-
-void TShellTreeView::Relist(QTreeWidgetItem* node, std::function<void()> applied) {
-    nodes_->Relist(node, std::move(applied));
-}
-
-void TShellTreeView::SetBackgroundReader(TBackgroundListing::TReader reader) {
-    nodes_->SetReader(std::move(reader));
-}
-
-void TShellTreeView::SetBackgroundProber(TEntryProbes::TProber prober) {
-    nodes_->SetProber(std::move(prober));
-}
-
-QString TShellTreeView::WatchedFolder() const {
-    return watch_->Folder();
 }
 
 bool TShellTreeView::Admits(TShellFolder* candidate) {
@@ -212,6 +174,10 @@ void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
     {
         TSelectionReport::Nested nested(report_);
         const bool selectionInBranch = IsInBranch(currentItem(), node);
+        // The selection goes up to the folder that held the node, never on
+        // to a neighbour, which may show an entry that is gone too.
+        if (selectionInBranch && node->parent() != nullptr)
+            setCurrentItem(node->parent());
         const int movesBefore = report_.Moves();
         delete node;
         // A selection below the removed node is dropped without a report.
@@ -250,7 +216,7 @@ void TShellTreeView::keyPressEvent(QKeyEvent* event) {
         if (node != nullptr && FolderOf(node) != nullptr && !FolderOf(node)->IsFolder())
             node = node->parent();
         if (node != nullptr)
-            Relist(node);
+            nodes_->Relist(node);
         event->accept();
         return;
     }
@@ -356,18 +322,18 @@ void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& global
     // what the command will act on; the selection stays where it was.
     menuTarget_ = opened;
     viewport()->update();
-    const std::optional<QString> verb = ChooseShellCommand(this, *FolderOf(node), globalPosition);
+    const std::optional<TShellCommand> command = ChooseShellCommand(this, *FolderOf(node), globalPosition);
     menuTarget_ = QPersistentModelIndex();
     viewport()->update();
-    if (!verb)
+    if (!command)
         return;
-    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : FindNode(path);
+    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : nodes_->FindNode(path);
     if (target != nullptr)
-        RunMenuCommand(*verb, target);
+        RunMenuCommand(*command, target);
 }
 
 // While the command runs, the node it was given stands as the selected one.
-void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) {
+void TShellTreeView::RunMenuCommand(TShellCommand command, QTreeWidgetItem* node) {
     if (FolderOf(node) == nullptr)
         return;
     struct MenuNode {
@@ -375,67 +341,25 @@ void TShellTreeView::RunMenuCommand(const QString& verb, QTreeWidgetItem* node) 
         ~MenuNode() { slot = QPersistentModelIndex(); }
     } menuNode{menuNode_};
     menuNode_ = QPersistentModelIndex(indexFromItem(node));
-    const QString command = verb.toLower();
-    if (command == QStringLiteral("open"))
-        OpenNode(node);
-    else if (command == QStringLiteral("copy"))
-        CopyNode(node);
-    else if (command == QStringLiteral("paste"))
-        PasteIntoNode(node);
-    else if (command == QStringLiteral("rename"))
-        StartRenaming(node);
-    else if (command == QStringLiteral("delete"))
-        MoveNodeToTrash(node);
-}
-
-void TShellTreeView::OpenNode(QTreeWidgetItem* node) {
-    Report(commands_->Open(node));
-}
-
-void TShellTreeView::CopyNode(QTreeWidgetItem* node) {
-    Report(commands_->Copy(node));
-}
-
-void TShellTreeView::PasteIntoNode(QTreeWidgetItem* node) {
-    commands_->Paste(node, [this](const std::optional<QString>& failure) {
-        Report(failure);
-        emit PasteFinished();
-    });
-}
-
-void TShellTreeView::StartRenaming(QTreeWidgetItem* node) {
-    commands_->StartRenaming(node);
-}
-
-void TShellTreeView::MoveNodeToTrash(QTreeWidgetItem* node) {
-    Report(commands_->MoveToTrash(node));
-}
-
-void TShellTreeView::RenameNode(QTreeWidgetItem* node, const QString& typedName) {
-    Report(commands_->Rename(node, typedName));
+    commands_->Run(command, node);
 }
 
 // A box shown inside the view's commit would leave the view unable to commit
-// later edits; the refusal is reported from the tree's next event instead.
+// later edits; a refusal is reported from the tree's next event instead.
 void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
-    if (const std::optional<QString> refusal = commands_->Rename(itemFromIndex(index), typedName))
-        FailLater(*refusal);
-}
-
-bool TShellTreeView::Report(const std::optional<QString>& failure) {
-    if (failure)
-        Fail(*failure);
-    return failure.has_value();
+    committingEdit_ = true;
+    commands_->Rename(itemFromIndex(index), typedName);
+    committingEdit_ = false;
 }
 
 void TShellTreeView::Fail(const QString& message) {
+    if (committingEdit_) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { Fail(message); }, Qt::QueuedConnection);
+        return;
+    }
     if (OnFailure)
         OnFailure(this, message);
-}
-
-void TShellTreeView::FailLater(const QString& message) {
-    QMetaObject::invokeMethod(
-        this, [this, message] { Fail(message); }, Qt::QueuedConnection);
 }
 
 }  // namespace korvanix

@@ -1,4 +1,4 @@
-#include "AccessLetters.h"
+#include "ui/window/AccessLetters.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,4 +1,4 @@
-#include "BitmapButton.h"
+#include "ui/window/BitmapButton.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>

@@ -1,9 +1,9 @@
-#include "BitmapSampling.h"
+#include "ui/window/BitmapSampling.h"
 
 #include <vector>
 
-#include "ColorToRgb.h"
-#include "convert/sampling/Stretch.h"
+#include "convert/image/Stretch.h"
+#include "ui/window/ColorToRgb.h"
 
 namespace korvanix {
 

@@ -1,4 +1,4 @@
-#include "BitmapTreeFilter.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 #include "ui/tree/ShellTreeView.h"
 

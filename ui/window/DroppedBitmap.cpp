@@ -1,23 +1,13 @@
-#include "DroppedBitmap.h"
-
-#include <sys/stat.h>
+#include "ui/window/DroppedBitmap.h"
 
 #include <QMimeData>
 #include <QUrl>
 
-#include "BitmapTreeFilter.h"
+#include "fileio/FolderEntries.h"
 #include "ui/common/FileNames.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace korvanix {
-
-namespace {
-
-bool IsFolder(const QByteArray& path) {
-    struct stat status {};
-    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-}  // namespace
 
 std::optional<QString> DroppedBitmapPath(const QMimeData& data) {
     if (!data.hasUrls())
@@ -29,7 +19,8 @@ std::optional<QString> DroppedBitmapPath(const QMimeData& data) {
     // UTF-8 still reaches its own file.
     const QString path = PathOfFileUrl(urls.first());
     const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    if (!PassesFilterPattern(QString::fromLatin1(kBitmapFilterPattern), false, name) || IsFolder(FileNameBytes(path)))
+    if (!PassesFilterPattern(QString::fromLatin1(kBitmapFilterPattern), false, name) ||
+        IsFolderPath(FileNameByteString(path)))
         return std::nullopt;
     return path;
 }

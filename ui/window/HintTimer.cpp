@@ -1,4 +1,4 @@
-#include "HintTimer.h"
+#include "ui/window/HintTimer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "IconToImage.h"
+#include "ui/window/IconToImage.h"
 
-#include "ColorToRgb.h"
+#include "ui/window/ColorToRgb.h"
 
 namespace korvanix {
 

@@ -1,19 +1,20 @@
-#include "MainController.h"
+#include "ui/window/MainController.h"
 
 #include <iterator>
+
+#include "convert/icon/IconSizes.h"
 
 namespace korvanix {
 
 namespace {
-constexpr int kSizes[] = {16, 32, 48, 64};
 constexpr int kDefaultSize = 32;
 constexpr int kDefaultSizeIndex = 1;
 }  // namespace
 
 int IconSizeForIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(std::size(kSizes)))
+    if (index < 0 || index >= static_cast<int>(std::size(kIconSides)))
         return 0;
-    return kSizes[index];
+    return kIconSides[std::size_t(index)];
 }
 
 MainController::MainController(MainView& view, ModuleState& state) : view_(view), state_(state) {}
@@ -36,14 +37,39 @@ void MainController::FormShow(const QString& firstArgument) {
     state_.BitmapLoaded = 1;
 }
 
+// The newest pick wins: a pick while another bitmap is read leaves that
+// read unseen, and the commands waiting for it wait for this one.
 void MainController::ShellTreeView1Change(const QString& path) {
     state_.SourcePath = path;
     view_.ClearSourceView();
-    view_.LoadSourceView(state_.SourcePath);
-    view_.SetGlyph(GlyphButton::BitBtn1, kGlyphConvertActive);
-    state_.BitmapLoaded = 1;
-    state_.IconReady = 1;
-    view_.SetStatusText("Image: " + state_.SourcePath + " Loaded");
+    loading_ = true;
+    try {
+        view_.StartLoadingSourceView(state_.SourcePath, [this](bool loaded) { LoadEnded(loaded); });
+    } catch (...) {
+        LoadEnded(false);
+        throw;
+    }
+}
+
+void MainController::LoadEnded(bool loaded) {
+    loading_ = false;
+    if (loaded) {
+        view_.SetGlyph(GlyphButton::BitBtn1, kGlyphConvertActive);
+        state_.BitmapLoaded = 1;
+        state_.IconReady = 1;
+        view_.SetStatusText("Image: " + state_.SourcePath + " Loaded");
+    }
+    while (!loading_ && !waiting_.empty()) {
+        const Handler handler = waiting_.front();
+        waiting_.pop_front();
+        view_.RunAsHandler([this, handler] { (this->*handler)(); });
+    }
+}
+
+bool MainController::WaitsForLoad(Handler handler) {
+    if (loading_)
+        waiting_.push_back(handler);
+    return loading_;
 }
 
 void MainController::ConvertIntoTargetView() {
@@ -52,6 +78,8 @@ void MainController::ConvertIntoTargetView() {
 }
 
 void MainController::BitBtn1Click() {
+    if (WaitsForLoad(&MainController::BitBtn1Click))
+        return;
     if (state_.BitmapLoaded == 0) {
         view_.ShowErrorBox(kNoBitmapToConvert);
         view_.SetStatusText(kNoBitmapToConvert);
@@ -64,6 +92,8 @@ void MainController::BitBtn1Click() {
 }
 
 void MainController::ComboBox1Change() {
+    if (WaitsForLoad(&MainController::ComboBox1Change))
+        return;
     const int size = IconSizeForIndex(view_.SelectedSizeIndex());
     if (size != 0) {
         view_.ResizeIconFrame(size);
@@ -76,7 +106,11 @@ void MainController::ComboBox1Change() {
                         QString::number(state_.IconWidth));
 }
 
+// Clear All undoes what a read and the commands waiting for it would show:
+// the read is left unseen and they are dropped.
 void MainController::BitBtn2Click() {
+    loading_ = false;
+    waiting_.clear();
     view_.ClearSourceView();
     view_.ClearTargetView();
     view_.RepaintViewsNow();
@@ -92,6 +126,8 @@ void MainController::BitBtn2Click() {
 }
 
 void MainController::SaveIcon1Click() {
+    if (WaitsForLoad(&MainController::SaveIcon1Click))
+        return;
     if (state_.IconReady == 0) {
         view_.ShowErrorBox(kConvertFirst);
         return;

@@ -4,10 +4,12 @@
 // step and the failure travels on to the application's failure handler.
 #pragma once
 
+#include <deque>
+
 #include <QString>
 
-#include "MainView.h"
-#include "ModuleState.h"
+#include "ui/window/MainView.h"
+#include "ui/window/ModuleState.h"
 
 namespace korvanix {
 
@@ -35,12 +37,22 @@ public:
     void About1Click();
 
     const ModuleState& State() const { return state_; }
+    // A bitmap picked in the tree is being read.
+    bool Loading() const { return loading_; }
 
 private:
+    using Handler = void (MainController::*)();
     void ConvertIntoTargetView();
+    // While a picked bitmap is read, Convert, a size change and Save wait,
+    // and run in their order once the read has ended, as they would have
+    // run after a read on the window thread. Returns whether it waits.
+    bool WaitsForLoad(Handler handler);
+    void LoadEnded(bool loaded);
 
     MainView& view_;
     ModuleState& state_;
+    bool loading_ = false;
+    std::deque<Handler> waiting_;
 };
 
 // The icon size for an index of the size list, or 0 for no item.

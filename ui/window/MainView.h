@@ -4,6 +4,8 @@
 // tests supply a fake.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "convert/icon/Icon.h"
@@ -29,6 +31,16 @@ public:
     // Reads the file as a Windows bitmap into the source view; raises on
     // failure and leaves the view without a picture.
     virtual void LoadSourceView(const QString& path) = 0;
+    // The same away from the window thread, with the busy cursor; returns at
+    // once, and the view holds no picture meanwhile. Later, on the window
+    // thread: the view shows the bitmap and ended(true) runs; or, when the
+    // read fails, the view is left without a picture, the failure goes to
+    // the failure reporter and ended(false) runs. Neither happens when the
+    // source view is cleared or another load starts first.
+    virtual void StartLoadingSourceView(const QString& path, std::function<void(bool loaded)> ended) = 0;
+    // Runs a handler as the window runs one for an event: a failure it
+    // raises goes to the failure reporter.
+    virtual void RunAsHandler(const std::function<void()>& handler) = 0;
     // Makes an icon of width x height from the source view's bitmap.
     virtual TIcon ConvertSourceView(int width, int height) = 0;
     virtual void PutIconIntoTargetView(const TIcon& icon) = 0;

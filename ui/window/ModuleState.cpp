@@ -1,4 +1,4 @@
-#include "ModuleState.h"
+#include "ui/window/ModuleState.h"
 
 namespace korvanix {
 

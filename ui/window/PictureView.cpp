@@ -1,14 +1,14 @@
-#include "PictureView.h"
+#include "ui/window/PictureView.h"
 
 #include <QAccessibleWidget>
-#include <QFile>
 #include <QPainter>
 
-#include "BitmapSampling.h"
 #include "convert/icon/IconConversion.h"
-#include "IconToImage.h"
 #include "ui/common/FileNames.h"
 #include "ui/common/ViewRect.h"
+#include "ui/window/BitmapLoading.h"
+#include "ui/window/BitmapSampling.h"
+#include "ui/window/IconToImage.h"
 
 namespace korvanix {
 
@@ -23,14 +23,17 @@ QAccessibleInterface* PictureViewAccessible(const QString& className, QObject* o
 
 }  // namespace
 
-PictureView::PictureView(QWidget* parent) : QWidget(parent) {
+PictureView::PictureView(QWidget* parent) : QWidget(parent), loading_(std::make_unique<BitmapLoading>(this)) {
     static const bool announced = (QAccessible::installFactory(PictureViewAccessible), true);
     Q_UNUSED(announced);
     setAutoFillBackground(false);  // what lies behind shows outside the picture
     setFocusPolicy(Qt::NoFocus);
 }
 
+PictureView::~PictureView() = default;
+
 void PictureView::Clear() {
+    loading_->Cancel();
     kind_ = Kind::None;
     picture_ = SampledPicture();
     icon_ = TIcon();
@@ -40,11 +43,23 @@ void PictureView::Clear() {
 void PictureView::LoadBitmap(const QString& path) {
     Clear();
     kind_ = Kind::Bitmap;  // a failed load leaves this empty bitmap
-    picture_ = ReadSampledPictureFile(FileNameBytes(path).toStdString(), WindowIconSizes(), [this](int w, int h) {
-        const QSize drawn = DrawnSize(QSize(w, h));
-        return PixelSize{drawn.width(), drawn.height()};
-    });
+    picture_ = ReadSampledPictureFile(FileNameBytes(path).toStdString(), WindowIconSizes(), DrawnSizeForReader());
     Render();
+}
+
+void PictureView::StartLoadingBitmap(const QString& path, std::function<void(std::exception_ptr failure)> finished) {
+    Clear();
+    kind_ = Kind::Bitmap;  // a failed load leaves this empty bitmap
+    loading_->Start(FileNameBytes(path).toStdString(), DrawnSizeForReader(),
+                    [this, finished = std::move(finished)](SampledPicture picture, std::exception_ptr failure) {
+                        picture_ = std::move(picture);
+                        Render();
+                        finished(failure);
+                    });
+}
+
+bool PictureView::Loading() const {
+    return loading_->Pending();
 }
 
 TIcon PictureView::ConvertBitmap(int width, int height) const {
@@ -96,9 +111,16 @@ QImage PictureView::SampledAtDevicePixels() const {
 }
 
 QSize PictureView::DrawnSize(QSize picture) const {
-    const qreal ratio = devicePixelRatioF();
-    const QSize logical = StretchProportionalRect(picture, size()).size();
-    return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+    const DrawnSizeFor drawnSize = DrawnSizeForReader();
+    const PixelSize drawn = drawnSize(picture.width(), picture.height());
+    return QSize(drawn.width, drawn.height);
+}
+
+DrawnSizeFor PictureView::DrawnSizeForReader() const {
+    return [view = size(), ratio = devicePixelRatioF()](int w, int h) {
+        const QSize logical = StretchProportionalRect(QSize(w, h), view).size();
+        return PixelSize{qRound(logical.width() * ratio), qRound(logical.height() * ratio)};
+    };
 }
 
 void PictureView::paintEvent(QPaintEvent*) {

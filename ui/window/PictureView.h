@@ -8,20 +8,28 @@
 // shows.
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <memory>
+
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include "convert/icon/Icon.h"
+#include "convert/icon/IconSizes.h"
 #include "convert/sampling/SampledPicture.h"
 
 namespace korvanix {
+
+class BitmapLoading;
 
 class PictureView : public QWidget {
     Q_OBJECT
 public:
     explicit PictureView(QWidget* parent = nullptr);
+    ~PictureView() override;
 
     void Clear();  // holds no picture
     bool HasPicture() const { return kind_ != Kind::None; }
@@ -29,6 +37,13 @@ public:
     // Reads a Windows bitmap file into the view's bitmap. On failure the view
     // holds an empty bitmap and the failure is raised.
     void LoadBitmap(const QString& path);
+    // The same away from the window thread (BitmapLoading): the view holds
+    // an empty bitmap meanwhile. Once read, on the window thread, the view
+    // shows the bitmap, or keeps the empty one when the read failed, and
+    // then finished runs with the failure (null when none). A Clear, a
+    // LoadBitmap or another start before that leaves this read unseen.
+    void StartLoadingBitmap(const QString& path, std::function<void(std::exception_ptr failure)> finished);
+    bool Loading() const;
     // The view's bitmap as loaded; empty when the view holds none.
     const SampledPicture& Bitmap() const { return picture_; }
     bool HoldsBitmap() const { return kind_ == Kind::Bitmap; }
@@ -59,11 +74,14 @@ private:
     QImage SampledAtDevicePixels() const;
     // The size in device pixels of the drawing of a picture of that size.
     QSize DrawnSize(QSize picture) const;
+    // The same as a function a reader may call on any thread.
+    DrawnSizeFor DrawnSizeForReader() const;
 
     Kind kind_ = Kind::None;
     SampledPicture picture_;
     TIcon icon_;
     QImage rendered_;
+    std::unique_ptr<BitmapLoading> loading_;
 };
 
 }  // namespace korvanix

@@ -1,4 +1,4 @@
-#include "SaveIconDialog.h"
+#include "ui/window/SaveIconDialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include "ui/window/SaveFolder.h"
 #include "ui/common/WindowPlacement.h"
 
 namespace korvanix {
@@ -27,14 +28,15 @@ SaveIconDialog::SaveIconDialog(QWidget* parent) : QFileDialog(parent), proposedN
 }
 
 SaveAnswer SaveIconDialog::Execute() {
-    selectFile(proposedName_);
+    const SaveFolder folder(proposedName_);  // held while the dialog runs
+    selectFile(folder.DialogSelection());
     FitScreen();
     SaveAnswer answer;
     answer.confirmed = exec() == QDialog::Accepted;
     if (!answer.confirmed)
         return answer;
     const QStringList files = selectedFiles();
-    answer.fileName = files.isEmpty() ? QString() : files.first();
+    answer.fileName = files.isEmpty() ? QString() : folder.Answer(files.first());
     if (!answer.fileName.isEmpty())
         proposedName_ = answer.fileName;
     return answer;

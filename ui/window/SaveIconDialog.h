@@ -8,7 +8,7 @@
 #include <QFileDialog>
 #include <QString>
 
-#include "MainView.h"
+#include "ui/window/MainView.h"
 
 namespace korvanix {
 

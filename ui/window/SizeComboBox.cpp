@@ -1,4 +1,4 @@
-#include "SizeComboBox.h"
+#include "ui/window/SizeComboBox.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
-#include "StoredPictures.h"
+#include "ui/window/StoredPictures.h"
 
 #include <cstdint>
 
 #include <QFile>
 #include <QGuiApplication>
 
-#include "convert/image/Bitmap.h"
 #include "convert/icon/IconConversion.h"
-#include "IconToImage.h"
+#include "convert/image/Bitmap.h"
+#include "ui/window/IconToImage.h"
 
 namespace korvanix {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QFrame>
 #include <QImage>
@@ -13,8 +14,9 @@
 #include <QString>
 #include <QVector>
 
-#include "MainController.h"
-#include "MainView.h"
+#include "ui/common/BusyCursor.h"
+#include "ui/window/MainController.h"
+#include "ui/window/MainView.h"
 
 class QAction;
 class QMenu;
@@ -67,6 +69,8 @@ public:
     void ClearTargetView() override;
     void RepaintViewsNow() override;
     void LoadSourceView(const QString& path) override;
+    void StartLoadingSourceView(const QString& path, std::function<void(bool loaded)> ended) override;
+    void RunAsHandler(const std::function<void()>& handler) override;
     TIcon ConvertSourceView(int width, int height) override;
     void PutIconIntoTargetView(const TIcon& icon) override;
     void WriteTargetIcon(const QString& fileName) override;
@@ -138,6 +142,7 @@ private:
     HintTimer* hints_ = nullptr;
     QString commandLineArgument_;
     bool shownOnce_ = false;
+    std::optional<BusyCursor> loadingCursor_;  // while a picked bitmap is read
     MainController controller_;
 };
 

@@ -1,4 +1,4 @@
-#include "WindowFont.h"
+#include "ui/window/WindowFont.h"
 
 #include <QFontDatabase>
 #include <QStringList>
