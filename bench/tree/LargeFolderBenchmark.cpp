@@ -11,7 +11,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,9 +62,22 @@ bool MakeEntries(const QString& folder, long entries) {
     return made.open(QIODevice::WriteOnly);
 }
 
-void WaitWhileListing(QTreeWidgetItem* node) {
-    while (korvanix::TShellNodeModel::IsBeingListed(node))
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest the window thread was busy in one go while waiting (waiting
+// for events costs it nothing): how long a key pressed meanwhile may wait.
+double WaitWhileListing(QTreeWidgetItem* node) {
+    double longest = 0;
+    while (korvanix::TShellNodeModel::IsBeingListed(node)) {
+        const double before = ThreadCpuMs();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longest = std::max(longest, ThreadCpuMs() - before);
+    }
+    return longest;
 }
 
 }  // namespace
@@ -96,13 +111,13 @@ int main(int argc, char** argv) {
     while (large->childCount() == 0 && korvanix::TShellNodeModel::IsBeingListed(large))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double firstRows = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    WaitWhileListing(large);
+    const double longest = WaitWhileListing(large);
     tree.repaint();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::printf(
-        "entries %ld  nodes %d  time %.2f s (first rows after %.2f s)  peak resident %.0f MiB (%.0f MiB before "
-        "opening, %.0f MiB after)\n",
-        entries, large->childCount(), seconds, firstRows, PeakResidentMiB(), before, ResidentMiB());
+        "entries %ld  nodes %d  time %.2f s (first rows after %.2f s, longest window-thread stretch %.0f ms)  peak "
+        "resident %.0f MiB (%.0f MiB before opening, %.0f MiB after)\n",
+        entries, large->childCount(), seconds, firstRows, longest, PeakResidentMiB(), before, ResidentMiB());
     return 0;
 }

@@ -33,8 +33,11 @@ class TShellFolder;
 class TShellTreeNode;
 
 // A first listing longer than this is shown in batches of this many nodes,
-// each from an event of its own, so that the window answers in between.
-inline constexpr std::size_t kListingBatch = 5000;
+// each from an event of its own, so that the window answers in between. The
+// view lays out every shown row again after each batch, so batches are not
+// made smaller than this: a million entries take 50 of them, the longest
+// under 100 ms.
+inline constexpr std::size_t kListingBatch = 20000;
 
 class TShellNodeModel : public QObject {
 public:
