@@ -14,6 +14,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "failure/Failure.h"
+#include "fileio/FolderEntries.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -124,9 +126,17 @@ QByteArray Answer(TRequestKind kind, const QString& folder) {
     QByteArray body;
     switch (kind) {
         case TRequestKind::List: {
-            const std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(folder);
-            AppendValue(body, std::uint8_t(entries.has_value()));
-            for (const TShellEntry& entry : entries ? *entries : std::vector<TShellEntry>()) {
+            // The names go back as bytes: decoding them here would be work
+            // thrown away.
+            std::vector<FolderEntry> entries;
+            bool opened = true;
+            try {
+                entries = ListVisibleEntries(FileNameByteString(folder));
+            } catch (const Exception&) {
+                opened = false;  // a folder that cannot be read shows no children
+            }
+            AppendValue(body, std::uint8_t(opened));
+            for (const FolderEntry& entry : entries) {
                 AppendValue(body, std::uint8_t(entry.isFolder));
                 AppendValue(body, std::uint32_t(entry.name.size()));
                 Append(body, entry.name.data(), entry.name.size());
