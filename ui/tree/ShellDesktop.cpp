@@ -66,10 +66,12 @@ std::vector<TDesktopEntry> DesktopEntries() {
     const QString home = QDir::homePath();
     entries.push_back({home, LastComponent(home), TDesktopEntryKind::Home});
 
-    // The desktop folder shows on its own unless it is home itself.
+    // The desktop folder shows on its own unless it is home itself. Both are
+    // looked at in the reading process: either may lie on a share that no
+    // longer answers.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const EntryIdentity desktopId = FolderIdentity(FileNameByteString(desktop));
-    if (!desktop.isEmpty() && desktopId.known && desktopId != FolderIdentity(FileNameByteString(home)))
+    const EntryIdentity desktopId = desktop.isEmpty() ? EntryIdentity() : FolderIdApart(desktop);
+    if (desktopId.known && desktopId != FolderIdApart(home))
         entries.push_back({desktop, LastComponent(desktop), TDesktopEntryKind::DesktopFolder});
 
     entries.push_back({QStringLiteral("/"), QStringLiteral("/"), TDesktopEntryKind::FileSystemTop});
