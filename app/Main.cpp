@@ -14,6 +14,7 @@
 #include "app/ReportFailure.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
+#include "ui/tree/ShellReaderProcess.h"
 #include "ui/window/Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -29,6 +30,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "korvanix: %s\n", korvanix::messages::kNoDisplay);
         return 1;
     }
+
+    // Forked while this is the only thread.
+    korvanix::StartReaderProcess();
 
     std::optional<korvanix::Application> application;
     {

@@ -6,7 +6,7 @@ KORVANIX_BUILD_PACKAGES="cmake make g++ pkg-config qt6-base-dev libgl-dev libjpe
 KORVANIX_TEST_PACKAGES="git ccache llvm mandoc librsvg2-bin clang-format clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
 xvfb xauth xdotool x11-apps x11-utils openbox imagemagick python3-pil python3-gi gir1.2-gdkpixbuf-2.0 \
 libgdk-pixbuf2.0-bin desktop-file-utils dpkg-dev file lintian appstream dbus at-spi2-core python3-pyatspi \
-weston qt6-wayland hyperfine bindfs \
+weston qt6-wayland hyperfine bindfs fuse3 python3-fusepy \
 orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libao4 procps"
 
 ensure_packages() {

@@ -21,6 +21,7 @@
 #include "ui/tree/ShellNodeModel.h"
 #include "ui/tree/ShellTreeView.h"
 #include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
+    korvanix::StartReaderProcess();
     QApplication application(argc, argv);
     QTemporaryDir root;
     gRoot = &root;

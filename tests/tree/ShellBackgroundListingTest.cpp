@@ -1,11 +1,15 @@
 // Reading folders away from the window thread: what a reading hands back,
-// and requests made while a folder is being read folded into one more.
+// requests made while a folder is being read folded into one more, and the
+// probe of each folder entry on its own.
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QObject>
+#include <QTest>
 
 #include "tests/tree/TreeFixture.h"
 #include "ui/tree/ShellBackgroundListing.h"
+#include "ui/tree/ShellEntryProbes.h"
 
 namespace korvanix::test {
 
@@ -23,7 +27,7 @@ protected:
         }};
 };
 
-TEST_F(BackgroundListing, HandsBackTheVisibleEntriesWithTheFoldersProbed) {
+TEST_F(BackgroundListing, HandsBackTheVisibleEntries) {
     MakeFile(QStringLiteral("a.bmp"));
     MakeFile(QStringLiteral(".hidden.bmp"));
     MakeFolder(QStringLiteral("empty"));
@@ -42,14 +46,43 @@ TEST_F(BackgroundListing, HandsBackTheVisibleEntriesWithTheFoldersProbed) {
         ASSERT_TRUE(reading.entries.has_value());
         QStringList seen;
         for (const TShellEntry& entry : *reading.entries)
-            seen << QStringLiteral("%1 %2 %3")
-                        .arg(QString::fromStdString(entry.name))
-                        .arg(entry.isFolder)
-                        .arg(entry.hasEntries);
+            seen << QStringLiteral("%1 %2").arg(QString::fromStdString(entry.name)).arg(entry.isFolder);
         seen.sort();
-        EXPECT_EQ(seen, (QStringList{"a.bmp 0 0", "empty 1 0", "full 1 1"}));
+        EXPECT_EQ(seen, (QStringList{"a.bmp 0", "empty 1", "full 1"}));
     }
     EXPECT_FALSE(listing_.IsReading(Root()));
+}
+
+// Each folder is probed on its own; what it answers goes to whatever asked
+// for it, and nothing goes to what has gone meanwhile.
+TEST_F(BackgroundListing, ProbesEachFolderForAVisibleEntryAndItsIdentity) {
+    MakeFolder(QStringLiteral("empty"));
+    MakeFolder(QStringLiteral("hiding"));
+    MakeFile(QStringLiteral("hiding/.x.bmp"));
+    MakeFolder(QStringLiteral("full"));
+    MakeFile(QStringLiteral("full/x.txt"));
+    QHash<QString, TFolderProbe> probed;
+    TEntryProbes probes(&context_, [&](const std::shared_ptr<void>& ticket, const TFolderProbe& probe) {
+        probed.insert(*static_cast<QString*>(ticket.get()), probe);
+    });
+    std::vector<std::shared_ptr<QString>> tickets;
+    for (const char* name : {"empty", "hiding", "full", "missing", "dropped"}) {
+        tickets.push_back(std::make_shared<QString>(QString::fromLatin1(name)));
+        probes.Probe(PathOf(*tickets.back()), tickets.back());
+    }
+    tickets.pop_back();  // what asked for "dropped" goes before its answer can come
+    ASSERT_TRUE(WaitFor([&] { return probed.size() == 4; }));
+    QTest::qWait(50);
+
+    EXPECT_FALSE(probed.contains(QStringLiteral("dropped")));
+    EXPECT_FALSE(probed[QStringLiteral("empty")].hasEntries);
+    EXPECT_FALSE(probed[QStringLiteral("hiding")].hasEntries) << "hidden entries do not count";
+    EXPECT_TRUE(probed[QStringLiteral("full")].hasEntries);
+    EXPECT_FALSE(probed[QStringLiteral("missing")].hasEntries);
+    EXPECT_EQ(probed[QStringLiteral("full")].id, FolderIdOf(PathOf(QStringLiteral("full"))));
+    EXPECT_TRUE(probed[QStringLiteral("full")].id.known);
+    EXPECT_NE(probed[QStringLiteral("full")].id, probed[QStringLiteral("empty")].id);
+    EXPECT_FALSE(probed[QStringLiteral("missing")].id.known);
 }
 
 TEST_F(BackgroundListing, RequestsWhileAFolderIsReadFoldIntoOneMoreReading) {

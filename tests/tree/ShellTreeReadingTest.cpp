@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 
@@ -58,14 +59,26 @@ struct Stall {
     static std::shared_ptr<Stall> Into(TShellTreeView& tree) {
         auto stall = std::make_shared<Stall>();
         tree.Nodes().SetReader([stall](const QString& folder) {
-            std::unique_lock lock(stall->mutex);
-            stall->reader = std::this_thread::get_id();
-            stall->entered = true;
-            stall->released.wait(lock, [&] { return stall->open; });
-            lock.unlock();
+            stall->Wait();
             return ReadNodeEntries(folder);
         });
         return stall;
+    }
+    // Only the probe of the entry at this path stalls.
+    static std::shared_ptr<Stall> IntoProbeOf(TShellTreeView& tree, const QString& path) {
+        auto stall = std::make_shared<Stall>();
+        tree.Nodes().SetProber([stall, path](const QString& folder) {
+            if (folder == path)
+                stall->Wait();
+            return ProbeFolder(folder);
+        });
+        return stall;
+    }
+    void Wait() {
+        std::unique_lock lock(mutex);
+        reader = std::this_thread::get_id();
+        entered = true;
+        released.wait(lock, [&] { return open; });
     }
     void Release() {
         std::lock_guard lock(mutex);
@@ -299,6 +312,92 @@ TEST_F(Reading, ARowBeingReadIsBusyForScreenReaders) {
     ASSERT_NE(row(), nullptr);
     EXPECT_FALSE(row()->state().busy);
     EXPECT_EQ(row()->text(QAccessible::Description).toStdString(), "");
+}
+
+// Whether the node's row is drawn with the busy marker after its name.
+bool DrawnBusy(TShellTreeView& tree, QTreeWidgetItem* node) {
+    QStyleOptionViewItem option;
+    option.initFrom(&tree);
+    const QModelIndex index = tree.indexFromItem(node);
+    const QString plain = index.data(Qt::DisplayRole).toString();
+    auto* delegate = static_cast<QStyledItemDelegate*>(tree.itemDelegate());
+    struct Peek : QStyledItemDelegate {
+        static QString TextOf(QStyledItemDelegate* delegate, QStyleOptionViewItem& option, const QModelIndex& index) {
+            (delegate->*&Peek::initStyleOption)(&option, index);
+            return option.text;
+        }
+    };
+    return Peek::TextOf(delegate, option, index) == plain + QString::fromLatin1(kBeingListedMarker);
+}
+
+// An entry of the desktop whose probe stalls, as a hung network mount does,
+// is the only row drawn busy: the other entries show at once, each with
+// what it holds, and the keys go on reaching the tree.
+TEST_F(Reading, AStalledEntryOfTheDesktopHoldsUpOnlyItsOwnRow) {
+    const std::shared_ptr<Stall> stall = Stall::IntoProbeOf(tree, QStringLiteral("/"));
+    const ReleaseAtEnd releaseAtEnd{stall};
+    tree.resize(260, 180);
+    tree.Build();
+    tree.show();
+    QTreeWidgetItem* top = tree.topLevelItem(0);
+    ASSERT_TRUE(WaitFor([&] { return stall->Entered() && tree.Nodes().FindNode(QStringLiteral("/")) != nullptr; }));
+    QTreeWidgetItem* home = tree.Nodes().FindNode(QDir::homePath());
+    QTreeWidgetItem* fileSystemTop = tree.Nodes().FindNode(QStringLiteral("/"));
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, home); })) << "home is probed without waiting for \"/\"";
+    EXPECT_TRUE(DrawnBusy(tree, fileSystemTop));
+    EXPECT_FALSE(DrawnBusy(tree, top));
+    EXPECT_TRUE(TShellNodeModel::IsBeingListed(top)) << "the desktop's listing is not whole yet";
+    tree.setFocus();
+    tree.setCurrentItem(top);
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(tree.currentItem(), home) << "the keys reach the tree";
+
+    stall->Release();
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(top); }));
+    EXPECT_FALSE(DrawnBusy(tree, fileSystemTop));
+    EXPECT_TRUE(HasChildrenMark(fileSystemTop));
+}
+
+// Likewise one folder inside home: home opens with every other entry, each
+// folder's expand button as its own probe found it.
+TEST_F(Reading, AStalledFolderInsideHomeHoldsUpOnlyItsOwnRow) {
+    MakeFolder(QStringLiteral("hung"));
+    MakeFile(QStringLiteral("hung/inside.bmp"));
+    MakeFolder(QStringLiteral("empty"));
+    MakeFolder(QStringLiteral("pictures"));
+    MakeFile(QStringLiteral("pictures/sun.bmp"));
+    MakeFile(QStringLiteral("moon.bmp"));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(Root()));
+    const std::shared_ptr<Stall> stall = Stall::IntoProbeOf(tree, PathOf(QStringLiteral("hung")));
+    const ReleaseAtEnd releaseAtEnd{stall};
+    tree.resize(260, 180);
+    tree.Build();
+    tree.show();
+    const bool topListed =
+        WaitFor([&] { return Node(QString()) != nullptr && !TShellNodeModel::IsBeingListed(tree.topLevelItem(0)); });
+    qputenv("HOME", realHome);
+    ASSERT_TRUE(topListed);
+    QTreeWidgetItem* home = Node(QString());
+    tree.Nodes().Expand(home);
+    ASSERT_TRUE(WaitFor([&] { return stall->Entered() && !DrawnBusy(tree, home); }));
+    ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, Node(QStringLiteral("pictures"))); }));
+    ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, Node(QStringLiteral("empty"))); }));
+
+    EXPECT_EQ(ChildNames(home), (QStringList{"empty", "hung", "pictures", "moon.bmp"}));
+    EXPECT_TRUE(DrawnBusy(tree, Node(QStringLiteral("hung"))));
+    EXPECT_TRUE(HasChildrenMark(Node(QStringLiteral("pictures"))));
+    EXPECT_FALSE(HasChildrenMark(Node(QStringLiteral("empty"))));
+    tree.setFocus();
+    tree.setCurrentItem(Node(QStringLiteral("pictures")));
+    QTest::keyClick(&tree, Qt::Key_Down);
+    EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("moon.bmp"))}) << "the keys reach the tree";
+
+    stall->Release();
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(home); }));
+    EXPECT_FALSE(DrawnBusy(tree, Node(QStringLiteral("hung"))));
+    EXPECT_TRUE(HasChildrenMark(Node(QStringLiteral("hung"))));
 }
 
 TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {

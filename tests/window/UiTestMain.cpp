@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/tree/ShellReaderProcess.h"
+
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    korvanix::StartReaderProcess();  // as the program does, while this is the only thread
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

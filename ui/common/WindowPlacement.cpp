@@ -45,9 +45,12 @@ std::optional<QMargins> UntoldFrame(const QWidget& window) {
     return margins;
 }
 
-// For how long after showing, and how often, the frame is looked at.
+// For how long after showing, and how often, the frame is looked at. Once
+// the window has been framed, and placed by that frame, for this many looks
+// in a row, looking stops: an idle window wakes for nothing.
 constexpr int kFrameWatchTicks = 400;
 constexpr int kFrameWatchIntervalMs = 50;
+constexpr int kSettledTicks = 10;
 
 // Lives as a child of the window; goes once the user takes over.
 class FrameCentring : public QObject {
@@ -57,9 +60,10 @@ public:
         window_.installEventFilter(this);
         watch_.setInterval(kFrameWatchIntervalMs);
         connect(&watch_, &QTimer::timeout, this, [this] {
-            if (++ticks_ >= kFrameWatchTicks)
-                watch_.stop();
             CentreIfFrameChanged();
+            settledTicks_ = Settled() ? settledTicks_ + 1 : 0;
+            if (++ticks_ >= kFrameWatchTicks || settledTicks_ >= kSettledTicks)
+                watch_.stop();
         });
         Centre();
         Watch();
@@ -91,7 +95,13 @@ protected:
 private:
     void Watch() {
         ticks_ = 0;
+        settledTicks_ = 0;
         watch_.start();
+    }
+
+    // Framed by the window system, which has told the frame, and placed by it.
+    bool Settled() const {
+        return Framed(window_) && !UntoldFrame(window_) && window_.frameGeometry().size() == placedSize_;
     }
 
     void CentreIfFrameChanged() {
@@ -122,6 +132,7 @@ private:
     QSize placedSize_;
     QTimer watch_;
     int ticks_ = 0;
+    int settledTicks_ = 0;
 };
 
 }  // namespace

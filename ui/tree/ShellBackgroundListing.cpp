@@ -10,17 +10,45 @@
 
 #include "ui/tree/ShellDesktop.h"
 #include "ui/tree/ShellNameOrder.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 namespace korvanix {
 
 namespace {
 
+bool EntryLess(const TShellEntry& a, const TShellEntry& b) {
+    return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
+}
+
+// A large folder is sorted in parts at once, then merged: a million names
+// take a million comparisons twenty times over.
+constexpr std::size_t kSortPartMin = 50000;
+constexpr std::size_t kSortParts = 4;
+
 // A folder's entries in the order of its nodes, sorted here so that the
 // window thread finds them in order already; the desktop's keep their own.
 void SortInFolderOrder(std::vector<TShellEntry>& entries) {
-    std::sort(entries.begin(), entries.end(), [](const TShellEntry& a, const TShellEntry& b) {
-        return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
-    });
+    const std::size_t parts = std::min(kSortParts, entries.size() / kSortPartMin);
+    if (parts < 2) {
+        std::sort(entries.begin(), entries.end(), EntryLess);
+        return;
+    }
+    std::vector<std::vector<TShellEntry>::iterator> bounds;
+    for (std::size_t part = 0; part <= parts; ++part)
+        bounds.push_back(entries.begin() + std::ptrdiff_t(entries.size() * part / parts));
+    std::vector<std::thread> sorters;
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            sorters.emplace_back([from = bounds[part], to = bounds[part + 1]] { std::sort(from, to, EntryLess); });
+        } catch (const std::system_error&) {
+            std::sort(bounds[part], bounds[part + 1], EntryLess);
+        }
+    }
+    std::sort(bounds[0], bounds[1], EntryLess);
+    for (std::thread& sorter : sorters)
+        sorter.join();
+    for (std::size_t part = 1; part < parts; ++part)
+        std::inplace_merge(entries.begin(), bounds[part], bounds[part + 1], EntryLess);
 }
 
 }  // namespace
@@ -75,7 +103,7 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
     };
     try {
         std::thread([folder, handBack, reader = reader_] {
-            const TFolderId id = FolderIdOf(folder);
+            const TFolderId id = FolderIdApart(folder);
             std::optional<std::vector<TShellEntry>> entries = reader(folder);
             if (entries && !folder.isEmpty())
                 SortInFolderOrder(*entries);

@@ -25,9 +25,9 @@ namespace korvanix {
 class TBackgroundListing {
 public:
     // id: what the path named when it was read, so that the reading reaches
-    // every node showing that folder. entries: the folder's visible entries,
-    // probed (ReadVisibleEntriesProbed), folders first in natural order (the
-    // desktop's in their own); none when it cannot be read.
+    // every node showing that folder. entries: the folder's visible entries
+    // (ReadNodeEntries), folders first in natural order (the desktop's in
+    // their own); none when it cannot be read.
     using TListed = std::function<void(const QString& folder, const TFolderId& id,
                                        std::optional<std::vector<TShellEntry>> entries)>;
     // Reads one folder on a worker thread; ReadNodeEntries unless set

@@ -8,6 +8,7 @@
 #include "fileio/EntryPaths.h"
 #include "fileio/FolderEntries.h"
 #include "fileio/OpenRegularFile.h"
+#include "ui/tree/ShellReaderProcess.h"
 #include "ui/common/FileNames.h"
 
 namespace korvanix {
@@ -65,10 +66,12 @@ std::vector<TDesktopEntry> DesktopEntries() {
     const QString home = QDir::homePath();
     entries.push_back({home, LastComponent(home), TDesktopEntryKind::Home});
 
-    // The desktop folder shows on its own unless it is home itself.
+    // The desktop folder shows on its own unless it is home itself. Both are
+    // looked at in the reading process: either may lie on a share that no
+    // longer answers.
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const EntryIdentity desktopId = FolderIdentity(FileNameByteString(desktop));
-    if (!desktop.isEmpty() && desktopId.known && desktopId != FolderIdentity(FileNameByteString(home)))
+    const EntryIdentity desktopId = desktop.isEmpty() ? EntryIdentity() : FolderIdApart(desktop);
+    if (desktopId.known && desktopId != FolderIdApart(home))
         entries.push_back({desktop, LastComponent(desktop), TDesktopEntryKind::DesktopFolder});
 
     entries.push_back({QStringLiteral("/"), QStringLiteral("/"), TDesktopEntryKind::FileSystemTop});
@@ -83,13 +86,10 @@ std::vector<TDesktopEntry> DesktopEntries() {
 
 std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder) {
     if (!folder.isEmpty())
-        return ReadVisibleEntriesProbed(folder);
+        return ReadVisibleEntriesApart(folder);
     std::vector<TShellEntry> entries;
-    for (const TDesktopEntry& entry : DesktopEntries()) {
-        const TFolderProbe probe = ProbeFolder(entry.path);
-        entries.push_back(
-            {FileNameByteString(entry.path), true, probe.hasEntries, probe.id, entry.displayName, entry.kind});
-    }
+    for (const TDesktopEntry& entry : DesktopEntries())
+        entries.push_back({FileNameByteString(entry.path), true, false, {}, entry.displayName, entry.kind});
     return entries;
 }
 

@@ -22,9 +22,10 @@ inline constexpr const char* kDesktopDisplayName = "Desktop";
 
 std::vector<TDesktopEntry> DesktopEntries();
 
-// The entries of a node's folder, each folder among them probed: the
-// desktop's own entries for the empty path (in their fixed order), else
-// ReadVisibleEntriesProbed. What the tree reads for any node.
+// The entries of a node's folder, not probed (each folder among them is
+// probed on its own): the desktop's own entries for the empty path (in their
+// fixed order), else the folder's visible entries, read in the reading
+// process. What the tree reads for any node.
 std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder);
 
 // Mount points under /media, /run/media or /mnt in a mount table given in the

@@ -18,7 +18,7 @@ void TShellItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 void TShellItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (const TShellTreeNode* node = tree_->NodeAt(index); node != nullptr && node->BeingListed())
+    if (const TShellTreeNode* node = tree_->NodeAt(index); node != nullptr && node->ShowsBusy())
         option->text += QString::fromLatin1(kBeingListedMarker);
 }
 
@@ -31,8 +31,9 @@ QSize TShellItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const TShellTreeNode* node = tree_->NodeAt(index);
     if (node == nullptr)
         return QStyledItemDelegate::sizeHint(option, index);
-    if (!(option.font == measuredFont_)) {
+    if (!(option.font == measuredFont_) || option.decorationSize != measuredIconSize_) {
         measuredFont_ = option.font;
+        measuredIconSize_ = option.decorationSize;
         ++round_;
     }
     if (const std::optional<QSize> measured = node->MeasuredSize(round_))

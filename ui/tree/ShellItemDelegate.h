@@ -3,10 +3,11 @@
 // shows a busy marker after its name; when an edited name is confirmed the
 // delegate asks the tree to rename the item instead of writing the text into
 // the node. A node's size is measured once and remembered with the node
-// until its text, icon or the font changes.
+// until its text, icon, the font or the icon size changes.
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QStyledItemDelegate>
 
 namespace korvanix {
@@ -27,8 +28,10 @@ protected:
 
 private:
     TShellTreeView* tree_;
-    // Sizes are remembered per round; a new font starts a new round.
+    // Sizes are remembered per round; a new font or icon size starts a new
+    // round.
     mutable QFont measuredFont_;
+    mutable QSize measuredIconSize_;
     mutable int round_ = 0;
 };
 

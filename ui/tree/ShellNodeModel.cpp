@@ -52,7 +52,8 @@ TShellTreeNode* NewChildNode(TShellFolder* parent, const TShellEntry& entry) {
     auto folder =
         std::make_unique<TShellFolder>(parent, entry.name, entry.displayName, TShellFolder::KindOf(entry.isFolder));
     folder->SetFolderId(entry.id);
-    return new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.hasEntries);
+    // A folder shows its expand button until its probe says it holds nothing.
+    return new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.isFolder);
 }
 
 }  // namespace
@@ -64,7 +65,8 @@ TShellNodeModel::TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelecti
       listing_(this,
                [this](const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries) {
                    Listed(folder, id, std::move(entries));
-               }) {
+               }),
+      probes_(this, [this](const std::shared_ptr<void>& ticket, const TFolderProbe& probe) { Probed(ticket, probe); }) {
     connect(&tree_, &QTreeWidget::itemExpanded, this, &TShellNodeModel::Expanded);
     connect(&tree_, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
         if (TShellTreeNode* node = AsShellNode(item))
@@ -124,8 +126,76 @@ void TShellNodeModel::StartListing(TShellTreeNode* node) {
     });
 }
 
+// Folders come first among a node's children, so a probe still out is found
+// early; a settled listing is looked through once.
 bool TShellNodeModel::IsBeingListed(const QTreeWidgetItem* node) {
-    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->BeingListed();
+    if (FolderOf(node) == nullptr)
+        return false;
+    if (static_cast<const TShellTreeNode*>(node)->BeingListed())
+        return true;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (const TShellTreeNode* child = AsShellNode(node->child(i)); child != nullptr && child->AwaitsProbe())
+            return true;
+    return false;
+}
+
+// ---- probing each folder entry ----
+
+// Each folder entry is probed on its own: one that stalls marks only its own
+// row busy, and every other row shows what it holds.
+void TShellNodeModel::Probe(const std::vector<TShellTreeNode*>& nodes) {
+    for (TShellTreeNode* node : nodes)
+        probes_.Probe(node->Folder()->PathName(), node->StartProbe());
+}
+
+void TShellNodeModel::Probed(const std::shared_ptr<void>& ticket, const TFolderProbe& probe) {
+    TShellTreeNode* node = TShellTreeNode::OfTicket(ticket);
+    if (node == nullptr || !node->AwaitsProbe())
+        return;
+    if (!node->Folder()->FolderId().known)
+        node->Folder()->SetFolderId(probe.id);
+    node->RenewChildrenMark(probe.hasEntries);
+    node->EndProbe(ticket);
+    ScheduleProbedWaits();
+}
+
+// Once for each burst of probes, not for each: looking whether a node still
+// waits goes through its children.
+void TShellNodeModel::ScheduleProbedWaits() {
+    if (probedWaits_.empty() || probedWaitsDue_)
+        return;
+    probedWaitsDue_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            probedWaitsDue_ = false;
+            RunProbedWaits();
+        },
+        Qt::QueuedConnection);
+}
+
+void TShellNodeModel::WhenProbed(QTreeWidgetItem* node, std::function<void()> then) {
+    if (node == nullptr || !IsBeingListed(node) || static_cast<TShellTreeNode*>(node)->BeingListed()) {
+        then();
+        return;
+    }
+    probedWaits_.emplace_back(QPersistentModelIndex(tree_.indexFromItem(node)), std::move(then));
+}
+
+// What runs may ask for more waits; those are kept for later.
+void TShellNodeModel::RunProbedWaits() {
+    std::vector<std::function<void()>> due;
+    for (auto wait = probedWaits_.begin(); wait != probedWaits_.end();) {
+        QTreeWidgetItem* node = wait->first.isValid() ? tree_.itemFromIndex(wait->first) : nullptr;
+        if (node == nullptr || !IsBeingListed(node)) {
+            due.push_back(std::move(wait->second));
+            wait = probedWaits_.erase(wait);
+        } else {
+            ++wait;
+        }
+    }
+    for (auto& then : due)
+        then();
 }
 
 void TShellNodeModel::Expand(QTreeWidgetItem* item) {
@@ -167,9 +237,16 @@ void TShellNodeModel::ShowNextBatch(const QPersistentModelIndex& index) {
         return;
     // Each batch in order, and every one after the ones before.
     QList<QTreeWidgetItem*> batch;
-    for (const TShellEntry& entry : AdmittedInOrder(node->Folder(), node->TakePendingChildren(kListingBatch)))
-        batch << NewChildNode(node->Folder(), entry);
+    std::vector<TShellTreeNode*> folders;
+    // The pending entries were put in order as they came.
+    for (const TShellEntry& entry : Admitted(node->Folder(), node->TakePendingChildren(kListingBatch))) {
+        TShellTreeNode* child = NewChildNode(node->Folder(), entry);
+        if (entry.isFolder)
+            folders.push_back(child);
+        batch << child;
+    }
     node->addChildren(batch);
+    Probe(folders);
     if (node->HasPendingChildren()) {
         QTimer::singleShot(0, this, [this, index] { ShowNextBatch(index); });
         return;
@@ -208,11 +285,11 @@ void TShellNodeModel::RelistBranch(QTreeWidgetItem* node, std::function<void()> 
     seen->push_back(folder->FolderId());
     const QPersistentModelIndex index(tree_.indexFromItem(node));
     listing_.Request(folder->PathName(), [this, index, applied = std::move(applied), seen] {
+        QTreeWidgetItem* updated = index.isValid() ? tree_.itemFromIndex(index) : nullptr;
         if (applied)
-            applied();
-        if (!index.isValid())
+            WhenProbed(updated, applied);
+        if (updated == nullptr)
             return;
-        QTreeWidgetItem* updated = tree_.itemFromIndex(index);
         std::vector<QPersistentModelIndex> expanded;
         for (int i = 0; i < updated->childCount(); ++i)
             if (updated->child(i)->isExpanded())
@@ -273,9 +350,8 @@ std::vector<QPersistentModelIndex> TShellNodeModel::NodesShowing(const QString& 
 
 // ---- putting a listing into the nodes ----
 
-// The entries the filter keeps, in the order of the folder's nodes; the
-// desktop's keep their own order.
-std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries) {
+// The entries the filter keeps, in the order given.
+std::vector<TShellEntry> TShellNodeModel::Admitted(TShellFolder* parent, std::vector<TShellEntry> entries) {
     std::vector<TShellEntry> kept;
     kept.reserve(entries.size());
     for (TShellEntry& entry : entries) {
@@ -283,6 +359,13 @@ std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, 
         if (admits_(&candidate))
             kept.push_back(std::move(entry));
     }
+    return kept;
+}
+
+// The entries the filter keeps, in the order of the folder's nodes; the
+// desktop's keep their own order.
+std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries) {
+    std::vector<TShellEntry> kept = Admitted(parent, std::move(entries));
     if (parent->Kind() == TShellFolder::TKind::Desktop)
         return kept;
     PutInFolderOrder(kept);
@@ -337,6 +420,7 @@ void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEnt
         }
         int position = 0;
         QList<QTreeWidgetItem*> run;
+        std::vector<TShellTreeNode*> folders;  // to probe: new ones, and those not listed yet
         auto insertRun = [&] {
             if (run.isEmpty())
                 return;
@@ -350,14 +434,18 @@ void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEnt
             if (shown != nullptr && !movedNodes.contains(shown)) {
                 insertRun();
                 ++position;
-                static_cast<TShellTreeNode*>(shown)->RenewChildrenMark(entry.hasEntries);
             } else if (shown != nullptr) {
                 run << shown;
             } else {
-                run << NewChildNode(node->Folder(), entry);
+                shown = NewChildNode(node->Folder(), entry);
+                run << shown;
             }
+            if (auto* child = static_cast<TShellTreeNode*>(shown); entry.isFolder && child->NeedsProbe())
+                folders.push_back(child);
         }
         insertRun();
+        Probe(folders);
+        ScheduleProbedWaits();  // a node waited for may have left with its probes
         for (const auto& [child, expanded] : outOfOrder)
             if (expanded)
                 child->setExpanded(true);

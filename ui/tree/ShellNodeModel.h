@@ -22,6 +22,7 @@
 
 #include "ui/tree/ShellBackgroundListing.h"
 #include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellEntryProbes.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,8 +33,11 @@ class TShellFolder;
 class TShellTreeNode;
 
 // A first listing longer than this is shown in batches of this many nodes,
-// each from an event of its own, so that the window answers in between.
-inline constexpr std::size_t kListingBatch = 5000;
+// each from an event of its own, so that the window answers in between. The
+// view lays out every shown row again after each batch, so batches are not
+// made smaller than this: a million entries take 50 of them, the longest
+// under 100 ms.
+inline constexpr std::size_t kListingBatch = 20000;
 
 class TShellNodeModel : public QObject {
 public:
@@ -56,6 +60,8 @@ public:
     // Expands the node; a node not listed yet opens at once with its busy
     // marker, and its children arrive later.
     void Expand(QTreeWidgetItem* node);
+    // Whether the node's listing is under way: its own reading, or the probe
+    // of a folder among its entries.
     static bool IsBeingListed(const QTreeWidgetItem* node);
     // Reads the node's folder again, with every expanded folder below it,
     // and brings every node showing one of those folders up to date: in
@@ -68,6 +74,7 @@ public:
     // The node whose item has this path, or null.
     QTreeWidgetItem* FindNode(const QString& path) const;
     void SetReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
+    void SetProber(TEntryProbes::TProber prober) { probes_.SetProber(std::move(prober)); }
 
 private:
     void Expanded(QTreeWidgetItem* item);
@@ -78,15 +85,26 @@ private:
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
     void ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void ShowNextBatch(const QPersistentModelIndex& index);
+    std::vector<TShellEntry> Admitted(TShellFolder* parent, std::vector<TShellEntry> entries);
     std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
     TShellTreeNode* NodeOf(const QPersistentModelIndex& index) const;
+    void Probe(const std::vector<TShellTreeNode*>& nodes);
+    void Probed(const std::shared_ptr<void>& ticket, const TFolderProbe& probe);
+    // Runs `then` once no entry of the node awaits its probe any more (at
+    // once when none does, or when the node has gone).
+    void WhenProbed(QTreeWidgetItem* node, std::function<void()> then);
+    void ScheduleProbedWaits();
+    void RunProbedWaits();
 
     QTreeWidget& tree_;
     TAdmits admits_;
     TKeepSelection keepSelection_;
     TBackgroundListing listing_;
+    TEntryProbes probes_;
+    std::vector<std::pair<QPersistentModelIndex, std::function<void()>>> probedWaits_;
+    bool probedWaitsDue_ = false;
     std::string rootFolder_;  // empty for the desktop
 };
 

@@ -9,8 +9,6 @@ namespace korvanix {
 
 TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark)
     : QTreeWidgetItem(kType), folder_(std::move(folder)), icon_(icon) {
-    setText(0, FileNameForDisplay(folder_->DisplayName()));
-    setIcon(0, ShellIcon(icon_));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (folder_->IsEntryOfFolder())
         flags |= Qt::ItemIsEditable;
@@ -18,12 +16,23 @@ TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconK
     setChildIndicatorPolicy(childrenMark ? ShowIndicator : DontShowIndicator);
 }
 
+// The name and the icon come from the item and its kind, not from values
+// stored in every node: a folder of a million entries would hold a million
+// copies of each. A text or icon set on the node itself (after a rename in
+// place) is shown instead.
 QVariant TShellTreeNode::data(int column, int role) const {
     if (role == Qt::ToolTipRole && !folder_->PathName().isEmpty())
         return FileNameForDisplay(folder_->PathName());
-    if (role == Qt::AccessibleDescriptionRole && beingListed_)
+    if (role == Qt::AccessibleDescriptionRole && ShowsBusy())
         return QString::fromLatin1(kBeingListedDescription);
-    return QTreeWidgetItem::data(column, role);
+    QVariant stored = QTreeWidgetItem::data(column, role);
+    if (stored.isValid() || column != 0)
+        return stored;
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return FileNameForDisplay(folder_->DisplayName());
+    if (role == Qt::DecorationRole)
+        return ShellIcon(icon_);
+    return stored;
 }
 
 void TShellTreeNode::setData(int column, int role, const QVariant& value) {
@@ -56,16 +65,56 @@ bool TShellTreeNode::HasChildrenMark() const {
 
 void TShellTreeNode::ChildrenListed() {
     SetBeingListed(false);
-    pending_.clear();
+    pending_.reset();
     setChildIndicatorPolicy(DontShowIndicatorWhenChildless);
 }
 
+void TShellTreeNode::SetPendingChildren(std::vector<TShellEntry> entries) {
+    pending_.reset();
+    if (!entries.empty())
+        pending_ = std::make_unique<TPendingEntries>(TPendingEntries{std::move(entries), 0});
+}
+
+// Taken from the front by moving a mark, not the entries after them.
 std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) {
-    count = std::min(count, pending_.size());
-    std::vector<TShellEntry> taken(std::make_move_iterator(pending_.begin()),
-                                   std::make_move_iterator(pending_.begin() + std::ptrdiff_t(count)));
-    pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(count));
+    if (!pending_)
+        return {};
+    std::vector<TShellEntry>& entries = pending_->entries;
+    const auto first = entries.begin() + std::ptrdiff_t(pending_->next);
+    count = std::min(count, entries.size() - pending_->next);
+    std::vector<TShellEntry> taken(std::make_move_iterator(first),
+                                   std::make_move_iterator(first + std::ptrdiff_t(count)));
+    pending_->next += count;
+    if (pending_->next == entries.size())
+        pending_.reset();
     return taken;
+}
+
+std::weak_ptr<void> TShellTreeNode::StartProbe() {
+    probeTicket_ = std::make_shared<TShellTreeNode*>(this);
+    return probeTicket_;
+}
+
+bool TShellTreeNode::EndProbe(const std::shared_ptr<void>& ticket) {
+    if (ticket == nullptr || ticket != probeTicket_)
+        return false;
+    const bool wasBusy = ShowsBusy();
+    probeTicket_.reset();
+    probed_ = true;
+    if (wasBusy != ShowsBusy()) {
+        measuredRound_ = -1;
+        emitDataChanged();
+    }
+    return true;
+}
+
+bool TShellTreeNode::NeedsProbe() const {
+    return folder_->HasFolderObject() && childIndicatorPolicy() != DontShowIndicatorWhenChildless &&
+           childCount() == 0 && !beingListed_;
+}
+
+TShellTreeNode* TShellTreeNode::OfTicket(const std::shared_ptr<void>& ticket) {
+    return ticket ? *static_cast<TShellTreeNode**>(ticket.get()) : nullptr;
 }
 
 void TShellTreeNode::SetBeingListed(bool listing) {
@@ -81,7 +130,7 @@ bool TShellTreeNode::NeedsListing() const {
 }
 
 void TShellTreeNode::RenewChildrenMark(bool mark) {
-    if (childIndicatorPolicy() != DontShowIndicatorWhenChildless && childCount() == 0)
+    if (!beingListed_ && childIndicatorPolicy() != DontShowIndicatorWhenChildless && childCount() == 0)
         setChildIndicatorPolicy(mark ? ShowIndicator : DontShowIndicator);
 }
 

@@ -32,8 +32,9 @@ public:
     TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark);
 
     TShellFolder* Folder() const { return folder_.get(); }
-    // The node's hint is its item's full path, as shown; while its first
-    // listing is read, its description for screen readers says so.
+    // The node's hint is its item's full path, as shown; its text and icon
+    // are its item's display name and its kind's icon; while it is drawn
+    // busy, its description for screen readers says so.
     QVariant data(int column, int role) const override;
     TShellIconKind IconKind() const { return icon_; }
     // A new text or icon drops the remembered size of the node's row.
@@ -71,9 +72,24 @@ public:
     // A large first listing is shown in batches: the entries of the listing,
     // in order, not yet offered to the filter. Dropped when the children are
     // listed in full.
-    void SetPendingChildren(std::vector<TShellEntry> entries) { pending_ = std::move(entries); }
-    bool HasPendingChildren() const { return !pending_.empty(); }
+    void SetPendingChildren(std::vector<TShellEntry> entries);
+    bool HasPendingChildren() const { return pending_ != nullptr; }
     std::vector<TShellEntry> TakePendingChildren(std::size_t count);
+
+    // A folder's probe (its expand button and identity), made on a worker:
+    // the ticket stands for the probe under way, and a later probe replaces
+    // it. Until the first probe has answered, the node is drawn busy.
+    std::weak_ptr<void> StartProbe();
+    // Whether the ticket is that of the probe under way; ends that probe.
+    bool EndProbe(const std::shared_ptr<void>& ticket);
+    // Whether a fresh listing of the parent probes the node: a folder whose
+    // own children have not been listed.
+    bool NeedsProbe() const;
+    bool AwaitsProbe() const { return probeTicket_ != nullptr; }
+    static TShellTreeNode* OfTicket(const std::shared_ptr<void>& ticket);
+    // Whether the node is drawn with the busy marker: its first listing, or
+    // its first probe, is under way.
+    bool ShowsBusy() const { return beingListed_ || (probeTicket_ && !probed_); }
 
 private:
     std::unique_ptr<TShellFolder> folder_;
@@ -81,7 +97,15 @@ private:
     bool closedSinceListing_ = false;
     bool passNextListing_ = false;
     bool beingListed_ = false;
-    std::vector<TShellEntry> pending_;
+    // The entries not yet offered, from `next` on; only while a large
+    // listing is being shown, so that other nodes carry no room for it.
+    struct TPendingEntries {
+        std::vector<TShellEntry> entries;
+        std::size_t next = 0;
+    };
+    std::unique_ptr<TPendingEntries> pending_;
+    std::shared_ptr<TShellTreeNode*> probeTicket_;
+    bool probed_ = false;
     mutable QSize measuredSize_;
     mutable int measuredRound_ = -1;
 };

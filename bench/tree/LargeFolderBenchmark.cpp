@@ -1,0 +1,123 @@
+// Opening a folder of 1,000,000 bitmaps in the file tree: the time from the
+// request until every entry is listed and drawn, and the process's peak
+// resident memory, on Qt's offscreen platform with the folder in the page
+// cache. Each run is a process of its own, so that nothing before it raises
+// the high-water mark.
+//
+//   bench_tree_large [ENTRIES [FOLDER]]
+//
+// FOLDER (made once, with ENTRIES empty files, when it does not hold them
+// yet) defaults to korvanix-bench-large-ENTRIES under the temporary folder.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include "ui/window/BitmapTreeFilter.h"
+#include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellTreeView.h"
+#include "ui/tree/ShellReaderProcess.h"
+
+namespace {
+
+double ResidentMiB() {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    long total = 0;
+    long resident = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%ld %ld", &total, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double PeakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// A mark beside the folder says it is whole; counting its entries would
+// itself raise the high-water mark.
+bool MakeEntries(const QString& folder, long entries) {
+    QFile made(folder + QStringLiteral(".made"));
+    if (made.exists())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    for (long i = 0; i < entries; ++i) {
+        QFile file(folder + QStringLiteral("/picture%1.bmp").arg(i));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return made.open(QIODevice::WriteOnly);
+}
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest the window thread was busy in one go while waiting (waiting
+// for events costs it nothing): how long a key pressed meanwhile may wait.
+double WaitWhileListing(QTreeWidgetItem* node) {
+    double longest = 0;
+    while (korvanix::TShellNodeModel::IsBeingListed(node)) {
+        const double before = ThreadCpuMs();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longest = std::max(longest, ThreadCpuMs() - before);
+    }
+    return longest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const long entries = argc > 1 ? std::atol(argv[1]) : 1000000;
+    korvanix::StartReaderProcess();
+    QApplication application(argc, argv);
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                    : QDir::tempPath() + QStringLiteral("/korvanix-bench-large-%1").arg(entries);
+    if (entries <= 0 || !MakeEntries(folder + QStringLiteral("/large"), entries)) {
+        std::fprintf(stderr, "bench_tree_large: cannot make %ld entries under %s\n", entries, qPrintable(folder));
+        return 1;
+    }
+
+    korvanix::TShellTreeView tree;
+    tree.OnAddFolder = korvanix::AddFolderIfBitmapOrFolder;
+    tree.resize(300, 600);
+    tree.show();
+    tree.Nodes().SetRootFolder(folder);
+    tree.Build();
+    WaitWhileListing(tree.topLevelItem(0));
+    QTreeWidgetItem* large = tree.Nodes().FindNode(folder + QStringLiteral("/large"));
+    tree.repaint();
+    const double before = PeakResidentMiB();
+
+    const auto start = std::chrono::steady_clock::now();
+    tree.Nodes().Expand(large);
+    while (large->childCount() == 0 && korvanix::TShellNodeModel::IsBeingListed(large))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double firstRows = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double longest = WaitWhileListing(large);
+    tree.repaint();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::printf(
+        "entries %ld  nodes %d  time %.2f s (first rows after %.2f s, longest window-thread stretch %.0f ms)  peak "
+        "resident %.0f MiB (%.0f MiB before opening, %.0f MiB after)\n",
+        entries, large->childCount(), seconds, firstRows, longest, PeakResidentMiB(), before, ResidentMiB());
+    return 0;
+}
