@@ -13,18 +13,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 
-#include "ui/window/BitmapTreeFilter.h"
 #include "ui/tree/ShellNodeModel.h"
-#include "ui/tree/ShellTreeView.h"
 #include "ui/tree/ShellReaderProcess.h"
+#include "ui/tree/ShellTreeView.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <QTemporaryDir>
 
 #include "ui/tree/ShellNodeModel.h"
+#include "ui/tree/ShellReaderProcess.h"
 #include "ui/tree/ShellTreeView.h"
 #include "ui/window/BitmapTreeFilter.h"
-#include "ui/tree/ShellReaderProcess.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "fileio/EntryPaths.h"
 #include "fileio/FolderEntries.h"
 #include "fileio/OpenRegularFile.h"
-#include "ui/tree/ShellReaderProcess.h"
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellReaderProcess.h"
 
 namespace korvanix {
 namespace {
