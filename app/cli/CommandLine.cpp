@@ -12,30 +12,35 @@
 
 namespace korvanix::cli {
 
-const char* const kUsage =
-    "Usage: korvanix-convert [-s|--size 16|32|48|64] [-o|--output PATH] [-j|--jobs N] [-v|--verbose] BITMAP...\n";
+std::string Usage() {
+    return "Usage: korvanix-convert [-s|--size " + IconSidesJoined("|") +
+           "] [-o|--output PATH] [-j|--jobs N] [-v|--verbose] BITMAP...\n";
+}
 
-const char* const kHelp =
-    "Turns Windows bitmaps (.bmp) into Windows icons (.ico) holding one square\n"
-    "image. The colour of each bitmap's bottom-left pixel (white for a one-bit\n"
-    "bitmap) becomes transparent.\n"
-    "\n"
-    "A BITMAP of - is read from standard input; it must be the only one, and\n"
-    "its icon goes to standard output unless -o names a file.\n"
-    "\n"
-    "  -s, --size N      icon size in pixels: 16, 32, 48 or 64 (default 32)\n"
-    "  -o, --output PATH an existing folder that receives the icons, or else the\n"
-    "                    icon file for a single bitmap (default: each bitmap's\n"
-    "                    path with the extension .ico); - writes the icon of a\n"
-    "                    single bitmap to standard output, never to a terminal\n"
-    "  -j, --jobs N      bitmaps converted at the same time (default: one per core)\n"
-    "  -v, --verbose     after a failure's line, print on an indented line why\n"
-    "                    the bitmap was refused (for developers)\n"
-    "  -h, --help        show this help and exit\n"
-    "      --version     show the version and exit\n"
-    "\n"
-    "Exit status: 0 when every bitmap was converted, 1 when any failed,\n"
-    "2 for a usage error.\n";
+std::string Help() {
+    return "Turns Windows bitmaps (.bmp) into Windows icons (.ico) holding one square\n"
+           "image. The colour of each bitmap's bottom-left pixel (white for a one-bit\n"
+           "bitmap) becomes transparent.\n"
+           "\n"
+           "A BITMAP of - is read from standard input; it must be the only one, and\n"
+           "its icon goes to standard output unless -o names a file.\n"
+           "\n"
+           "  -s, --size N      icon size in pixels: " +
+           IconSidesInWords() +
+           " (default 32)\n"
+           "  -o, --output PATH an existing folder that receives the icons, or else the\n"
+           "                    icon file for a single bitmap (default: each bitmap's\n"
+           "                    path with the extension .ico); - writes the icon of a\n"
+           "                    single bitmap to standard output, never to a terminal\n"
+           "  -j, --jobs N      bitmaps converted at the same time (default: one per core)\n"
+           "  -v, --verbose     after a failure's line, print on an indented line why\n"
+           "                    the bitmap was refused (for developers)\n"
+           "  -h, --help        show this help and exit\n"
+           "      --version     show the version and exit\n"
+           "\n"
+           "Exit status: 0 when every bitmap was converted, 1 when any failed,\n"
+           "2 for a usage error.\n";
+}
 
 namespace {
 
@@ -70,7 +75,9 @@ constexpr OptionSpec kOptions[] = {{'s', "size", true},     {'o', "output", true
 std::string Apply(Option option, const std::string& value, CommandLine& commandLine) {
     switch (option) {
         case Option::Size:
-            return SetSize(value, commandLine) ? "" : "icon size must be 16, 32, 48 or 64, not " + SingleQuoted(value);
+            return SetSize(value, commandLine)
+                       ? ""
+                       : "icon size must be " + IconSidesInWords() + ", not " + SingleQuoted(value);
         case Option::Jobs:
             return SetJobs(value, commandLine) ? "" : "jobs must be a whole number above 0, not " + SingleQuoted(value);
         case Option::Output:

@@ -27,7 +27,7 @@ struct ParseResult {
 // says whether options may follow a bitmap.
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments, OperandOrder order);
 
-extern const char* const kUsage;
-extern const char* const kHelp;
+std::string Usage();
+std::string Help();
 
 }  // namespace korvanix::cli

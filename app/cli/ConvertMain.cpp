@@ -43,7 +43,7 @@ unsigned UsableCores() {
 
 int UsageError(const std::string& problem) {
     std::fprintf(stderr, "korvanix-convert: %s\n%sTry 'korvanix-convert --help' for more information.\n",
-                 problem.c_str(), kUsage);
+                 problem.c_str(), Usage().c_str());
     return 2;
 }
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         return UsageError(parsed.error);
     const CommandLine& commandLine = parsed.commandLine;
     if (commandLine.help) {
-        std::printf("%s\n%s", kUsage, kHelp);
+        std::printf("%s\n%s", Usage().c_str(), Help().c_str());
         return FinishAnswer();
     }
     if (commandLine.version) {
