@@ -25,6 +25,10 @@ constexpr std::size_t kNameLength = 10 + 16 + 4;  // prefix, 16 hex digits, suff
 
 bool namedForTests = false;
 
+// Set once the removal for good has begun: from then on no temporary is
+// created.
+std::atomic<bool> ending{false};
+
 // Naming, removing and sweeping happen under this lock, so that no file is
 // named after the removal for good has looked for it. Neither the lock nor
 // the sets are ever destroyed: a removal for good may still run while the
@@ -118,7 +122,13 @@ bool IsTemporaryFileName(const std::string& name) {
 }
 
 TemporaryFile CreateTemporaryFile(const std::string& folder) {
-    const std::lock_guard<std::mutex> lock(InFlightLock());
+    // An unnamed file needs no lock: it is never in flight, and goes with
+    // the process however it ends. Once the removal for good has begun, the
+    // lock it holds for ever keeps this writer waiting.
+    if (ending.load()) {
+        InFlightLock().lock();
+        InFlightLock().unlock();
+    }
     const int descriptor = namedForTests ? -1 : ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
         Lock(descriptor, LOCK_EX);  // before it has a name, so held whenever it is seen
@@ -126,6 +136,7 @@ TemporaryFile CreateTemporaryFile(const std::string& folder) {
     }
     if (!namedForTests && !UnnamedFilesUnsupported(errno))
         Refused("open", errno);
+    const std::lock_guard<std::mutex> lock(InFlightLock());
     return CreateNamed(folder);
 }
 
@@ -181,6 +192,7 @@ void RemoveTemporaryFile(const std::string& name) {
 }
 
 void RemoveTemporaryFilesForGood() {
+    ending.store(true);
     InFlightLock().lock();  // never released: the process is ending
     for (const std::string& name : InFlight())
         ::unlink(name.c_str());
