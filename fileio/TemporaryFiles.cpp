@@ -24,6 +24,13 @@ constexpr const char* kSuffix = ".tmp";
 constexpr std::size_t kNameLength = 10 + 16 + 4;  // prefix, 16 hex digits, suffix
 
 bool namedForTests = false;
+void (*beforeFirstName)() = nullptr;
+
+void BeforeNaming() {
+    static std::once_flag once;
+    if (beforeFirstName)
+        std::call_once(once, beforeFirstName);
+}
 
 // Set once the removal for good has begun: from then on no temporary is
 // created.
@@ -136,6 +143,7 @@ TemporaryFile CreateTemporaryFile(const std::string& folder) {
     }
     if (!namedForTests && !UnnamedFilesUnsupported(errno))
         Refused("open", errno);
+    BeforeNaming();
     const std::lock_guard<std::mutex> lock(InFlightLock());
     return CreateNamed(folder);
 }
@@ -166,6 +174,7 @@ void SetNamedTemporariesForTests(bool named) {
 
 void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
     const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor.Get());
+    BeforeNaming();
     const std::lock_guard<std::mutex> lock(InFlightLock());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder);
@@ -178,6 +187,10 @@ void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
             break;
     }
     Refused("linkat", errno);
+}
+
+void SetBeforeFirstNamedTemporary(void (*ready)()) {
+    beforeFirstName = ready;
 }
 
 void ForgetTemporaryFile(const std::string& name) {
