@@ -15,9 +15,9 @@
 #include <QStylePainter>
 #include <QUrl>
 
-#include "failure/Failure.h"
 #include "app/JpegPicture.h"
 #include "app/ReportFailure.h"
+#include "failure/Failure.h"
 #include "failure/Messages.h"
 #include "ui/common/FailureMessage.h"
 #include "ui/common/ViewRect.h"

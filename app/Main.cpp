@@ -12,9 +12,9 @@
 #include "app/ErrorBox.h"
 #include "app/HelpAndVersion.h"
 #include "app/ReportFailure.h"
-#include "ui/window/Unit1.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
+#include "ui/window/Unit1.h"
 
 int main(int argc, char* argv[]) {
     // The toolkit opens files of its own from the start; none may take the

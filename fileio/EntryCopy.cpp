@@ -10,13 +10,13 @@
 #include <exception>
 
 #include "failure/Failure.h"
+#include "failure/Messages.h"
 #include "fileio/EntryPaths.h"
 #include "fileio/FileDescriptor.h"
+#include "fileio/FileFailures.h"
 #include "fileio/FolderEntries.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/FileFailures.h"
-#include "failure/Messages.h"
 
 namespace korvanix {
 namespace {

@@ -1,7 +1,7 @@
 #include "fileio/FileDescriptor.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "failure/Failure.h"
 

@@ -1,9 +1,9 @@
 #include "fileio/FileHoles.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "failure/Failure.h"
 #include "fileio/ReadWrite.h"

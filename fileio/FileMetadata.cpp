@@ -1,9 +1,9 @@
 #include "fileio/FileMetadata.h"
 
-#include <cstring>
 #include <linux/limits.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <cstring>
 #include <vector>
 
 namespace korvanix {

@@ -2,8 +2,8 @@
 // access control list.
 #pragma once
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 namespace korvanix {
 

@@ -1,26 +1,26 @@
 #include "fileio/FileReplace.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <set>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "failure/Failure.h"
+#include "fileio/FileFailures.h"
 #include "fileio/FileMetadata.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/FileFailures.h"
 #include "fileio/TemporaryFiles.h"
 
 namespace korvanix {

@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "fileio/EntryPaths.h"
-#include "fileio/OpenRegularFile.h"
 #include "fileio/FileFailures.h"
+#include "fileio/OpenRegularFile.h"
 
 namespace korvanix {
 namespace {

@@ -1,9 +1,9 @@
 #include "fileio/FolderHandle.h"
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <memory>
 #include <unistd.h>
+#include <cstdlib>
+#include <memory>
 
 namespace korvanix {
 

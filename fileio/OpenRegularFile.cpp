@@ -1,7 +1,7 @@
 #include "fileio/OpenRegularFile.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <cerrno>
 
 #include "failure/Failure.h"
 #include "failure/Messages.h"

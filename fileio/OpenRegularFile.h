@@ -2,8 +2,8 @@
 // device or stalled special file.
 #pragma once
 
-#include <string>
 #include <sys/stat.h>
+#include <string>
 
 #include "fileio/FileDescriptor.h"
 

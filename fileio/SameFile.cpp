@@ -1,10 +1,10 @@
 #include "fileio/SameFile.h"
 
-#include <cstdint>
 #include <linux/fs.h>
-#include <optional>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "failure/Failure.h"

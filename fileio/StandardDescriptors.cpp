@@ -1,8 +1,8 @@
 #include "fileio/StandardDescriptors.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace korvanix {
 

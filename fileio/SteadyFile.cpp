@@ -1,13 +1,13 @@
 #include "fileio/SteadyFile.h"
 
+#include <fcntl.h>
+#include <sys/vfs.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <mutex>
-#include <sys/vfs.h>
 
 #include "failure/Failure.h"
 #include "fileio/OpenRegularFile.h"

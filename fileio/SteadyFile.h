@@ -12,11 +12,11 @@
 // within a read.
 #pragma once
 
+#include <sys/stat.h>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "fileio/FileDescriptor.h"

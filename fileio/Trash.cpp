@@ -9,13 +9,13 @@
 #include <ctime>
 
 #include "failure/Failure.h"
+#include "failure/Messages.h"
 #include "fileio/EntryPaths.h"
 #include "fileio/EntryRename.h"
 #include "fileio/FileDescriptor.h"
+#include "fileio/FileFailures.h"
 #include "fileio/FolderEntries.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/FileFailures.h"
-#include "failure/Messages.h"
 
 namespace korvanix {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "convert/image/Bitmap.h"
-#include "failure/DescribeFailure.h"
-#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "convert/icon/IconSizes.h"
+#include "convert/image/Bitmap.h"
+#include "failure/DescribeFailure.h"
+#include "failure/Failure.h"
 
 namespace korvanix::test {
 namespace {

@@ -10,6 +10,7 @@
 // size, kind and transparent colour, and its drawing the whole bitmap's
 // pixels at the sampled positions. Any difference, crash, sanitizer report or
 // leak stops the fuzzer with a reproducer.
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
@@ -18,18 +19,17 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-#include "convert/image/Bitmap.h"
 #include "convert/bitmap/ByteSource.h"
-#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "convert/icon/SampledConversion.h"
 #include "convert/icon/IconSizes.h"
-#include "convert/sampling/SampledPicture.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/image/Bitmap.h"
 #include "convert/image/Stretch.h"
+#include "convert/sampling/SampledPicture.h"
+#include "failure/Failure.h"
 
 namespace korvanix::test {
 namespace {

@@ -1,21 +1,21 @@
 #include "app/cli/BatchConversion.h"
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 
-#include "failure/Failure.h"
-#include "fileio/FileReplace.h"
-#include "convert/icon/IconFile.h"
-#include "failure/DescribeFailure.h"
+#include "app/cli/FailureLine.h"
 #include "app/cli/InterruptCleanup.h"
 #include "app/cli/NameQuoting.h"
+#include "convert/icon/IconFile.h"
 #include "convert/icon/SampledConversion.h"
+#include "failure/DescribeFailure.h"
+#include "failure/Failure.h"
 #include "fileio/FileFailures.h"
-#include "app/cli/FailureLine.h"
+#include "fileio/FileReplace.h"
 
 namespace korvanix::cli {
 

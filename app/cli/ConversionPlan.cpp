@@ -7,12 +7,11 @@
 
 #include "app/cli/FileIdentity.h"
 #include "app/cli/NameQuoting.h"
-#include "fileio/FolderEntries.h"
-#include "fileio/FileFailures.h"
-#include "fileio/AbsolutePath.h"
 #include "failure/Messages.h"
-#include "fileio/SameFile.h"
 #include "fileio/AbsolutePath.h"
+#include "fileio/FileFailures.h"
+#include "fileio/FolderEntries.h"
+#include "fileio/SameFile.h"
 
 namespace korvanix::cli {
 

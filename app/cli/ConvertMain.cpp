@@ -1,17 +1,17 @@
 // korvanix-convert: the headless converter for scripts and batches.
-#include <cerrno>
 #include <sched.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "Version.h"
 #include "app/cli/BatchConversion.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/StandardStreams.h"
-#include "Version.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
 #include "fileio/TemporaryFiles.h"

@@ -1,8 +1,8 @@
 #include "app/cli/FailureLine.h"
 
+#include <unistd.h>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 
 #include "app/cli/NameQuoting.h"
 #include "failure/DescribeFailure.h"

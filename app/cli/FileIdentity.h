@@ -2,11 +2,11 @@
 // what shows it through another view of its folder.
 #pragma once
 
+#include <sys/types.h>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "fileio/SameFile.h"

@@ -1,12 +1,12 @@
 #include "app/cli/InterruptCleanup.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 #include "fileio/TemporaryFiles.h"
 

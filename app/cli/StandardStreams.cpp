@@ -1,7 +1,7 @@
 #include "app/cli/StandardStreams.h"
 
-#include <cstdint>
 #include <unistd.h>
+#include <cstdint>
 #include <vector>
 
 #include "app/cli/FailureLine.h"

@@ -25,14 +25,14 @@
 #include <vector>
 
 #include "bench/convert/BenchBitmaps.h"
-#include "convert/image/Bitmap.h"
-#include "convert/icon/IconConversion.h"
-#include "convert/icon/IconFile.h"
 #include "bench/convert/PeakMemory.h"
 #include "bench/convert/PlainRead.h"
-#include "convert/icon/SampledConversion.h"
 #include "bench/convert/SummaryReporter.h"
 #include "bench/convert/WindowLoad.h"
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/image/Bitmap.h"
 
 namespace korvanix::bench {
 namespace {

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "convert/image/Bitmap.h"
+#include "bench/convert/PlainRead.h"
+#include "bench/convert/WindowLoad.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "bench/convert/PlainRead.h"
 #include "convert/icon/SampledConversion.h"
+#include "convert/image/Bitmap.h"
 #include "convert/sampling/SampledPicture.h"
-#include "bench/convert/WindowLoad.h"
 
 namespace korvanix::bench {
 namespace {

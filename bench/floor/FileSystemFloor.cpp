@@ -5,12 +5,12 @@
 // fsync of the folder.
 //
 //   bench-file-system-floor OUT_FOLDER BYTES NAME...
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "failure/Failure.h"

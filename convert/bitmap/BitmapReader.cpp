@@ -43,8 +43,8 @@
 #include <optional>
 #include <string>
 
-#include "failure/Failure.h"
 #include "convert/LittleEndian.h"
+#include "failure/Failure.h"
 
 namespace korvanix {
 

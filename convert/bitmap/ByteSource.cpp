@@ -1,14 +1,14 @@
 #include "convert/bitmap/ByteSource.h"
 
+#include <fcntl.h>
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <stdexcept>
 #include "failure/Failure.h"
+#include "failure/Messages.h"
+#include "fileio/FileFailures.h"
 #include "fileio/OpenRegularFile.h"
 #include "fileio/ReadWrite.h"
-#include "fileio/FileFailures.h"
-#include "failure/Messages.h"
 
 namespace korvanix {
 

@@ -1,8 +1,8 @@
 // Turning the source bitmap into a square icon of the current target size.
 #pragma once
 
-#include "convert/image/Bitmap.h"
 #include "convert/icon/Icon.h"
+#include "convert/image/Bitmap.h"
 
 namespace korvanix {
 

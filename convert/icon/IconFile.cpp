@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "failure/Failure.h"
 #include "convert/LittleEndian.h"
-#include "fileio/FileReplace.h"
 #include "convert/icon/IconImage.h"
 #include "convert/image/ImageData.h"
+#include "failure/Failure.h"
+#include "fileio/FileReplace.h"
 
 namespace korvanix {
 

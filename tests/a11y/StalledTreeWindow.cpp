@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "ui/tree/ShellNodeModel.h"
 #include "ui/tree/ShellTreeView.h"
 
 namespace {
@@ -46,11 +47,11 @@ int main(int argc, char** argv) {
     {
         korvanix::TShellTreeView tree;
         tree.setAccessibleName(QStringLiteral("Bitmap files"));
-        tree.SetBackgroundReader([gate](const QString&) -> std::optional<std::vector<korvanix::TShellEntry>> {
+        tree.Nodes().SetReader([gate](const QString&) -> std::optional<std::vector<korvanix::TShellEntry>> {
             gate->Wait();
             return std::nullopt;
         });
-        tree.SetRootFolder(scratch.filePath(QStringLiteral("pictures")));
+        tree.Nodes().SetRootFolder(scratch.filePath(QStringLiteral("pictures")));
         tree.resize(300, 200);
         tree.show();
         code = QApplication::exec();

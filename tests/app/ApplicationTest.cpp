@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QSettings>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 

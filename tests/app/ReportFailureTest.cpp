@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/ReportFailure.h"
 #include "failure/Failure.h"
 #include "tests/app/ModalBoxWatcher.h"
-#include "app/ReportFailure.h"
 
 namespace korvanix::test {
 

@@ -1,25 +1,25 @@
 // korvanix-convert run as a program: options, outputs, messages, exit codes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <csignal>
-#include <cstdlib>
-#include <functional>
 #include <fcntl.h>
-#include <filesystem>
-#include <regex>
-#include <sstream>
-#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "convert/image/Bitmap.h"
-#include "tests/convert/BmpBuilder.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
+#include "convert/image/Bitmap.h"
+#include "tests/convert/BmpBuilder.h"
 #include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {

@@ -3,14 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "tests/convert/BmpBuilder.h"
 #include "failure/Failure.h"
+#include "tests/convert/BmpBuilder.h"
 #include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {

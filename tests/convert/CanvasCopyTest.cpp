@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "convert/image/Bitmap.h"
-#include "tests/convert/BmpBuilder.h"
 #include "convert/image/Canvas.h"
+#include "tests/convert/BmpBuilder.h"
 
 namespace korvanix::test {
 namespace {

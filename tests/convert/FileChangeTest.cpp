@@ -2,25 +2,25 @@
 // size reads as 0 although it holds bytes.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "tests/convert/BmpBuilder.h"
-#include "tests/convert/TestFiles.h"
-#include "failure/Failure.h"
 #include "convert/bitmap/ByteSource.h"
 #include "convert/icon/IconFile.h"
-#include "convert/image/Bitmap.h"
-#include "convert/icon/SampledConversion.h"
 #include "convert/icon/IconSizes.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/image/Bitmap.h"
 #include "convert/sampling/SampledPicture.h"
+#include "failure/Failure.h"
 #include "fileio/SteadyFile.h"
+#include "tests/convert/BmpBuilder.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/image/Bitmap.h"
-#include "tests/convert/BmpBuilder.h"
-#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
+#include "convert/image/Bitmap.h"
+#include "failure/Failure.h"
+#include "tests/convert/BmpBuilder.h"
 #include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "convert/icon/IconConversion.h"
 #include "convert/image/Bitmap.h"
 #include "tests/convert/BmpBuilder.h"
-#include "convert/icon/IconConversion.h"
 
 namespace korvanix::test {
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "convert/image/Bitmap.h"
-#include "tests/convert/BmpBuilder.h"
 #include "convert/bitmap/ByteSource.h"
-#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
-#include "convert/icon/SampledConversion.h"
 #include "convert/icon/IconSizes.h"
-#include "convert/sampling/SampledPicture.h"
+#include "convert/icon/SampledConversion.h"
+#include "convert/image/Bitmap.h"
 #include "convert/image/Stretch.h"
+#include "convert/sampling/SampledPicture.h"
+#include "failure/Failure.h"
+#include "tests/convert/BmpBuilder.h"
 #include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {

@@ -2,33 +2,33 @@
 // and that a failed save never touches the existing bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <functional>
 #include <sched.h>
-#include <sstream>
-#include <string>
-#include <sys/mount.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "convert/icon/IconConversion.h"
+#include "convert/icon/IconFile.h"
 #include "convert/image/Bitmap.h"
-#include "tests/convert/BmpBuilder.h"
 #include "failure/Failure.h"
 #include "fileio/FileReplace.h"
 #include "fileio/TemporaryFiles.h"
-#include "convert/icon/IconConversion.h"
-#include "convert/icon/IconFile.h"
+#include "tests/convert/BmpBuilder.h"
 #include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {

@@ -3,19 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
+#include <string>
 #include <vector>
 
-#include "tests/convert/BmpBuilder.h"
-#include "tests/convert/TestFiles.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconSizes.h"
 #include "convert/icon/SampledConversion.h"
 #include "convert/image/Stretch.h"
 #include "convert/sampling/SampledPicture.h"
+#include "tests/convert/BmpBuilder.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {

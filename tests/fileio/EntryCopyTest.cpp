@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/EntryCopy.h"
+#include "tests/fileio/TemporaryFolder.h"
 
 namespace korvanix::test {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/EntryRename.h"
+#include "tests/fileio/TemporaryFolder.h"
 
 namespace korvanix::test {
 namespace {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <vector>
 
-#include "tests/convert/TestFiles.h"
 #include "fileio/FileHoles.h"
+#include "tests/convert/TestFiles.h"
 
 namespace korvanix::test {
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/FolderChanges.h"
+#include "tests/fileio/TemporaryFolder.h"
 
 namespace korvanix::test {
 namespace {

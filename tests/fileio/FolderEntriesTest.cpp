@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/FolderEntries.h"
+#include "tests/fileio/TemporaryFolder.h"
 
 namespace korvanix::test {
 namespace {

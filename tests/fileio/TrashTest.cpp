@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/fileio/TemporaryFolder.h"
 #include "failure/Failure.h"
 #include "fileio/Trash.h"
+#include "tests/fileio/TemporaryFolder.h"
 #include "tests/support/TemporaryMount.h"
 
 namespace korvanix::test {

@@ -15,13 +15,13 @@
 #include <tuple>
 #include <vector>
 
-#include "convert/image/Bitmap.h"
-#include "failure/DescribeFailure.h"
-#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "convert/icon/IconSizes.h"
+#include "convert/image/Bitmap.h"
 #include "convert/sampling/SampledPicture.h"
+#include "failure/DescribeFailure.h"
+#include "failure/Failure.h"
 
 namespace korvanix::test {
 namespace {

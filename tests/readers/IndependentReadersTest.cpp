@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/image/Bitmap.h"
 #include "convert/icon/IconConversion.h"
 #include "convert/icon/IconFile.h"
 #include "convert/icon/IconSizes.h"
+#include "convert/image/Bitmap.h"
 
 namespace korvanix::test {
 namespace {

@@ -1,9 +1,9 @@
 // The extension rule and the "*.bmp" filter on names, and the selection rule.
 #include <gtest/gtest.h>
 
-#include "ui/window/BitmapTreeFilter.h"
-#include "ui/tree/ShellFolder.h"
 #include "tests/tree/TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace korvanix::test {
 

@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-#include "ui/tree/ShellBackgroundListing.h"
 #include "tests/tree/TreeFixture.h"
+#include "ui/tree/ShellBackgroundListing.h"
 
 namespace korvanix::test {
 

@@ -11,10 +11,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "failure/Failure.h"
+#include "failure/Messages.h"
+#include "ui/common/FileNames.h"
 #include "ui/tree/ShellNodeCommands.h"
 #include "ui/tree/ShellRename.h"
-#include "failure/Failure.h"
-#include "ui/common/FileNames.h"
 
 namespace korvanix {
 namespace {
@@ -52,10 +53,10 @@ TEST_F(Commands, RenameEntrySaysWhyARenameFailed) {
         QString to;
         std::optional<std::string> reason;
     } cases[] = {
-        {"a.bmp", QString(), kNotAPlainName},
-        {"a.bmp", QStringLiteral(".."), kNotAPlainName},
-        {"a.bmp", QStringLiteral("target/a.bmp"), kNotAPlainName},
-        {"a.bmp", QStringLiteral("target"), kNameTaken},
+        {"a.bmp", QString(), messages::kNotAPlainName},
+        {"a.bmp", QStringLiteral(".."), messages::kNotAPlainName},
+        {"a.bmp", QStringLiteral("target/a.bmp"), messages::kNotAPlainName},
+        {"a.bmp", QStringLiteral("target"), messages::kNameTaken},
         {"gone.bmp", QStringLiteral("b.bmp"), "No such file or directory"},
         {"a.bmp", QStringLiteral("b.bmp"), std::nullopt},
     };

@@ -1,23 +1,23 @@
 // Open, Copy, Paste and Move to Trash.
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <cerrno>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <thread>
-#include <gtest/gtest.h>
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
+#include "failure/Messages.h"
+#include "tests/tree/TreeFixture.h"
 #include "ui/tree/ShellDirectory.h"
 #include "ui/tree/ShellPaste.h"
-#include "tests/tree/TreeFixture.h"
-#include "failure/Messages.h"
 
 namespace korvanix::test {
 

@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "tests/tree/TreeFixture.h"
 #include "ui/tree/ShellFolder.h"
 #include "ui/tree/ShellPaste.h"
-#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 namespace {

@@ -2,12 +2,12 @@
 // the children mark.
 #include <sys/stat.h>
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
+#include "tests/tree/TreeFixture.h"
 #include "ui/tree/ShellFolder.h"
 #include "ui/tree/ShellNodeModel.h"
-#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 

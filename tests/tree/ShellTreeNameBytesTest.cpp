@@ -10,9 +10,9 @@
 #include <QDir>
 #include <QFile>
 
-#include "ui/tree/ShellPaste.h"
 #include "tests/tree/TreeFixture.h"
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellPaste.h"
 
 namespace korvanix::test {
 namespace {

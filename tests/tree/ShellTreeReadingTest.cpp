@@ -17,11 +17,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/TemporaryMount.h"
+#include "tests/tree/TreeFixture.h"
+#include "ui/common/FileNames.h"
 #include "ui/tree/ShellDesktop.h"
 #include "ui/tree/ShellDirectory.h"
-#include "tests/tree/TreeFixture.h"
-#include "tests/support/TemporaryMount.h"
-#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {
@@ -295,7 +295,7 @@ TEST_F(Reading, ARowBeingReadIsBusyForScreenReaders) {
     EXPECT_EQ(row()->parent(), QAccessible::queryAccessibleInterface(&tree));
 
     stall->Release();
-    ASSERT_TRUE(WaitFor([&] { return !TShellTreeView::IsBeingListed(folder); }));
+    ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(folder); }));
     ASSERT_NE(row(), nullptr);
     EXPECT_FALSE(row()->state().busy);
     EXPECT_EQ(row()->text(QAccessible::Description).toStdString(), "");

@@ -8,9 +8,10 @@
 #include <QPointer>
 #include <QTest>
 
+#include "failure/Messages.h"
+#include "tests/tree/TreeFixture.h"
 #include "ui/tree/ShellFolder.h"
 #include "ui/tree/ShellRename.h"
-#include "tests/tree/TreeFixture.h"
 
 namespace korvanix::test {
 
@@ -129,19 +130,21 @@ TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     TypedNames, RenameRefusal,
-    ::testing::Values(Refusal{"empty", QString(), kNotAPlainName}, Refusal{"dot", QStringLiteral("."), kNotAPlainName},
-                      Refusal{"dot dot", QStringLiteral(".."), kNotAPlainName},
-                      Refusal{"into a folder", QStringLiteral("dir/moved.bmp"), kNotAPlainName},
-                      Refusal{"out of the folder", QStringLiteral("../a.bmp"), kNotAPlainName},
-                      Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp"), kNotAPlainName},
-                      Refusal{"an existing file", QStringLiteral("taken.bmp"), kNameTaken},
-                      Refusal{"an existing folder", QStringLiteral("dir"), kNameTaken}));
+    ::testing::Values(Refusal{"empty", QString(), messages::kNotAPlainName},
+                      Refusal{"dot", QStringLiteral("."), messages::kNotAPlainName},
+                      Refusal{"dot dot", QStringLiteral(".."), messages::kNotAPlainName},
+                      Refusal{"into a folder", QStringLiteral("dir/moved.bmp"), messages::kNotAPlainName},
+                      Refusal{"out of the folder", QStringLiteral("../a.bmp"), messages::kNotAPlainName},
+                      Refusal{"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b.bmp"),
+                              messages::kNotAPlainName},
+                      Refusal{"an existing file", QStringLiteral("taken.bmp"), messages::kNameTaken},
+                      Refusal{"an existing folder", QStringLiteral("dir"), messages::kNameTaken}));
 
 TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
     QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
     EditAndConfirm(node, QStringLiteral("taken.bmp"));
     ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }));
-    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to taken.bmp failed\n") + kNameTaken});
+    EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to taken.bmp failed\n") + messages::kNameTaken});
     EXPECT_EQ(node->text(0), QStringLiteral("a.bmp"));
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken");
 

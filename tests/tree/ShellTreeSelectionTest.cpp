@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <functional>
 #include <QClipboard>
 #include <QEventLoop>
-#include <QMimeData>
-#include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <functional>
 
-#include "ui/window/BitmapTreeFilter.h"
 #include "tests/tree/TreeFixture.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace korvanix::test {
 

@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/window/BitmapTreeFilter.h"
-#include "ui/tree/ShellFolder.h"
 #include "tests/tree/TreeFixture.h"
+#include "ui/tree/ShellFolder.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace korvanix::test {
 

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTest>
 
-#include "ui/window/BitmapTreeFilter.h"
 #include "ui/tree/ShellFolder.h"
+#include "ui/window/BitmapTreeFilter.h"
 
 namespace korvanix::test {
 

@@ -1,5 +1,6 @@
 #include "ui/tree/ShellCommands.h"
 
+#include "failure/Messages.h"
 #include "ui/tree/ShellFolder.h"
 
 namespace korvanix {
@@ -19,7 +20,7 @@ bool CommandApplies(TShellCommand command, const TShellFolder& item) {
 }
 
 QString FailureText(const QString& what, const QString& reason) {
-    return reason.isEmpty() ? what : what + u'\n' + reason;
+    return QString::fromStdString(WithWhy(what.toStdString(), reason.toStdString()));
 }
 
 }  // namespace korvanix

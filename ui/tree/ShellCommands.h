@@ -10,9 +10,6 @@ class TShellFolder;
 
 enum class TShellCommand { Open, Copy, Paste, Rename, MoveToTrash };
 
-// Why "Open" failed when the desktop offers no program for the entry.
-inline constexpr const char* kNoOpenHandler = "No program to open it is set up";
-
 // Whether the command applies to the item; the menu offers Paste enabled
 // only while the clipboard also holds files.
 bool CommandApplies(TShellCommand command, const TShellFolder& item);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "failure/Failure.h"
+#include "failure/Messages.h"
 #include "fileio/CurrentFolder.h"
 #include "fileio/EntryCopy.h"
 #include "fileio/EntryPaths.h"
@@ -83,8 +84,8 @@ TShellNodeCommands::TResult TShellNodeCommands::Open(QTreeWidgetItem* node) {
     const CurrentFolderChange inFolder(FolderOfPath(item.PathBytes()));
     if (!inFolder.Changed() || QDesktopServices::openUrl(FileUrlOf(item.PathName())))
         return std::nullopt;
-    return FailureText(QStringLiteral("Open of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" failed"),
-                       QString::fromLatin1(kNoOpenHandler));
+    return FailureText(QString::fromStdString(OpenFailedMessage(FileNameForDisplay(item.DisplayName()).toStdString())),
+                       QString::fromLatin1(messages::kNoOpenHandler));
 }
 
 TShellNodeCommands::TResult TShellNodeCommands::Copy(QTreeWidgetItem* node) {
@@ -108,7 +109,7 @@ TShellNodeCommands::TResult TShellNodeCommands::PasteInto(const std::vector<std:
     }
     if (names.isEmpty())
         return std::nullopt;
-    return FailureText(QStringLiteral("Paste of ") + names.join(QStringLiteral(", ")) + QStringLiteral(" failed"),
+    return FailureText(QString::fromStdString(PasteFailedMessage(names.join(QStringLiteral(", ")).toStdString())),
                        reasons.join(QStringLiteral("; ")));
 }
 
@@ -177,7 +178,7 @@ TShellNodeCommands::TResult TShellNodeCommands::MoveToTrash(QTreeWidgetItem* nod
         korvanix::MoveToTrash(path);
     } catch (const Exception& failure) {
         return FailureText(
-            QStringLiteral("Move of ") + FileNameForDisplay(item.DisplayName()) + QStringLiteral(" to Trash failed"),
+            QString::fromStdString(MoveToTrashFailedMessage(FileNameForDisplay(item.DisplayName()).toStdString())),
             ReasonOf(failure));
     }
     if (!EntryExists(path)) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "failure/Failure.h"
+#include "failure/Messages.h"
 #include "fileio/EntryPaths.h"
 #include "fileio/EntryRename.h"
 #include "ui/common/FileNames.h"
@@ -10,8 +11,7 @@
 namespace korvanix {
 
 QString RenameFailedText(const QString& typedName, const QString& reason) {
-    const QString what = QStringLiteral("Rename to ") + typedName + QStringLiteral(" failed");
-    return reason.isEmpty() ? what : what + u'\n' + reason;
+    return QString::fromStdString(WithWhy(RenameFailedMessage(typedName.toStdString()), reason.toStdString()));
 }
 
 bool IsPlainEntryName(const QString& name) {
@@ -21,12 +21,12 @@ bool IsPlainEntryName(const QString& name) {
 
 void RenameEntry(const std::string& folder, const std::string& oldName, const QString& newName) {
     if (!IsPlainEntryName(newName))
-        throw EInvalidOperation(kNotAPlainName, "the name leaves its folder");
+        throw EInvalidOperation(messages::kNotAPlainName, "the name leaves its folder");
     try {
         RenameWithoutReplacing(JoinEntryPath(folder, oldName), JoinEntryPath(folder, FileNameByteString(newName)));
     } catch (const EOSError& failure) {
         if (failure.Error() == EEXIST)
-            throw EInvalidOperation(kNameTaken, failure.Reason());
+            throw EInvalidOperation(messages::kNameTaken, failure.Reason());
         throw;
     }
 }

@@ -23,7 +23,5 @@ bool IsPlainEntryName(const QString& name);
 void RenameEntry(const std::string& folder, const std::string& oldName, const QString& newName);
 
 // Why a new name is refused.
-inline constexpr const char* kNotAPlainName = "A name cannot be empty, \".\" or \"..\", nor hold \"/\" or NUL";
-inline constexpr const char* kNameTaken = "An entry of that name exists";
 
 }  // namespace korvanix

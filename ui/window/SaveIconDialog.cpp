@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <QTreeView>
 
-#include "ui/window/SaveFolder.h"
 #include "ui/common/WindowPlacement.h"
+#include "ui/window/SaveFolder.h"
 
 namespace korvanix {
 

@@ -17,20 +17,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "ui/window/AccessLetters.h"
-#include "ui/window/BitmapButton.h"
-#include "ui/window/BitmapTreeFilter.h"
-#include "ui/window/DroppedBitmap.h"
-#include "ui/window/HintTimer.h"
-#include "convert/icon/IconFile.h"
-#include "convert/icon/IconSizes.h"
-#include "ui/window/ModuleState.h"
-#include "ui/window/PictureView.h"
-#include "ui/window/SaveIconDialog.h"
-#include "ui/window/SizeComboBox.h"
-#include "ui/window/StatusLine.h"
-#include "ui/window/StoredPictures.h"
-#include "ui/window/StatusLine.h"
 #include "Version.h"
 #include "convert/icon/IconFile.h"
 #include "convert/icon/IconSizes.h"
@@ -48,6 +34,7 @@
 #include "ui/window/PictureView.h"
 #include "ui/window/SaveIconDialog.h"
 #include "ui/window/SizeComboBox.h"
+#include "ui/window/StatusLine.h"
 #include "ui/window/StoredPictures.h"
 #include "ui/window/WindowFont.h"
 

@@ -24,16 +24,16 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/window/BitmapButton.h"
 #include "failure/Failure.h"
+#include "tests/window/TestBitmaps.h"
+#include "tests/window/WaitForLoad.h"
+#include "ui/common/FileNames.h"
+#include "ui/window/BitmapButton.h"
 #include "ui/window/ModuleState.h"
 #include "ui/window/PictureView.h"
 #include "ui/window/SaveIconDialog.h"
 #include "ui/window/SizeComboBox.h"
-#include "tests/ui/TestBitmaps.h"
 #include "ui/window/Unit1.h"
-#include "tests/ui/WaitForLoad.h"
-#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

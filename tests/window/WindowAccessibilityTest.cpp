@@ -1,18 +1,18 @@
 // What a screen reader learns of the main window's controls through the
 // accessibility interfaces: a name, a description and a fitting role each.
 #include <QAccessible>
-#include "ui/window/SizeComboBox.h"
 #include <QTemporaryDir>
 #include <QTest>
+#include "ui/window/SizeComboBox.h"
 
 #include <gtest/gtest.h>
 
+#include "tests/window/TestBitmaps.h"
+#include "tests/window/WaitForLoad.h"
+#include "ui/tree/ShellTreeView.h"
 #include "ui/window/BitmapButton.h"
 #include "ui/window/PictureView.h"
-#include "ui/tree/ShellTreeView.h"
-#include "tests/ui/TestBitmaps.h"
 #include "ui/window/Unit1.h"
-#include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/ui/TestBitmaps.h"
+#include "tests/window/TestBitmaps.h"
 
 #include <QByteArray>
 #include <QFile>

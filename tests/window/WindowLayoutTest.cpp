@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/common/WindowPlacement.h"
 #include "ui/window/BitmapButton.h"
 #include "ui/window/HintTimer.h"
 #include "ui/window/PictureView.h"
 #include "ui/window/SizeComboBox.h"
 #include "ui/window/Unit1.h"
-#include "ui/common/WindowPlacement.h"
 
 namespace korvanix::test {
 namespace {

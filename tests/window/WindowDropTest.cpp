@@ -13,12 +13,12 @@
 
 #include <cstdio>
 
+#include "tests/window/TestBitmaps.h"
+#include "tests/window/WaitForLoad.h"
+#include "ui/common/FileNames.h"
 #include "ui/window/ModuleState.h"
 #include "ui/window/PictureView.h"
-#include "tests/ui/TestBitmaps.h"
 #include "ui/window/Unit1.h"
-#include "tests/ui/WaitForLoad.h"
-#include "ui/common/FileNames.h"
 
 namespace korvanix::test {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/window/BitmapSampling.h"
-#include "failure/Failure.h"
 #include "convert/icon/IconConversion.h"
+#include "failure/Failure.h"
+#include "tests/window/TestBitmaps.h"
+#include "ui/common/ViewRect.h"
+#include "ui/window/BitmapSampling.h"
 #include "ui/window/IconToImage.h"
 #include "ui/window/PictureView.h"
-#include "tests/ui/TestBitmaps.h"
-#include "ui/common/ViewRect.h"
 
 namespace korvanix::test {
 namespace {

@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/window/TestBitmaps.h"
+#include "tests/window/WaitForLoad.h"
 #include "ui/window/ModuleState.h"
 #include "ui/window/PictureView.h"
-#include "tests/ui/TestBitmaps.h"
 #include "ui/window/Unit1.h"
-#include "tests/ui/WaitForLoad.h"
 
 namespace korvanix::test {
 namespace {

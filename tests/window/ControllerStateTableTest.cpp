@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "failure/Failure.h"
-#include "tests/ui/FakeMainView.h"
+#include "tests/window/FakeMainView.h"
 #include "ui/window/MainController.h"
 
 namespace korvanix::test {

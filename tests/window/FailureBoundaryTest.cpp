@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/ui/TestBitmaps.h"
-#include "tests/ui/WaitForLoad.h"
+#include "tests/window/TestBitmaps.h"
+#include "tests/window/WaitForLoad.h"
 #include "ui/tree/ShellNodeCommands.h"
 #include "ui/tree/ShellNodeModel.h"
 #include "ui/tree/ShellTreeNode.h"

@@ -5,7 +5,7 @@
 // as they would have after a read on the window thread.
 #include <gtest/gtest.h>
 
-#include "tests/ui/FakeMainView.h"
+#include "tests/window/FakeMainView.h"
 #include "ui/window/MainController.h"
 
 namespace korvanix::test {
