@@ -1,9 +1,9 @@
 // Whether two names of different device or inode are one file all the same.
 #pragma once
 
+#include <sys/stat.h>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace korvanix {

@@ -1,8 +1,8 @@
 #include "app/cli/FileIdentity.h"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <set>
-#include <sys/stat.h>
 #include <utility>
 
 namespace korvanix::cli {
