@@ -40,6 +40,10 @@ std::optional<FileLook> LookOf(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
+    return LookOf(status);
+}
+
+FileLook LookOf(const struct stat& status) {
     return FileLook(status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
                     status.st_ctim.tv_nsec);
 }

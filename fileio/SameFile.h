@@ -1,6 +1,7 @@
 // Whether two names of different device or inode are one file all the same.
 #pragma once
 
+#include <sys/stat.h>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -15,6 +16,8 @@ using FileLook = std::tuple<long long, long long, long, long long, long>;
 // The look of the file at path, links followed; none when there is nothing
 // to look at.
 std::optional<FileLook> LookOf(const std::string& path);
+// The look of a file of that status.
+FileLook LookOf(const struct stat& status);
 
 // Through a second view of a folder (a bind-style FUSE mount) a file shows
 // another device and inode, but its size and times as they are. Given two

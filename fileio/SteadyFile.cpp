@@ -88,6 +88,13 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Whether the disk space the file takes covers its whole size, so that it
+// has no hole worth looking for: a hole in it is no larger than the blocks
+// its file system keeps about it, and reads as the zeros it holds.
+bool Dense(const struct stat& status) {
+    return status.st_size <= 0 || std::uint64_t(status.st_blocks) * 512 >= std::uint64_t(status.st_size);
+}
+
 [[noreturn]] void Changed(const char* reason) {
     throw EReadError(messages::kStreamRead, reason);
 }
@@ -138,13 +145,18 @@ std::size_t SteadyFile::ReadAt(std::uint64_t offset, void* destination, std::siz
 std::size_t SteadyFile::ReadAtSkippingHoles(std::uint64_t offset, void* destination, std::size_t count,
                                             std::uint64_t size, Destination destinationIs) {
     const std::size_t got =
-        korvanix::ReadAllAtSkippingHoles(descriptor_.Get(), offset, destination, count, size, destinationIs);
+        Dense(status_)
+            ? ReadAllAt(descriptor_.Get(), offset, destination,
+                        std::size_t(std::min<std::uint64_t>(count, size - std::min(size, offset))))
+            : korvanix::ReadAllAtSkippingHoles(descriptor_.Get(), offset, destination, count, size, destinationIs);
     Remember(offset, destination, got);
     AfterRead();
     return got;
 }
 
 DataExtent SteadyFile::DataAt(std::uint64_t offset, std::uint64_t size) const {
+    if (Dense(status_))
+        return {std::int64_t(std::min(offset, size)), std::int64_t(size)};
     return DataExtentAt(descriptor_.Get(), offset, size);
 }
 

@@ -24,6 +24,17 @@ constexpr const char* kSuffix = ".tmp";
 constexpr std::size_t kNameLength = 10 + 16 + 4;  // prefix, 16 hex digits, suffix
 
 bool namedForTests = false;
+void (*beforeFirstName)() = nullptr;
+
+void BeforeNaming() {
+    static std::once_flag once;
+    if (beforeFirstName)
+        std::call_once(once, beforeFirstName);
+}
+
+// Set once the removal for good has begun: from then on no temporary is
+// created.
+std::atomic<bool> ending{false};
 
 // Naming, removing and sweeping happen under this lock, so that no file is
 // named after the removal for good has looked for it. Neither the lock nor
@@ -118,7 +129,13 @@ bool IsTemporaryFileName(const std::string& name) {
 }
 
 TemporaryFile CreateTemporaryFile(const std::string& folder) {
-    const std::lock_guard<std::mutex> lock(InFlightLock());
+    // An unnamed file needs no lock: it is never in flight, and goes with
+    // the process however it ends. Once the removal for good has begun, the
+    // lock it holds for ever keeps this writer waiting.
+    if (ending.load()) {
+        InFlightLock().lock();
+        InFlightLock().unlock();
+    }
     const int descriptor = namedForTests ? -1 : ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
         Lock(descriptor, LOCK_EX);  // before it has a name, so held whenever it is seen
@@ -126,6 +143,8 @@ TemporaryFile CreateTemporaryFile(const std::string& folder) {
     }
     if (!namedForTests && !UnnamedFilesUnsupported(errno))
         Refused("open", errno);
+    BeforeNaming();
+    const std::lock_guard<std::mutex> lock(InFlightLock());
     return CreateNamed(folder);
 }
 
@@ -155,6 +174,7 @@ void SetNamedTemporariesForTests(bool named) {
 
 void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
     const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor.Get());
+    BeforeNaming();
     const std::lock_guard<std::mutex> lock(InFlightLock());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder);
@@ -169,6 +189,10 @@ void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
     Refused("linkat", errno);
 }
 
+void SetBeforeFirstNamedTemporary(void (*ready)()) {
+    beforeFirstName = ready;
+}
+
 void ForgetTemporaryFile(const std::string& name) {
     const std::lock_guard<std::mutex> lock(InFlightLock());
     InFlight().erase(name);
@@ -181,6 +205,7 @@ void RemoveTemporaryFile(const std::string& name) {
 }
 
 void RemoveTemporaryFilesForGood() {
+    ending.store(true);
     InFlightLock().lock();  // never released: the process is ending
     for (const std::string& name : InFlight())
         ::unlink(name.c_str());

@@ -41,6 +41,11 @@ void ForgetTemporaryFile(const std::string& name);
 // Removes the temporary file and forgets it.
 void RemoveTemporaryFile(const std::string& name);
 
+// Runs ready once, on the thread that names it, before the process's first
+// temporary file is given a name: for a process that readies its removal of
+// the temporaries in flight only once there may be some.
+void SetBeforeFirstNamedTemporary(void (*ready)());
+
 // Removes every temporary file in flight and keeps new ones from being
 // created from then on; for a process about to end.
 void RemoveTemporaryFilesForGood();

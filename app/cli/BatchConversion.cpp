@@ -120,6 +120,12 @@ private:
 std::size_t ConvertAll(const std::vector<Conversion>& conversions, int size, unsigned jobs, bool verbose) {
     std::atomic<std::size_t> next{0};
     const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(jobs, conversions.size()));
+    // A lone thread readies the removal of the temporaries in flight only
+    // when it first names one; several are made with the signals blocked.
+    if (wanted == 1)
+        RemoveTemporariesOnInterruptOnceNamed();
+    else
+        RemoveTemporariesOnInterrupt();
     std::vector<Worker> workers;
     workers.reserve(wanted);
     const std::size_t groupSize = GroupSize(wanted);

@@ -144,10 +144,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments, OperandO
     result.error = StandardStreamProblem(commandLine);
     if (!result.error.empty())
         return result;
-    if (!commandLine.output.empty() && CountDistinctFiles(commandLine.bitmaps) > 1) {
-        if (!IsFolderPath(commandLine.output))
-            result.error = "with several bitmaps, -o must name an existing folder: " + SingleQuoted(commandLine.output);
-    }
+    // The folder is looked at first: it costs one look, the bitmaps one each.
+    if (!commandLine.output.empty() && !IsFolderPath(commandLine.output) && CountDistinctFiles(commandLine.bitmaps) > 1)
+        result.error = "with several bitmaps, -o must name an existing folder: " + SingleQuoted(commandLine.output);
     return result;
 }
 

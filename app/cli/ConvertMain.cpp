@@ -11,7 +11,6 @@
 #include "Version.h"
 #include "app/cli/BatchConversion.h"
 #include "app/cli/CommandLine.h"
-#include "app/cli/InterruptCleanup.h"
 #include "app/cli/StandardStreams.h"
 #include "failure/Messages.h"
 #include "fileio/StandardDescriptors.h"
@@ -77,7 +76,6 @@ int main(int argc, char** argv) {
     unsigned jobs = commandLine.jobs;
     if (jobs == 0)
         jobs = UsableCores();
-    RemoveTemporariesOnInterrupt();
     if (std::getenv("KORVANIX_TEST_NAMED_TEMPORARIES"))
         korvanix::SetNamedTemporariesForTests(true);  // as where no unnamed files are offered
     const auto conversions = PlanConversions(commandLine.bitmaps, commandLine.output);

@@ -1,10 +1,9 @@
 #include "app/cli/FileIdentity.h"
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <set>
 #include <utility>
-
-#include "fileio/FolderEntries.h"
 
 namespace korvanix::cli {
 
@@ -20,16 +19,13 @@ const char* OtherViewForTests() {
 }  // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    const EntryIdentity identity = PathIdentity(path);
-    if (!identity.known)
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0)
         return std::nullopt;
-    const std::optional<FileLook> look = LookOf(path);
-    if (!look)
-        return std::nullopt;
-    auto device = static_cast<dev_t>(identity.device);
+    dev_t device = status.st_dev;
     if (const char* view = OtherViewForTests(); view && path.starts_with(std::string(view) + "/"))
         device = ~device;
-    return FileIdentity{device, static_cast<ino_t>(identity.inode), *look};
+    return FileIdentity{device, status.st_ino, LookOf(status)};
 }
 
 std::size_t CountDistinctFiles(const std::vector<std::string>& paths) {

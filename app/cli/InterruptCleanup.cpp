@@ -58,6 +58,10 @@ void RemoveTemporariesOnInterrupt() {
     }
 }
 
+void RemoveTemporariesOnInterruptOnceNamed() {
+    SetBeforeFirstNamedTemporary(RemoveTemporariesOnInterrupt);
+}
+
 void SignalForTestsAfterTemporaries() {
     static const int signal = [] {
         const char* text = std::getenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES");

@@ -11,6 +11,12 @@ namespace korvanix::cli {
 // the thread cannot be made the signals keep their default action.
 void RemoveTemporariesOnInterrupt();
 
+// RemoveTemporariesOnInterrupt, called only once a temporary file is about
+// to be named: until then an ending signal keeps its default action, which
+// leaves nothing behind. For a process that names its temporaries on its
+// one thread, which then blocks the signals.
+void RemoveTemporariesOnInterruptOnceNamed();
+
 // For tests: when KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES holds a signal
 // number, sends that signal to the process at the point where a group of
 // temporary files is written and none is renamed yet. For any signal but

@@ -564,6 +564,45 @@ TEST_P(InterruptTest, RemovesTemporariesAndEndsByTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptTest, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGKILL),
                          [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
 
+// One conversion on one thread, stopped the same way: with a named
+// temporary, or over an icon already there, it leaves no temporary and the
+// old icon whole, and ends by the signal.
+TEST_P(InterruptTest, OneConversionRemovesItsTemporaryAndEndsByTheSignal) {
+    const int signal = GetParam();
+    const struct {
+        const char* name;
+        bool namedTemporaries;
+        bool iconThere;
+    } cases[] = {
+        {"named temporary", true, false},
+        {"named temporary over an icon", true, true},
+        {"over an icon", false, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        test::WriteFile(dir / "a.bmp", kPicture);
+        if (row.iconThere)
+            test::WriteFile(dir / "a.ico", kNotABitmap);
+        const Outcome run = RunConverter(dir, {"a.bmp"}, [&] {
+            if (row.namedTemporaries)
+                ::setenv("KORVANIX_TEST_NAMED_TEMPORARIES", "1", 1);
+            ::setenv("KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES", std::to_string(signal).c_str(), 1);
+        });
+        EXPECT_EQ(run.signal, signal);
+        const std::vector<std::string> expected =
+            row.iconThere ? std::vector<std::string>{"a.bmp", "a.ico"} : std::vector<std::string>{"a.bmp"};
+        // Nothing runs on SIGKILL: a named temporary stays for the next save
+        // to remove.
+        if (signal != SIGKILL || !row.namedTemporaries) {
+            EXPECT_EQ(dir.Entries(), expected);
+        }
+        if (row.iconThere) {
+            EXPECT_EQ(test::ReadFile(dir / "a.ico"), kNotABitmap);
+        }
+    }
+}
+
 // Where temporaries must have names, a batch killed once they are written
 // leaves them behind; the next run into the folder removes them, as young
 // as they are, since no writer holds them any more.
