@@ -16,6 +16,7 @@
 
 #include "failure/Messages.h"
 #include "tests/tree/TreeFixture.h"
+#include "ui/tree/ShellDesktop.h"
 #include "ui/tree/ShellDirectory.h"
 #include "ui/tree/ShellPaste.h"
 
@@ -74,7 +75,7 @@ TEST_F(Clipboard, PasteReadsTheFolderAgainAwayFromTheWindowThread) {
             readings->folders << folder;
             readings->onWindowThread = readings->onWindowThread || std::this_thread::get_id() == windowThread;
         }
-        return ReadVisibleEntriesProbed(folder);
+        return ReadNodeEntries(folder);
     });
     ExpandedNode(QStringLiteral("target"));
     tree.Commands().Run(TShellCommand::Copy, Node(QStringLiteral("a.bmp")));

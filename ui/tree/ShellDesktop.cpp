@@ -89,7 +89,7 @@ std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder) {
         return ReadVisibleEntriesApart(folder);
     std::vector<TShellEntry> entries;
     for (const TDesktopEntry& entry : DesktopEntries())
-        entries.push_back({FileNameByteString(entry.path), true, false, {}, entry.displayName, entry.kind});
+        entries.push_back({FileNameByteString(entry.path), true, entry.displayName, entry.kind});
     return entries;
 }
 

@@ -18,7 +18,7 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const std::string& fo
     entries.reserve(read.size());
     for (FolderEntry& entry : read) {
         QString text = FileNameFromByteString(entry.name);
-        entries.push_back({std::move(entry.name), entry.isFolder, false, {}, std::move(text), {}});
+        entries.push_back({std::move(entry.name), entry.isFolder, std::move(text), {}});
     }
     return entries;
 }
@@ -27,23 +27,6 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const std::string& fo
 
 std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder) {
     return ReadVisibleEntries(FileNameByteString(folder));
-}
-
-std::optional<std::vector<TShellEntry>> ReadVisibleEntriesProbed(const QString& folder) {
-    const std::string folderBytes = FileNameByteString(folder);
-    std::optional<std::vector<TShellEntry>> entries = ReadVisibleEntries(folderBytes);
-    if (entries)
-        for (TShellEntry& entry : *entries)
-            if (entry.isFolder) {
-                const EntryProbe probe = ProbeEntry(JoinEntryPath(folderBytes, entry.name));
-                entry.hasEntries = probe.hasEntries;
-                entry.id = probe.isFolder ? probe.id : TFolderId();
-            }
-    return entries;
-}
-
-bool HasVisibleEntry(const QString& folder) {
-    return ProbeFolder(folder).hasEntries;
 }
 
 TFolderProbe ProbeFolder(const QString& folder) {

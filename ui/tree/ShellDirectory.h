@@ -21,11 +21,9 @@ using TFolderId = EntryIdentity;
 enum class TDesktopEntryKind { Home, DesktopFolder, FileSystemTop, Volume };
 
 struct TShellEntry {
-    std::string name;         // the bytes within a folder; for the desktop's entries, the absolute path
-    bool isFolder = false;    // a directory, or a link to one
-    bool hasEntries = false;  // a folder holding a visible entry; set by ReadVisibleEntriesProbed only
-    TFolderId id;             // of a folder; set by ReadVisibleEntriesProbed only
-    QString displayName;      // the name as text, decoded once: what the order, the filter and the node use
+    std::string name;       // the bytes within a folder; for the desktop's entries, the absolute path
+    bool isFolder = false;  // a directory, or a link to one
+    QString displayName;    // the name as text, decoded once: what the order, the filter and the node use
     std::optional<TDesktopEntryKind> desktopKind;
 };
 
@@ -40,15 +38,9 @@ struct TFolderProbe {
 // when the folder cannot be opened.
 std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const QString& folder);
 
-// As ReadVisibleEntries, and each folder among them probed with
-// HasVisibleEntry: all a node needs to show its children, read in one go.
-std::optional<std::vector<TShellEntry>> ReadVisibleEntriesProbed(const QString& folder);
-
-// Whether the folder holds at least one visible entry of any kind. Stops at
-// the first one; false when the folder cannot be opened.
-bool HasVisibleEntry(const QString& folder);
-
-// HasVisibleEntry, and the folder's identity from the same opening.
+// Whether the folder holds at least one visible entry of any kind (stopping
+// at the first one; false when it cannot be opened), and its identity from
+// the same opening.
 TFolderProbe ProbeFolder(const QString& folder);
 
 // The identity of the folder at the path, links followed; unknown when it

@@ -51,7 +51,6 @@ void PutInFolderOrder(std::vector<TShellEntry>& entries) {
 TShellTreeNode* NewChildNode(TShellFolder* parent, const TShellEntry& entry) {
     auto folder =
         std::make_unique<TShellFolder>(parent, entry.name, entry.displayName, TShellFolder::KindOf(entry.isFolder));
-    folder->SetFolderId(entry.id);
     // A folder shows its expand button until its probe says it holds nothing.
     return new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.isFolder);
 }
