@@ -14,6 +14,7 @@
 #include <set>
 
 #include "failure/Failure.h"
+#include "fileio/FileFailures.h"
 
 namespace korvanix {
 
@@ -97,10 +98,6 @@ void RemoveWhenAbandoned(int folder, const char* name) {
     ::unlinkat(folder, name, 0);
 }
 
-[[noreturn]] void Refused(const char* call, int error) {
-    throw EOSError(SystemErrorText(error), error, SystemCallReason(call, error));
-}
-
 TemporaryFile CreateNamed(const std::string& folder) {
     const FolderLock creating(folder, LOCK_SH);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -114,7 +111,7 @@ TemporaryFile CreateNamed(const std::string& folder) {
         if (errno != EEXIST && errno != EINTR)
             break;
     }
-    Refused("open", errno);
+    throw SystemFailure("open", errno);
 }
 
 // File systems without unnamed files answer one of these.
@@ -142,7 +139,7 @@ TemporaryFile CreateTemporaryFile(const std::string& folder) {
         return {FileDescriptor(descriptor), {}};
     }
     if (!namedForTests && !UnnamedFilesUnsupported(errno))
-        Refused("open", errno);
+        throw SystemFailure("open", errno);
     BeforeNaming();
     const std::lock_guard<std::mutex> lock(InFlightLock());
     return CreateNamed(folder);
@@ -165,7 +162,7 @@ bool LinkTemporaryFile(const TemporaryFile& file, const std::string& path) {
         return true;
     if (errno == EEXIST)
         return false;
-    Refused("linkat", errno);
+    throw SystemFailure("linkat", errno);
 }
 
 void SetNamedTemporariesForTests(bool named) {
@@ -186,7 +183,7 @@ void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
         if (errno != EEXIST && errno != EINTR)
             break;
     }
-    Refused("linkat", errno);
+    throw SystemFailure("linkat", errno);
 }
 
 void SetBeforeFirstNamedTemporary(void (*ready)()) {

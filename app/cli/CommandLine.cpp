@@ -68,8 +68,8 @@ bool SetJobs(const std::string& text, CommandLine& commandLine) {
 
 // The options, in the order of Option below.
 enum class Option { Size, Output, Jobs, Verbose, Help, Version };
-constexpr OptionSpec kOptions[] = {{'s', "size", true},     {'o', "output", true}, {'j', "jobs", true},
-                                   {'v', "verbose", false}, {'h', "help", false},  {'\0', "version", false}};
+constexpr OptionDefinition kOptions[] = {{'s', "size", true},     {'o', "output", true}, {'j', "jobs", true},
+                                         {'v', "verbose", false}, {'h', "help", false},  {'\0', "version", false}};
 
 // Takes one option into the command line; the problem with its value, if any.
 std::string Apply(Option option, const std::string& value, CommandLine& commandLine) {

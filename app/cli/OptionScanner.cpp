@@ -7,8 +7,8 @@
 namespace korvanix::cli {
 namespace {
 
-std::string LongName(const OptionSpec& spec) {
-    return std::string("--") + spec.longName;
+std::string LongName(const OptionDefinition& definition) {
+    return std::string("--") + definition.longName;
 }
 
 std::string NeedsValue(const std::string& shown) {
@@ -18,7 +18,7 @@ std::string NeedsValue(const std::string& shown) {
 // The option a long name (without "--") stands for: the one of that name,
 // else the only one it begins; error says why there is none.
 std::optional<std::size_t> FindLong(const std::string& name, const std::string& argument,
-                                    std::span<const OptionSpec> table, std::string& error) {
+                                    std::span<const OptionDefinition> table, std::string& error) {
     std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string longName = table[i].longName;
@@ -44,7 +44,7 @@ std::optional<std::size_t> FindLong(const std::string& name, const std::string& 
 
 // Scans the long option at arguments[i], and its value; moves i past the
 // value when that is the next argument.
-bool ScanLong(const std::vector<std::string>& arguments, std::size_t& i, std::span<const OptionSpec> table,
+bool ScanLong(const std::vector<std::string>& arguments, std::size_t& i, std::span<const OptionDefinition> table,
               ScannedArguments& result) {
     const std::string& argument = arguments[i];
     const std::size_t equals = argument.find('=');
@@ -52,19 +52,19 @@ bool ScanLong(const std::vector<std::string>& arguments, std::size_t& i, std::sp
     const std::optional<std::size_t> index = FindLong(name, argument, table, result.error);
     if (!index)
         return false;
-    const OptionSpec& spec = table[*index];
+    const OptionDefinition& definition = table[*index];
     FoundOption found{*index, {}};
-    if (!spec.takesValue && equals != std::string::npos) {
-        result.error = "option " + SingleQuoted(LongName(spec)) + " takes no value";
+    if (!definition.takesValue && equals != std::string::npos) {
+        result.error = "option " + SingleQuoted(LongName(definition)) + " takes no value";
         return false;
     }
-    if (spec.takesValue) {
+    if (definition.takesValue) {
         if (equals != std::string::npos) {
             found.value = argument.substr(equals + 1);
         } else if (i + 1 < arguments.size()) {
             found.value = arguments[++i];
         } else {
-            result.error = NeedsValue(LongName(spec));
+            result.error = NeedsValue(LongName(definition));
             return false;
         }
     }
@@ -74,7 +74,7 @@ bool ScanLong(const std::vector<std::string>& arguments, std::size_t& i, std::sp
 
 // Scans the short options grouped in arguments[i]; the first that takes a
 // value takes the rest of the argument, or else the next argument.
-bool ScanShortGroup(const std::vector<std::string>& arguments, std::size_t& i, std::span<const OptionSpec> table,
+bool ScanShortGroup(const std::vector<std::string>& arguments, std::size_t& i, std::span<const OptionDefinition> table,
                     ScannedArguments& result) {
     const std::string& argument = arguments[i];
     for (std::size_t k = 1; k < argument.size(); ++k) {
@@ -105,7 +105,7 @@ bool ScanShortGroup(const std::vector<std::string>& arguments, std::size_t& i, s
 
 }  // namespace
 
-ScannedArguments ScanOptions(const std::vector<std::string>& arguments, std::span<const OptionSpec> table,
+ScannedArguments ScanOptions(const std::vector<std::string>& arguments, std::span<const OptionDefinition> table,
                              OperandOrder order) {
     ScannedArguments result;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

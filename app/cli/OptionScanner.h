@@ -12,7 +12,7 @@
 
 namespace korvanix::cli {
 
-struct OptionSpec {
+struct OptionDefinition {
     char shortName;  // '\0' for a long option only
     const char* longName;
     bool takesValue;
@@ -34,7 +34,7 @@ struct ScannedArguments {
     std::string error;  // not empty when an option is unknown, ambiguous or misses its value
 };
 
-ScannedArguments ScanOptions(const std::vector<std::string>& arguments, std::span<const OptionSpec> table,
+ScannedArguments ScanOptions(const std::vector<std::string>& arguments, std::span<const OptionDefinition> table,
                              OperandOrder order);
 
 }  // namespace korvanix::cli

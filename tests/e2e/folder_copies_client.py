@@ -25,7 +25,7 @@ from gi.repository import GLib
 # The shared helpers, read without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility_bus import application, poll, pump  # noqa: E402
+from accessibility_bus import application, first, poll, pump  # noqa: E402
 
 APPLICATION, HOME, SPARE, SCREENSHOTS = sys.argv[1:5]
 DESKTOP = os.path.join(HOME, "Desktop")
@@ -57,21 +57,6 @@ def key(name):
 
 def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
-
-
-def first(node, role):
-    try:
-        if node.getRole() == role:
-            return node
-        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except GLib.GError:
-        return None
-    for child in children:
-        if child is not None:
-            found = first(child, role)
-            if found is not None:
-                return found
-    return None
 
 
 class Row:

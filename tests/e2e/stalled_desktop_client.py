@@ -16,7 +16,7 @@ from gi.repository import GLib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility_bus import application, poll  # noqa: E402
+from accessibility_bus import application, first, poll  # noqa: E402
 
 APPLICATION, HOME = sys.argv[1:3]
 INDENT = 19  # pixels per tree level
@@ -34,21 +34,6 @@ def wait_for(what, find, describe=lambda: ""):
 
 def key(name):
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-
-
-def first(node, role):
-    try:
-        if node.getRole() == role:
-            return node
-        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except GLib.GError:
-        return None
-    for child in children:
-        if child is not None:
-            found = first(child, role)
-            if found is not None:
-                return found
-    return None
 
 
 def rows():

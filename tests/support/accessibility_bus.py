@@ -1,5 +1,6 @@
 """What the clients that read the real program through AT-SPI share: letting
-the bus deliver its events, and finding the program on it."""
+the bus deliver its events, finding the program on it, and finding an
+object of a role within it."""
 
 import time
 
@@ -35,4 +36,20 @@ def application(name):
         candidate = desktop.getChildAtIndex(index)
         if candidate is not None and candidate.name == name:
             return candidate
+    return None
+
+
+def first(node, role):
+    """The first object of this role at or below node, depth first; None when there is none or the bus fails."""
+    try:
+        if node.getRole() == role:
+            return node
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except GLib.GError:
+        return None
+    for child in children:
+        if child is not None:
+            found = first(child, role)
+            if found is not None:
+                return found
     return None
