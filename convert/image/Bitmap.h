@@ -59,6 +59,8 @@ public:
     TColor Pixel(int x, int y) const;
     // Resolves the colour and stores it; takes its own pixels first when shared.
     void SetPixel(int x, int y, TColor color);
+    // SetPixel(x, y, to) for every pixel whose colour is from.
+    void ReplaceColor(TColor from, TColor to);
 
     // Resolved, with kPaletteRelativeFlag added: the explicit colour if one
     // is set, else white for a monochrome image, else the bottom-left pixel.
