@@ -25,9 +25,10 @@ TBitmap TBitmap::CreateMonochrome(int width, int height) {
     return image;
 }
 
-TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image) {
+TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image, TColor transparentColor) {
     TBitmap bitmap;
     bitmap.Replace(std::move(image));
+    bitmap.transparentColor_ = transparentColor;
     return bitmap;
 }
 

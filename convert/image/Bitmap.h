@@ -46,8 +46,10 @@ public:
 
     // A one-bit image of the given size, every pixel 0 (black); 1 is white.
     static TBitmap CreateMonochrome(int width, int height);
-    // An image holding pixels made elsewhere (the converter's sampled reading).
-    static TBitmap FromImage(std::shared_ptr<ImageData> image);
+    // An image holding pixels made elsewhere (the converter's sampled
+    // reading), with the transparent colour SetTransparentColor would give
+    // it; it shares those pixels until it is written.
+    static TBitmap FromImage(std::shared_ptr<ImageData> image, TColor transparentColor = clDefault);
 
     // Giving an image without pixels a width and then a height makes it a
     // 32-bit image of that size with every pixel white.
