@@ -24,8 +24,9 @@
 # on the machine's load, the processor time it took (user and system). The
 # bitmaps are read from the page cache. korvanix-convert and both floors
 # make every icon durable on disk before they end; mogrify and Pillow leave
-# theirs to the system's write-back. The script runs on two cores
-# (bench/PinTwoCores.sh).
+# theirs to the system's write-back, which is synced, untimed, before the
+# next program's run, so that no program's sync pays for another's icons.
+# The script runs on two cores (bench/PinTwoCores.sh).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -110,6 +111,10 @@ half=$(((count + 1) / 2))
 run_time() {
     local TIMEFORMAT='%3R %3U %3S' times
     rm -rf "$scratch/out" && mkdir "$scratch/out"
+    # What the program before left to the write-back (mogrify's and
+    # Pillow's icons, the removal of the last icons) is written out first,
+    # untimed: a program that syncs would otherwise pay for it.
+    sync -f "$scratch"
     if ! times="$( { time "$@" > /dev/null 2> "$scratch/error"; } 2>&1)"; then
         echo "$0: $1 failed:" >&2
         sed 's/^/  /' "$scratch/error" | head -n 5 >&2

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "failure/Failure.h"
@@ -156,6 +157,23 @@ void ReserveSize(int descriptor, std::size_t size) {
 }
 
 void (*inPlaceWriteHook)(const std::string&) = nullptr;
+void (*renameHook)(const std::string&) = nullptr;
+
+bool holdsWhileRenaming = false;
+sigset_t heldWhileRenaming;
+
+// While it lives, the signals that SetSignalsHeldWhileRenaming gave are held
+// back on this thread; one that came meanwhile takes effect at its end.
+class RenameSignalsHeld {
+public:
+    RenameSignalsHeld() { pthread_sigmask(SIG_BLOCK, &heldWhileRenaming, &previous_); }
+    ~RenameSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    RenameSignalsHeld(const RenameSignalsHeld&) = delete;
+    RenameSignalsHeld& operator=(const RenameSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
 
 // Takes the file's exclusive lock, waiting for another save that holds it.
 // A file system without locks is written unlocked.
@@ -242,8 +260,17 @@ void SyncFoldersOf(const std::vector<StagedFile>& files) {
     }
 }
 
+void SetSignalsHeldWhileRenaming(const sigset_t& signals) {
+    heldWhileRenaming = signals;
+    holdsWhileRenaming = true;
+}
+
 void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target)) {
     inPlaceWriteHook = hook;
+}
+
+void SetRenameHookForTests(void (*hook)(const std::string& temporary)) {
+    renameHook = hook;
 }
 
 StagedFile::StagedFile(std::string path, std::string target, TemporaryFile temporary)
@@ -289,6 +316,8 @@ void StagedFile::PutInPlace() {
         synced_ = true;
         syncError_ = ::fsync(temporary_.descriptor.Get()) == 0 ? 0 : errno;
     }
+    // Released last, once the name given here is renamed or removed.
+    std::optional<RenameSignalsHeld> held;
     try {
         if (syncError_ != 0)
             CannotWrite("sync", syncError_);
@@ -301,10 +330,14 @@ void StagedFile::PutInPlace() {
                     Settled();
                     return;
                 }
+                if (holdsWhileRenaming)
+                    held.emplace();
                 NameTemporaryFile(FolderOf(target_), temporary_);
             } catch (const EOSError& refusal) {
                 CannotCreate(path_, refusal.Error());
             }
+            if (renameHook)
+                renameHook(temporary_.name);
         }
         if (::rename(temporary_.name.c_str(), target_.c_str()) != 0)
             CannotCreate(path_, errno);

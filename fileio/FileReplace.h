@@ -1,6 +1,7 @@
 // Writing a whole file so that the old one is never lost.
 #pragma once
 
+#include <signal.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -81,9 +82,21 @@ StagedFile StageFile(const std::string& path, const std::uint8_t* data, std::siz
 void SyncStagedFiles(std::vector<StagedFile>& files);
 void SyncFoldersOf(const std::vector<StagedFile>& files);
 
+// The signals a thread holds back while a temporary of its carries a name
+// only for its rename over an existing file, from the naming to the rename
+// (or to the removal, when the rename fails): one that comes meanwhile takes
+// effect once the name is gone. For a process whose ending signals keep
+// their default action, which would leave that name behind; none unless set.
+// Set before any thread saves.
+void SetSignalsHeldWhileRenaming(const sigset_t& signals);
+
 // For tests: a function run while a file is written in place, once its new
 // bytes are written and before it is cut to their length and synced.
 void SetInPlaceWriteHookForTests(void (*hook)(const std::string& target));
+
+// For tests: a function run once a temporary has been given a name for its
+// rename over an existing file, before the rename, with that name.
+void SetRenameHookForTests(void (*hook)(const std::string& temporary));
 
 // StageFile and PutInPlace for one file; raises their failures.
 void ReplaceFile(const std::string& path, const std::uint8_t* data, std::size_t size);

@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <mutex>
 
 #include "failure/Failure.h"
@@ -78,7 +79,11 @@ bool TakeReadLease(int descriptor) {
 std::chrono::seconds LeaseBreakTime() {
     static const std::chrono::seconds time = [] {
         long seconds = 45;
-        std::ifstream("/proc/sys/fs/lease-break-time") >> seconds;
+        const FileDescriptor file(::open("/proc/sys/fs/lease-break-time", O_RDONLY | O_CLOEXEC));
+        char text[32];
+        const ssize_t got = file.IsOpen() ? ::read(file.Get(), text, sizeof text) : -1;
+        if (got > 0)
+            std::from_chars(text, text + got, seconds);
         return std::chrono::seconds(std::max(seconds, 1L));
     }();
     return time;

@@ -171,7 +171,6 @@ void SetNamedTemporariesForTests(bool named) {
 
 void NameTemporaryFile(const std::string& folder, TemporaryFile& file) {
     const std::string link = "/proc/self/fd/" + std::to_string(file.descriptor.Get());
-    BeforeNaming();
     const std::lock_guard<std::mutex> lock(InFlightLock());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName(folder);

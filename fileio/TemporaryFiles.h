@@ -41,9 +41,12 @@ void ForgetTemporaryFile(const std::string& name);
 // Removes the temporary file and forgets it.
 void RemoveTemporaryFile(const std::string& name);
 
-// Runs ready once, on the thread that names it, before the process's first
-// temporary file is given a name: for a process that readies its removal of
-// the temporaries in flight only once there may be some.
+// Runs ready once, on the thread that creates it, before the process's
+// first temporary file is created with a name (where the file system offers
+// no unnamed files): for a process that readies its removal of the
+// temporaries in flight only once there may be some. A name that
+// NameTemporaryFile gives is not one of them: it lives only for the rename
+// that follows (see SetSignalsHeldWhileRenaming).
 void SetBeforeFirstNamedTemporary(void (*ready)());
 
 // Removes every temporary file in flight and keeps new ones from being

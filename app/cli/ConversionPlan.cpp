@@ -1,8 +1,8 @@
 #include "app/cli/ConversionPlan.h"
 
-#include <filesystem>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "app/cli/FileIdentity.h"
@@ -21,12 +21,30 @@ bool IntoFolder(const std::vector<std::string>& bitmaps, const std::string& outp
     return !output.empty() && (IsFolderPath(output) || CountDistinctFiles(bitmaps) > 1);
 }
 
+// The bitmap's path with its name's extension, if any, replaced by ".ico".
+// As the standard library's paths have it, the extension begins at the
+// name's last dot, unless that dot begins the name or the name is "." or
+// ".." (or any name of two characters that begins with a dot).
+std::string WithIconExtension(const std::string& bitmap) {
+    const std::size_t slash = bitmap.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string_view name = std::string_view(bitmap).substr(nameStart);
+    std::size_t end = bitmap.size();
+    if (!(name.size() <= 2 && name.starts_with('.'))) {
+        const std::size_t dot = name.rfind('.');
+        if (dot != 0 && dot != std::string_view::npos)
+            end = nameStart + dot;
+    }
+    return bitmap.substr(0, end) + ".ico";
+}
+
 std::string IconPath(const std::string& bitmap, const std::string& output, bool intoFolder) {
-    std::filesystem::path icon(bitmap);
-    icon.replace_extension(".ico");
-    if (intoFolder)
-        return (std::filesystem::path(output) / icon.filename()).string();
-    return output.empty() ? icon.string() : output;
+    const std::string icon = WithIconExtension(bitmap);
+    if (intoFolder) {
+        const std::string name = icon.substr(icon.rfind('/') + 1);
+        return output.back() == '/' ? output + name : output + "/" + name;
+    }
+    return output.empty() ? icon : output;
 }
 
 }  // namespace

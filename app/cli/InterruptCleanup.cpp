@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "fileio/FileReplace.h"
 #include "fileio/TemporaryFiles.h"
 
 namespace korvanix::cli {
@@ -60,6 +61,7 @@ void RemoveTemporariesOnInterrupt() {
 
 void RemoveTemporariesOnInterruptOnceNamed() {
     SetBeforeFirstNamedTemporary(RemoveTemporariesOnInterrupt);
+    SetSignalsHeldWhileRenaming(EndingSignals());
 }
 
 void SignalForTestsAfterTemporaries() {

@@ -12,9 +12,13 @@ namespace korvanix::cli {
 void RemoveTemporariesOnInterrupt();
 
 // RemoveTemporariesOnInterrupt, called only once a temporary file is about
-// to be named: until then an ending signal keeps its default action, which
-// leaves nothing behind. For a process that names its temporaries on its
-// one thread, which then blocks the signals.
+// to be created with a name: until then an ending signal keeps its default
+// action, which leaves nothing behind. An unnamed temporary given a name
+// only for its rename over an existing icon holds the signals back
+// meanwhile (SetSignalsHeldWhileRenaming), so that one arriving then ends
+// the process once the name is gone, and no thread is made for it. For a
+// process that names its temporaries on its one thread, which then blocks
+// the signals.
 void RemoveTemporariesOnInterruptOnceNamed();
 
 // For tests: when KORVANIX_TEST_SIGNAL_AFTER_TEMPORARIES holds a signal

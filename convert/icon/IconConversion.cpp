@@ -6,14 +6,14 @@ namespace korvanix {
 
 namespace {
 
-// Pixels equal to the snapshot's transparent colour become 1 in a one-bit
+// Pixels equal to the picture's transparent colour become 1 in a one-bit
 // image of the same size; all others 0.
-TBitmap MakeMask(TBitmap& snapshot) {
-    const int w = snapshot.Width(), h = snapshot.Height();
+TBitmap MakeMask(TBitmap& picture) {
+    const int w = picture.Width(), h = picture.Height();
     TBitmap mask = TBitmap::CreateMonochrome(w, h);
-    TCanvas& surface = snapshot.Canvas();
+    TCanvas& surface = picture.Canvas();
     const TColor previous = surface.BackgroundColor();
-    surface.SetBackgroundColor(snapshot.TransparentColor());
+    surface.SetBackgroundColor(picture.TransparentColor());
     mask.Canvas().CopyRect(TRect{0, 0, w, h}, surface, TRect{0, 0, w, h});
     surface.SetBackgroundColor(previous);
     return mask;
@@ -32,16 +32,11 @@ TIcon CreateIconFromBitmap(TBitmap& source, int iconWidth, int iconHeight) {
     color.SetTransparentColor(source.TransparentColor());
     const TColor key = color.TransparentColor() & 0x00FFFFFF;
 
-    // The snapshot keeps the scaled picture: the first blackened pixel gives
-    // the colour image pixels of its own.
-    TBitmap snapshot(color);
-    TCanvas& surface = color.Canvas();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (surface.Pixel(x, y) == key)
-                surface.SetPixel(x, y, clBlack);
+    // The mask is made from the scaled picture before its key pixels are
+    // blackened, as from a snapshot of it.
+    const TBitmap mask = MakeMask(color);
+    color.ReplaceColor(key, clBlack);
 
-    const TBitmap mask = MakeMask(snapshot);
     TIcon icon;
     icon.SetImage(IconFromParts(color, mask));
     return icon;

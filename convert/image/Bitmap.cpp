@@ -25,9 +25,10 @@ TBitmap TBitmap::CreateMonochrome(int width, int height) {
     return image;
 }
 
-TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image) {
+TBitmap TBitmap::FromImage(std::shared_ptr<ImageData> image, TColor transparentColor) {
     TBitmap bitmap;
     bitmap.Replace(std::move(image));
+    bitmap.transparentColor_ = transparentColor;
     return bitmap;
 }
 
@@ -113,6 +114,21 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
     const TColor resolved = ResolveColor(color) & 0x00FFFFFF;
     OwnPixels();
     image_->StoreRaw(x, y, image_->Encode(resolved));
+}
+
+void TBitmap::ReplaceColor(TColor from, TColor to) {
+    if (!image_)
+        return;
+    // A display-format pixel holds the colour's blue, green and red bytes
+    // below an unused one: compared as stored, without taking each colour apart.
+    const bool asStored = image_->InDisplayFormat() && image_->HoldsEverything();
+    if (asStored && (from & 0xFF000000) != 0)
+        return;  // no pixel has that colour
+    const std::uint32_t stored = ColorToPixel32(from);
+    for (int y = 0; y < image_->height; ++y)
+        for (int x = 0; x < image_->width; ++x)
+            if (asStored ? (ReadPacked(image_->Row(y), x, 32) & 0x00FFFFFF) == stored : image_->Pixel(x, y) == from)
+                SetPixel(x, y, to);
 }
 
 TColor TBitmap::TransparentColor() const {

@@ -46,8 +46,10 @@ public:
 
     // A one-bit image of the given size, every pixel 0 (black); 1 is white.
     static TBitmap CreateMonochrome(int width, int height);
-    // An image holding pixels made elsewhere (the converter's sampled reading).
-    static TBitmap FromImage(std::shared_ptr<ImageData> image);
+    // An image holding pixels made elsewhere (the converter's sampled
+    // reading), with the transparent colour SetTransparentColor would give
+    // it; it shares those pixels until it is written.
+    static TBitmap FromImage(std::shared_ptr<ImageData> image, TColor transparentColor = clDefault);
 
     // Giving an image without pixels a width and then a height makes it a
     // 32-bit image of that size with every pixel white.
@@ -59,6 +61,8 @@ public:
     TColor Pixel(int x, int y) const;
     // Resolves the colour and stores it; takes its own pixels first when shared.
     void SetPixel(int x, int y, TColor color);
+    // SetPixel(x, y, to) for every pixel whose colour is from.
+    void ReplaceColor(TColor from, TColor to);
 
     // Resolved, with kPaletteRelativeFlag added: the explicit colour if one
     // is set, else white for a monochrome image, else the bottom-left pixel.

@@ -116,6 +116,28 @@ void OneBitBlackOnWhite(const ImageData& source, ImageData& destination, const T
     }
 }
 
+// A 24-bit source and one in the display's format hold blue, green and red
+// in their first three bytes, as a display-format pixel does: a stretch of
+// either onto a display-format destination copies those bytes, the unused
+// fourth byte 0. The bytes a source pixel takes then (3 or 4); 0 for any
+// other pair.
+int BytesCopiedOntoDisplay(const ImageData& source, const ImageData& destination) {
+    if (!destination.InDisplayFormat() || !destination.HoldsEverything() || !source.HoldsEverything())
+        return 0;
+    if (source.bitCount == 24)
+        return 3;
+    return source.InDisplayFormat() ? 4 : 0;
+}
+
+// Pixels columns[0..count) of a source row, of pixelBytes each, into count
+// display-format pixels at to.
+void CopySampledOntoDisplay(const std::uint8_t* from, int pixelBytes, const int* columns, std::uint8_t* to, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint8_t* pixel = from + std::size_t(columns[x]) * std::size_t(pixelBytes);
+        StoreLittle(to + 4 * std::size_t(x), LoadLittle(pixel, 3), 4);
+    }
+}
+
 }  // namespace
 
 int Sample(int i, int sourceExtent, int destinationExtent) {
@@ -144,8 +166,14 @@ void StretchColorOnColor(const ImageData& source, ImageData& destination, const 
     // Only the part of the rectangle inside the destination is drawn.
     const int firstX = std::max(0, -rect.left), endX = std::min(w, destination.width - rect.left);
     const int firstY = std::max(0, -rect.top), endY = std::min(h, destination.height - rect.top);
+    const int copiedBytes = BytesCopiedOntoDisplay(source, destination);
     for (int y = firstY; y < endY; ++y) {
         const int sy = Sample(y, source.height, h);
+        if (copiedBytes != 0) {
+            CopySampledOntoDisplay(source.Row(sy), copiedBytes, columns.data() + firstX,
+                                   destination.Row(rect.top + y) + 4 * std::size_t(rect.left + firstX), endX - firstX);
+            continue;
+        }
         for (int x = firstX; x < endX; ++x)
             destination.StoreRaw(rect.left + x, rect.top + y,
                                  destination.Encode(source.Pixel(columns[std::size_t(x)], sy)));

@@ -36,11 +36,9 @@ TBitmap SampledPicture::StandIn(int width, int height) const {
     if (found == sizes_.end())
         throw std::out_of_range("the picture was not read for " + std::to_string(width) + " x " +
                                 std::to_string(height));
-    TBitmap picture = TBitmap::FromImage(standIns_[std::size_t(found - sizes_.begin())].image);
+    const std::shared_ptr<ImageData>& image = standIns_[std::size_t(found - sizes_.begin())].image;
     // The whole picture's own bottom-left pixel is the key, not the stand-in's.
-    if (!picture.IsMonochrome())
-        picture.SetTransparentColor(bottomLeft_);
-    return picture;
+    return TBitmap::FromImage(image, image->bitCount == 1 ? clDefault : bottomLeft_);
 }
 
 SampledPicture ReadSampledPicture(ByteSource& source, const std::vector<PixelSize>& iconSizes,

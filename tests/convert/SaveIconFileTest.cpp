@@ -511,6 +511,59 @@ TEST(StagedFiles, ANamedTemporaryIsHeldWhileItLives) {
     EXPECT_EQ(test::ReadFile(dir / "one.ico"), data);
 }
 
+// A temporary that takes a name only for its rename over an existing icon
+// holds the process's ending signals back meanwhile: a signal that comes
+// then (sent by the process itself, once the name is given) ends the process
+// only once the name is gone, by the rename or, when that fails, by the
+// temporary's removal.
+struct SignalWhileNamedCase {
+    const char* name;
+    bool renameFails;  // the icon's name is taken by a folder that is not empty
+};
+
+std::string signalTestFolder;
+bool signalTestRenameFails = false;
+
+void SignalWhileNamed(const std::string&) {
+    if (signalTestRenameFails) {
+        std::filesystem::remove(signalTestFolder + "/icon.ico");
+        std::filesystem::create_directories(signalTestFolder + "/icon.ico/inside");
+    }
+    ::kill(::getpid(), SIGTERM);
+}
+
+TEST(StagedFiles, ASignalWhileATemporaryIsNamedForItsRenameEndsTheProcessOnceTheNameIsGone) {
+    for (const SignalWhileNamedCase row :
+         {SignalWhileNamedCase{"renamed", false}, SignalWhileNamedCase{"rename fails", true}}) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        WriteOld(dir / "icon.ico");
+        const Bytes data = {'n', 'e', 'w'};
+        signalTestFolder = dir.Path();
+        signalTestRenameFails = row.renameFails;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            sigset_t ending;
+            sigemptyset(&ending);
+            sigaddset(&ending, SIGTERM);
+            SetSignalsHeldWhileRenaming(ending);
+            SetRenameHookForTests(SignalWhileNamed);
+            try {
+                ReplaceFile(dir / "icon.ico", data.data(), data.size());
+            } catch (...) {
+            }
+            ::_exit(0);  // the hook never ran, or the signal was lost
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{"icon.ico"});
+        if (!row.renameFails) {
+            EXPECT_EQ(test::ReadFile(dir / "icon.ico"), data);
+        }
+    }
+}
+
 TEST(StagedFiles, NeverCommittedLeavesTheOldBytesAndNoTemporary) {
     test::TempDir dir;
     WriteOld(dir / "icon.ico");
