@@ -13,10 +13,11 @@
 
 #include "ui/tree/ShellChangeNotifier.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace korvanix {
+
+class TShellTreeNode;
 
 // How long a change in the watched folder waits for more before the folder
 // is read again.
@@ -25,14 +26,14 @@ inline constexpr int kChangePauseMs = 100;
 class TShellFolderWatch : public QObject {
 public:
     // Runs on the tree's thread for the watched node once its folder changed.
-    using TRefresh = std::function<void(QTreeWidgetItem* node)>;
+    using TRefresh = std::function<void(TShellTreeNode* node)>;
 
     // The tree must outlive the watch.
-    TShellFolderWatch(QTreeWidget& tree, TRefresh refresh);
+    TShellFolderWatch(QTreeView& tree, TRefresh refresh);
 
     // Watches the node's folder from now on; watches nothing when the node
     // is no folder or its folder cannot be watched.
-    void Follow(QTreeWidgetItem* node);
+    void Follow(TShellTreeNode* node);
     // The watched node's folder, or one above it, was renamed.
     void FolderRenamed();
     void Stop();
@@ -43,7 +44,7 @@ private:
     void ChangeReported();
     void PauseEnded();
 
-    QTreeWidget& tree_;
+    QTreeView& tree_;
     TRefresh refresh_;
     QTimer changePause_;
     QPersistentModelIndex watchedNode_;
