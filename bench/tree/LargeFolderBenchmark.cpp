@@ -23,6 +23,7 @@
 
 #include "ui/tree/ShellNodeModel.h"
 #include "ui/tree/ShellReaderProcess.h"
+#include "ui/tree/ShellTreeNode.h"
 #include "ui/tree/ShellTreeView.h"
 #include "ui/window/BitmapTreeFilter.h"
 
@@ -70,7 +71,7 @@ double ThreadCpuMs() {
 
 // The longest the window thread was busy in one go while waiting (waiting
 // for events costs it nothing): how long a key pressed meanwhile may wait.
-double WaitWhileListing(QTreeWidgetItem* node) {
+double WaitWhileListing(const korvanix::TShellTreeNode* node) {
     double longest = 0;
     while (korvanix::TShellNodeModel::IsBeingListed(node)) {
         const double before = ThreadCpuMs();
@@ -101,14 +102,14 @@ int main(int argc, char** argv) {
     tree.show();
     tree.Nodes().SetRootFolder(folder);
     tree.Build();
-    WaitWhileListing(tree.topLevelItem(0));
-    QTreeWidgetItem* large = tree.Nodes().FindNode(folder + QStringLiteral("/large"));
+    WaitWhileListing(tree.Nodes().Top());
+    korvanix::TShellTreeNode* large = tree.Nodes().FindNode(folder + QStringLiteral("/large"));
     tree.repaint();
     const double before = PeakResidentMiB();
 
     const auto start = std::chrono::steady_clock::now();
     tree.Nodes().Expand(large);
-    while (large->childCount() == 0 && korvanix::TShellNodeModel::IsBeingListed(large))
+    while (large->ChildCount() == 0 && korvanix::TShellNodeModel::IsBeingListed(large))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double firstRows = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double longest = WaitWhileListing(large);
@@ -118,6 +119,6 @@ int main(int argc, char** argv) {
     std::printf(
         "entries %ld  nodes %d  time %.2f s (first rows after %.2f s, longest window-thread stretch %.0f ms)  peak "
         "resident %.0f MiB (%.0f MiB before opening, %.0f MiB after)\n",
-        entries, large->childCount(), seconds, firstRows, longest, PeakResidentMiB(), before, ResidentMiB());
+        entries, large->ChildCount(), seconds, firstRows, longest, PeakResidentMiB(), before, ResidentMiB());
     return 0;
 }

@@ -5,10 +5,12 @@
 
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QHash>
+#include <QModelIndex>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
@@ -44,20 +46,34 @@ protected:
     // Waits until the top node's children, read on a worker, have arrived.
     bool TopListed();
     // The built node for a path relative to the root ("" for the root).
-    QTreeWidgetItem* Node(const QString& relative) const;
+    TShellTreeNode* Node(const QString& relative) const;
     // Expands the node and waits until its children have been listed.
-    QTreeWidgetItem* ExpandedNode(const QString& relative);
-    static QStringList ChildNames(const QTreeWidgetItem* node);
+    TShellTreeNode* ExpandedNode(const QString& relative);
+    static QStringList ChildNames(const TShellTreeNode* node);
 
-    void Click(QTreeWidgetItem* node, Qt::MouseButton button = Qt::LeftButton);
+    // The view's state of a node, and what a user does to it.
+    TShellTreeNode* Top() const { return tree.Nodes().Top(); }
+    TShellTreeNode* Current() const { return TShellNodeModel::NodeAt(tree.currentIndex()); }
+    // Makes the node the current one, as a user's pick would; null clears it.
+    void Select(TShellTreeNode* node) { tree.setCurrentIndex(IndexOf(node)); }
+    QModelIndex IndexOf(const TShellTreeNode* node) const { return tree.Nodes().IndexOf(node); }
+    bool IsExpanded(const TShellTreeNode* node) const { return tree.isExpanded(IndexOf(node)); }
+    void SetExpanded(const TShellTreeNode* node, bool open) { tree.setExpanded(IndexOf(node), open); }
+    bool IsSelected(const TShellTreeNode* node) const { return tree.selectionModel()->isSelected(IndexOf(node)); }
+    QRect RectOf(const TShellTreeNode* node) const { return tree.visualRect(IndexOf(node)); }
+    void ScrollTo(const TShellTreeNode* node, QAbstractItemView::ScrollHint hint = QAbstractItemView::EnsureVisible) {
+        tree.scrollTo(IndexOf(node), hint);
+    }
+
+    void Click(TShellTreeNode* node, Qt::MouseButton button = Qt::LeftButton);
     // A right-click as the desktop delivers it: the button, then the context
     // menu request at the same place.
-    void RightClick(QTreeWidgetItem* node);
+    void RightClick(TShellTreeNode* node);
     // Lists the node's folder again (as F5 does) and waits until its children
     // are up to date.
-    bool Refresh(QTreeWidgetItem* node);
+    bool Refresh(TShellTreeNode* node);
     // Pastes into the node and waits until the paste has finished.
-    bool Paste(QTreeWidgetItem* node);
+    bool Paste(TShellTreeNode* node);
     // How often the filter was asked about a name.
     int Offered(const QString& name) const { return offered.value(name); }
     // Processes events until the condition holds, at most five seconds.
