@@ -7,11 +7,33 @@
 
 namespace korvanix {
 
-TShellFolder::TShellFolder(TShellFolder* parent, std::string name, QString displayName, TKind kind)
-    : parent_(parent), name_(std::move(name)), displayName_(std::move(displayName)), kind_(kind) {}
+TShellFolder::TShellFolder(TShellFolder* parent, std::string name, TKind kind)
+    : parent_(parent), name_(std::move(name)), kind_(kind) {}
+
+TShellFolder::TShellFolder(TShellFolder* parent, std::string name, const QString& displayName, TKind kind)
+    : TShellFolder(parent, std::move(name), kind) {
+    if (displayName != FileNameFromByteString(name_)) {
+        Details().label = displayName;
+        Details().labelled = true;
+    }
+}
+
+TShellFolder::~TShellFolder() = default;
+
+TShellFolder::TDetails& TShellFolder::Details() {
+    if (!details_)
+        details_ = std::make_unique<TDetails>();
+    return *details_;
+}
 
 bool TShellFolder::IsEntryOfFolder() const {
     return kind_ != TKind::Desktop && parent_ != nullptr && parent_->kind_ != TKind::Desktop;
+}
+
+QString TShellFolder::DisplayName() const {
+    if (details_ && details_->labelled)
+        return details_->label;
+    return FileNameFromByteString(name_);
 }
 
 std::string TShellFolder::PathBytes() const {
@@ -28,7 +50,19 @@ QString TShellFolder::PathName() const {
 
 void TShellFolder::Renamed(std::string newName) {
     name_ = std::move(newName);
-    displayName_ = FileNameFromByteString(name_);
+    if (details_) {
+        details_->label = QString();
+        details_->labelled = false;
+    }
+}
+
+const TFolderId& TShellFolder::FolderId() const {
+    static const TFolderId unknown;
+    return details_ ? details_->id : unknown;
+}
+
+void TShellFolder::SetFolderId(const TFolderId& id) {
+    Details().id = id;
 }
 
 bool IsPathBelow(const QString& path, const QString& folder) {

@@ -13,10 +13,9 @@
 
 #include "ui/tree/ShellChangeNotifier.h"
 
-class QTreeView;
-
 namespace korvanix {
 
+class TShellItemModel;
 class TShellTreeNode;
 
 // How long a change in the watched folder waits for more before the folder
@@ -28,8 +27,8 @@ public:
     // Runs on the tree's thread for the watched node once its folder changed.
     using TRefresh = std::function<void(TShellTreeNode* node)>;
 
-    // The tree must outlive the watch.
-    TShellFolderWatch(QTreeView& tree, TRefresh refresh);
+    // The nodes must outlive the watch.
+    TShellFolderWatch(const TShellItemModel& nodes, TRefresh refresh);
 
     // Watches the node's folder from now on; watches nothing when the node
     // is no folder or its folder cannot be watched.
@@ -44,7 +43,7 @@ private:
     void ChangeReported();
     void PauseEnded();
 
-    QTreeView& tree_;
+    const TShellItemModel& nodes_;
     TRefresh refresh_;
     QTimer changePause_;
     QPersistentModelIndex watchedNode_;

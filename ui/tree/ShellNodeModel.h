@@ -1,8 +1,7 @@
 // TShellNodeModel: which nodes the file tree holds (as the item model the
-// view shows, TShellItemModel) and how they are listed. It makes the top node, lists a node's children on its first opening, and
-// brings the children of every node showing a folder up to date when that
-// folder is read again. Folders are read away from the window thread; the
-// window thread only puts what was read into the nodes. A folder may show in
+// view shows, TShellItemModel) and how they are listed. It makes the top node, lists a node's children on its first
+// opening, and brings the children of every node showing a folder up to date when that folder is read again. Folders
+// are read away from the window thread; the window thread only puts what was read into the nodes. A folder may show in
 // several places (the desktop folder at the top and inside home, a folder
 // behind a link): a reading reaches every node showing that folder, found by
 // the folder's device and inode, never by the first node with its path.
@@ -13,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <QPersistentModelIndex>
@@ -73,19 +73,24 @@ public:
     void SetProber(TEntryProbes::TProber prober) { probes_.SetProber(std::move(prober)); }
 
 private:
-    void Expanded(TShellTreeNode* item);
+    static TShellTreeNode* NodeOf(const QPersistentModelIndex& index);
+    bool IsExpanded(const TShellTreeNode* node) const;
+    void Collapse(const TShellTreeNode* node);
+    void Expanded(TShellTreeNode* node);
     void StartListing(TShellTreeNode* node);
+    void SetBeingListed(TShellTreeNode* node, bool listing);
+    void ChildrenListed(TShellTreeNode* node);
     void RelistBranch(TShellTreeNode* node, std::function<void()> applied,
                       std::shared_ptr<std::vector<TFolderId>> seen);
     void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
     void ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void ShowNextBatch(const QPersistentModelIndex& index);
-    std::vector<TShellEntry> Admitted(TShellFolder* parent, std::vector<TShellEntry> entries);
-    std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
+    bool Admits(TShellFolder&& candidate);
+    std::vector<TShellEntry> Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries);
+    std::vector<TShellEntry> AdmittedInOrder(TShellTreeNode* parent, std::vector<TShellEntry> entries);
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
-    void RemoveChildren(TShellTreeNode* node, const QSet<TShellTreeNode*>& gone);
-    TShellTreeNode* NodeOf(const QPersistentModelIndex& index) const;
+    void RemoveGone(TShellTreeNode* node, const std::unordered_set<const TShellTreeNode*>& gone);
     void Probe(const std::vector<TShellTreeNode*>& nodes);
     void Probed(const std::shared_ptr<void>& ticket, const TFolderProbe& probe);
     // Runs `then` once no entry of the node awaits its probe any more (at
@@ -94,7 +99,7 @@ private:
     void ScheduleProbedWaits();
     void RunProbedWaits();
 
-    QTreeWidget& tree_;
+    QTreeView& view_;
     TAdmits admits_;
     TKeepSelection keepSelection_;
     TBackgroundListing listing_;

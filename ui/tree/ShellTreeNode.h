@@ -110,7 +110,7 @@ private:
     // Only the model changes a node's children, each change with its signals.
     friend class TShellItemModel;
     void InsertChildren(int position, std::vector<std::unique_ptr<TShellTreeNode>> nodes);
-    void RemoveChildren(int first, int count);
+    std::vector<std::unique_ptr<TShellTreeNode>> TakeChildren(int first, int count);
     void MoveChild(int from, int to);
     void Renumber(int from);
 

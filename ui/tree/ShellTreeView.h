@@ -125,7 +125,10 @@ private:
     void SelectAgain(TShellTreeNode* updated, const QString* selectedPath);
     void SelectionMoved();
     void FlushChange();
+    TShellTreeNode* CurrentNode() const;
     TShellTreeNode* SelectedNode() const;
+    // Whether some folder above the node is collapsed.
+    bool IsInsideCollapsed(const TShellTreeNode* node) const;
     bool Admits(TShellFolder* candidate);
     void RemoveNode(TShellTreeNode* node);
     void SizeColumnToContents();
