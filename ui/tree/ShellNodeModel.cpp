@@ -72,7 +72,6 @@ TShellNodeModel::TShellNodeModel(QTreeView& view, TAdmits admits, TKeepSelection
                    Listed(folder, id, std::move(entries));
                }),
       probes_(this, [this](const std::shared_ptr<void>& ticket, const TFolderProbe& probe) { Probed(ticket, probe); }) {
-    view_.setModel(this);
     connect(&view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { Expanded(NodeAt(index)); });
     connect(&view_, &QTreeView::collapsed, this, [](const QModelIndex& index) {
         if (TShellTreeNode* node = NodeAt(index))

@@ -46,7 +46,7 @@ public:
     // node left the tree on the way.
     using TKeepSelection = std::function<void(TShellTreeNode* node, const std::function<bool()>& change)>;
 
-    // The view must outlive the model; the model shows itself in it.
+    // The view must outlive the model, and shows it.
     TShellNodeModel(QTreeView& view, TAdmits admits, TKeepSelection keepSelection);
 
     // The top node stands for this folder instead of the desktop from the

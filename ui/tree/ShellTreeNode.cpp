@@ -111,8 +111,15 @@ std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) 
     std::vector<TShellEntry> taken(std::make_move_iterator(first),
                                    std::make_move_iterator(first + std::ptrdiff_t(count)));
     pending.next += count;
-    if (pending.next == entries.size())
+    if (pending.next == entries.size()) {
         branch_->pending.reset();
+    } else if (pending.next >= entries.size() - pending.next) {
+        // Once half of them have been taken, the room of those goes back:
+        // the entries left move to the front of a smaller vector.
+        entries.erase(entries.begin(), entries.begin() + std::ptrdiff_t(pending.next));
+        entries.shrink_to_fit();
+        pending.next = 0;
+    }
     return taken;
 }
 

@@ -37,6 +37,7 @@ TShellTreeView::TShellTreeView(QWidget* parent)
           *this, *nodes_, *watch_, [this](TShellTreeNode* node) { RemoveNode(node); },
           [this](const QString& failure) { Fail(failure); })) {
     InstallShellTreeAccessible();  // a row being read is busy for screen readers
+    setModel(nodes_.get());
     // The view keeps each shown row's children mark; a new one is laid out
     // again with the next layout, once for a burst of them.
     nodes_->SetMarksChanged([this] { scheduleDelayedItemsLayout(); });
