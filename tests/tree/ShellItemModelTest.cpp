@@ -40,12 +40,9 @@ private:
 class ItemModel : public TreeTest {
 protected:
     void SetUp() override {
-        MakeFolder(QStringLiteral("big/sub"));
-        for (int i = 1; i <= 40; ++i)
-            MakeFile(QStringLiteral("big/b%1.bmp").arg(i, 2, 10, QChar(u'0')));
-        MakeFile(QStringLiteral("big/sub/s.bmp"));
-        MakeFolder(QStringLiteral("other"));
-        MakeFile(QStringLiteral("other/o.bmp"));
+        MakeNumberedBitmaps(QStringLiteral("big"), 40);
+        MakeNumberedBitmaps(QStringLiteral("big/sub"), 2);
+        MakeNumberedBitmaps(QStringLiteral("other"), 1);
         savedDataHome_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(PathOf(QStringLiteral(".data"))));
     }

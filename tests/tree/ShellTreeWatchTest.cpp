@@ -20,8 +20,7 @@ class Watch : public TreeTest {
 protected:
     void SetUp() override {
         MakeFolder(QStringLiteral("big/sub"));
-        for (int i = 1; i <= 40; ++i)
-            MakeFile(QStringLiteral("big/b%1.bmp").arg(i, 2, 10, QChar(u'0')));
+        MakeNumberedBitmaps(QStringLiteral("big"), 40);
         MakeFile(QStringLiteral("big/sub/s.bmp"));
         MakeFolder(QStringLiteral("other"));
         MakeFile(QStringLiteral("other/o.bmp"));

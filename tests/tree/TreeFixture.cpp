@@ -38,6 +38,12 @@ void TreeTest::MakeFolder(const QString& relative) {
     ASSERT_TRUE(QDir().mkpath(PathOf(relative)));
 }
 
+void TreeTest::MakeNumberedBitmaps(const QString& folder, int count) {
+    MakeFolder(folder);
+    for (int i = 1; i <= count; ++i)
+        MakeFile(folder + QStringLiteral("/b%1.bmp").arg(i, 2, 10, QChar(u'0')));
+}
+
 void TreeTest::ShowTree() {
     tree.resize(260, 180);
     tree.Nodes().SetRootFolder(Root());

@@ -40,6 +40,8 @@ protected:
     QString PathOf(const QString& relative) const;
     void MakeFile(const QString& relative, const QByteArray& content = "BM");
     void MakeFolder(const QString& relative);
+    // The folder, with bitmaps b01.bmp, b02.bmp ... up to `count` in it.
+    void MakeNumberedBitmaps(const QString& folder, int count);
 
     // Roots the tree at the temporary folder and shows it, small enough to scroll.
     void ShowTree();
