@@ -1,10 +1,16 @@
 #include "ui/tree/ShellNameOrder.h"
 
+#include <algorithm>
+#include <string>
+
+#include "ui/common/FileNames.h"
+
 namespace korvanix {
 namespace {
 
-bool IsAsciiDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+template <typename Unit>
+bool IsAsciiDigit(Unit c) {
+    return c >= Unit('0') && c <= Unit('9');
 }
 
 // Folding ASCII by hand spares the table look-up that most names never need.
@@ -21,8 +27,9 @@ struct DigitRun {
     qsizetype end;
 };
 
-DigitRun TakeDigitRun(const char16_t* s, qsizetype size, qsizetype& i) {
-    while (s[i] == u'0' && i + 1 < size && IsAsciiDigit(s[i + 1]))
+template <typename Unit>
+DigitRun TakeDigitRun(const Unit* s, qsizetype size, qsizetype& i) {
+    while (s[i] == Unit('0') && i + 1 < size && IsAsciiDigit(s[i + 1]))
         ++i;
     const qsizetype start = i;
     while (i < size && IsAsciiDigit(s[i]))
@@ -30,7 +37,8 @@ DigitRun TakeDigitRun(const char16_t* s, qsizetype size, qsizetype& i) {
     return {start, i};
 }
 
-int CompareDigitRuns(const char16_t* a, DigitRun ra, const char16_t* b, DigitRun rb) {
+template <typename Unit>
+int CompareDigitRuns(const Unit* a, DigitRun ra, const Unit* b, DigitRun rb) {
     const qsizetype lengthA = ra.end - ra.start;
     const qsizetype lengthB = rb.end - rb.start;
     if (lengthA != lengthB)
@@ -41,15 +49,11 @@ int CompareDigitRuns(const char16_t* a, DigitRun ra, const char16_t* b, DigitRun
     return 0;
 }
 
-}  // namespace
-
 // Walks the names' code units directly: sorting a large folder compares
-// names tens of millions of times.
-int CompareNamesNaturally(const QString& a, const QString& b) {
-    const auto* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const auto* pb = reinterpret_cast<const char16_t*>(b.constData());
-    const qsizetype na = a.size();
-    const qsizetype nb = b.size();
+// names tens of millions of times. Plain ASCII bytes are their own UTF-16
+// code units.
+template <typename Unit>
+int CompareUnitsNaturally(const Unit* pa, qsizetype na, const Unit* pb, qsizetype nb) {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < na && j < nb) {
@@ -60,8 +64,8 @@ int CompareNamesNaturally(const QString& a, const QString& b) {
                 return byValue;
             continue;
         }
-        const char16_t ca = Folded(pa[i]);
-        const char16_t cb = Folded(pb[j]);
+        const char16_t ca = Folded(char16_t(pa[i]));
+        const char16_t cb = Folded(char16_t(pb[j]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
         ++i;
@@ -71,13 +75,43 @@ int CompareNamesNaturally(const QString& a, const QString& b) {
         return 1;
     if (j < nb)
         return -1;
-    return a.compare(b);
+    for (qsizetype k = 0; k < na && k < nb; ++k)
+        if (pa[k] != pb[k])
+            return char16_t(pa[k]) < char16_t(pb[k]) ? -1 : 1;
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+bool IsPlainAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+template <typename CompareNames>
+bool FoldersFirst(bool aIsFolder, bool bIsFolder, CompareNames compareNames) {
+    if (aIsFolder != bIsFolder)
+        return aIsFolder;
+    return compareNames() < 0;
+}
+
+}  // namespace
+
+int CompareNamesNaturally(const QString& a, const QString& b) {
+    return CompareUnitsNaturally(reinterpret_cast<const char16_t*>(a.constData()), a.size(),
+                                 reinterpret_cast<const char16_t*>(b.constData()), b.size());
+}
+
+// Most names are plain ASCII and compare as they are; any other is decoded.
+int CompareNameBytesNaturally(std::string_view a, std::string_view b) {
+    if (IsPlainAscii(a) && IsPlainAscii(b))
+        return CompareUnitsNaturally(a.data(), qsizetype(a.size()), b.data(), qsizetype(b.size()));
+    return CompareNamesNaturally(FileNameFromByteString(std::string(a)), FileNameFromByteString(std::string(b)));
 }
 
 bool ShellEntryLess(bool aIsFolder, const QString& a, bool bIsFolder, const QString& b) {
-    if (aIsFolder != bIsFolder)
-        return aIsFolder;
-    return CompareNamesNaturally(a, b) < 0;
+    return FoldersFirst(aIsFolder, bIsFolder, [&] { return CompareNamesNaturally(a, b); });
+}
+
+bool ShellNameBytesLess(bool aIsFolder, std::string_view a, bool bIsFolder, std::string_view b) {
+    return FoldersFirst(aIsFolder, bIsFolder, [&] { return CompareNameBytesNaturally(a, b); });
 }
 
 }  // namespace korvanix

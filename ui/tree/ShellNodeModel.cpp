@@ -25,7 +25,7 @@ namespace {
 
 TShellIconKind IconKindOf(const TShellEntry& entry) {
     if (!entry.desktopKind)
-        return EntryIconKind(entry.isFolder, entry.displayName);
+        return EntryIconKind(entry.isFolder, FileNameFromByteString(entry.name));
     switch (*entry.desktopKind) {
         case TDesktopEntryKind::Home:
             return TShellIconKind::Home;
@@ -43,7 +43,7 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
 // comparison an entry, sorting a large folder again many.
 void PutInFolderOrder(std::vector<TShellEntry>& entries) {
     const auto less = [](const TShellEntry& a, const TShellEntry& b) {
-        return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
+        return ShellNameBytesLess(a.isFolder, a.name, b.isFolder, b.name);
     };
     if (!std::is_sorted(entries.begin(), entries.end(), less))
         std::sort(entries.begin(), entries.end(), less);
@@ -56,8 +56,7 @@ std::unique_ptr<TShellTreeNode> NewChildNode(TShellTreeNode* parent, TShellEntry
     const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
     const TShellIconKind icon = IconKindOf(entry);
     if (entry.desktopKind)
-        return std::make_unique<TShellTreeNode>(parent, std::move(entry.name), entry.displayName, kind, icon,
-                                                entry.isFolder);
+        return std::make_unique<TShellTreeNode>(parent, std::move(entry.name), entry.label, kind, icon, entry.isFolder);
     return std::make_unique<TShellTreeNode>(parent, std::move(entry.name), kind, icon, entry.isFolder);
 }
 
@@ -375,7 +374,7 @@ std::vector<TShellEntry> TShellNodeModel::Admitted(TShellTreeNode* parent, std::
     kept.reserve(entries.size());
     for (TShellEntry& entry : entries) {
         const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
-        const bool admitted = entry.desktopKind ? Admits(TShellFolder(parent, entry.name, entry.displayName, kind))
+        const bool admitted = entry.desktopKind ? Admits(TShellFolder(parent, entry.name, entry.label, kind))
                                                 : Admits(TShellFolder(parent, entry.name, kind));
         if (admitted)
             kept.push_back(std::move(entry));
