@@ -24,6 +24,10 @@ TreeTest::TreeTest() {
     tree.OnFailure = [this](TShellTreeView*, const QString& message) { failures << message; };
 }
 
+TreeTest::~TreeTest() {
+    EXPECT_TRUE(checker_.Faults().isEmpty()) << checker_.Faults().join(u'\n').toStdString();
+}
+
 QString TreeTest::PathOf(const QString& relative) const {
     return relative.isEmpty() ? Root() : Root() + u'/' + relative;
 }

@@ -1,6 +1,8 @@
 // A file tree rooted at a temporary folder, with the program's filter and
 // selection rule bound as the main window binds them: the paths the rule
 // hands over are kept in `loads`, the texts the tree reports in `failures`.
+// Qt's model checker watches the tree's item model all along; a test fails
+// when it found anything wrong.
 #pragma once
 
 #include <functional>
@@ -16,6 +18,7 @@
 
 #include <ostream>
 
+#include "tests/tree/ModelChecker.h"
 #include "ui/tree/ShellFolderWatch.h"
 #include "ui/tree/ShellNodeCommands.h"
 #include "ui/tree/ShellNodeModel.h"
@@ -35,6 +38,7 @@ namespace korvanix::test {
 class TreeTest : public ::testing::Test {
 protected:
     TreeTest();
+    ~TreeTest() override;
 
     QString Root() const { return dir_.path(); }
     QString PathOf(const QString& relative) const;
@@ -83,6 +87,7 @@ protected:
 
     QTemporaryDir dir_;
     korvanix::TShellTreeView tree;
+    TModelChecker checker_{&tree.Nodes()};
     QStringList loads;
     QStringList failures;
     QHash<QString, int> offered;
