@@ -1,6 +1,6 @@
 // Opening a folder of 1,000,000 bitmaps in the file tree: the time from the
-// request until every entry is listed and drawn, and the process's peak
-// resident memory, on Qt's offscreen platform with the folder in the page
+// request until every entry is listed and drawn, the process's peak
+// resident memory and what stays resident per entry, on Qt's offscreen platform with the folder in the page
 // cache. Each run is a process of its own, so that nothing before it raises
 // the high-water mark.
 //
@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     korvanix::TShellTreeNode* large = tree.Nodes().FindNode(folder + QStringLiteral("/large"));
     tree.repaint();
     const double before = PeakResidentMiB();
+    const double residentBefore = ResidentMiB();
 
     const auto start = std::chrono::steady_clock::now();
     tree.Nodes().Expand(large);
@@ -116,9 +117,14 @@ int main(int argc, char** argv) {
     tree.repaint();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+    // What the tree keeps for each entry it shows: the resident growth from
+    // before the opening to after it, shared out.
+    const double residentAfter = ResidentMiB();
+    const double bytesPerEntry = (residentAfter - residentBefore) * 1024.0 * 1024.0 / double(entries);
     std::printf(
         "entries %ld  nodes %d  time %.2f s (first rows after %.2f s, longest window-thread stretch %.0f ms)  peak "
-        "resident %.0f MiB (%.0f MiB before opening, %.0f MiB after)\n",
-        entries, large->ChildCount(), seconds, firstRows, longest, PeakResidentMiB(), before, ResidentMiB());
+        "resident %.0f MiB (%.0f MiB before opening, %.0f MiB after, %.0f B kept per entry)\n",
+        entries, large->ChildCount(), seconds, firstRows, longest, PeakResidentMiB(), before, residentAfter,
+        bytesPerEntry);
     return 0;
 }
