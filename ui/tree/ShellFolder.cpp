@@ -7,18 +7,24 @@
 
 namespace korvanix {
 
-TShellFolder::TShellFolder(TShellFolder* parent, std::string name, TKind kind)
-    : parent_(parent), name_(std::move(name)), kind_(kind) {}
+TShellFolder::TShellFolder(TShellFolder* parent, std::string_view name, TKind kind)
+    : parent_(parent), name_(name), kind_(kind) {}
 
-TShellFolder::TShellFolder(TShellFolder* parent, std::string name, const QString& displayName, TKind kind)
-    : TShellFolder(parent, std::move(name), kind) {
-    if (displayName != FileNameFromByteString(name_)) {
+TShellFolder::TShellFolder(TShellFolder* parent, std::string_view name, const QString& displayName, TKind kind)
+    : TShellFolder(parent, name, kind) {
+    if (displayName != FileNameFromByteString(name)) {
         Details().label = displayName;
         Details().labelled = true;
     }
 }
 
 TShellFolder::~TShellFolder() = default;
+
+void TShellFolder::ReplaceDetails(std::unique_ptr<TDetails> details) {
+    if (details_)
+        *details = *details_;
+    details_ = std::move(details);
+}
 
 TShellFolder::TDetails& TShellFolder::Details() {
     if (!details_)
@@ -33,23 +39,23 @@ bool TShellFolder::IsEntryOfFolder() const {
 QString TShellFolder::DisplayName() const {
     if (details_ && details_->labelled)
         return details_->label;
-    return FileNameFromByteString(name_);
+    return FileNameFromByteString(Name());
 }
 
 std::string TShellFolder::PathBytes() const {
     if (kind_ == TKind::Desktop)
         return {};
     if (parent_ == nullptr || parent_->kind_ == TKind::Desktop)
-        return name_;
-    return JoinEntryPath(parent_->PathBytes(), name_);
+        return std::string(Name());
+    return JoinEntryPath(parent_->PathBytes(), std::string(Name()));
 }
 
 QString TShellFolder::PathName() const {
     return FileNameFromByteString(PathBytes());
 }
 
-void TShellFolder::Renamed(std::string newName) {
-    name_ = std::move(newName);
+void TShellFolder::Renamed(std::string_view newName) {
+    name_ = newName;
     if (details_) {
         details_->label = QString();
         details_->labelled = false;

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
 #include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellEntryName.h"
 
 namespace korvanix {
 
@@ -27,9 +29,9 @@ public:
     // parent may be null for the top node's item. For the desktop's entries
     // (parent is the desktop) name is the absolute path. The display name is
     // kept only where it is not the name's decoding.
-    TShellFolder(TShellFolder* parent, std::string name, const QString& displayName, TKind kind);
+    TShellFolder(TShellFolder* parent, std::string_view name, const QString& displayName, TKind kind);
     // An item shown by its name's decoding.
-    TShellFolder(TShellFolder* parent, std::string name, TKind kind);
+    TShellFolder(TShellFolder* parent, std::string_view name, TKind kind);
     ~TShellFolder();
     TShellFolder(const TShellFolder&) = delete;
     TShellFolder& operator=(const TShellFolder&) = delete;
@@ -37,7 +39,7 @@ public:
     TShellFolder* Parent() const { return parent_; }
     TKind Kind() const { return kind_; }
     // The item's id within its parent: the name's bytes.
-    const std::string& Name() const { return name_; }
+    std::string_view Name() const { return name_.View(); }
 
     // Folders (and the desktop) can be opened to list their children.
     bool IsFolder() const { return kind_ != TKind::File; }
@@ -57,24 +59,34 @@ public:
 
     // After a successful rename in place: the new name's bytes, shown by
     // their decoding.
-    void Renamed(std::string newName);
+    void Renamed(std::string_view newName);
 
     // What identifies the folder on disk, whichever path leads to it; all
     // nodes that show one folder share it. Unknown for files and the desktop.
     const TFolderId& FolderId() const;
     void SetFolderId(const TFolderId& id);
 
-private:
+protected:
     // What few items carry: a shown name of their own, a folder's identity.
+    // A derived item may keep more in a record derived from this one, put in
+    // place of the item's own with what it held.
     struct TDetails {
+        TDetails() = default;
+        TDetails(const TDetails&) = default;
+        TDetails& operator=(const TDetails&) = default;
+        virtual ~TDetails() = default;
         QString label;
         bool labelled = false;
         TFolderId id;
     };
+    TDetails* DetailsIfAny() const { return details_.get(); }
+    void ReplaceDetails(std::unique_ptr<TDetails> details);
+
+private:
     TDetails& Details();
 
     TShellFolder* parent_;
-    std::string name_;
+    TEntryName name_;
     std::unique_ptr<TDetails> details_;
     TKind kind_;
 };

@@ -103,7 +103,7 @@ int CompareNamesNaturally(const QString& a, const QString& b) {
 int CompareNameBytesNaturally(std::string_view a, std::string_view b) {
     if (IsPlainAscii(a) && IsPlainAscii(b))
         return CompareUnitsNaturally(a.data(), qsizetype(a.size()), b.data(), qsizetype(b.size()));
-    return CompareNamesNaturally(FileNameFromByteString(std::string(a)), FileNameFromByteString(std::string(b)));
+    return CompareNamesNaturally(FileNameFromByteString(a), FileNameFromByteString(b));
 }
 
 bool ShellEntryLess(bool aIsFolder, const QString& a, bool bIsFolder, const QString& b) {

@@ -149,7 +149,7 @@ TShellNodeCommands::TResult TShellNodeCommands::NewName(TShellTreeNode* node, co
         return std::nullopt;
     const std::string newName = FileNameByteString(typedName);
     try {
-        RenameEntry(item->Parent()->PathBytes(), item->Name(), typedName);
+        RenameEntry(item->Parent()->PathBytes(), std::string(item->Name()), typedName);
     } catch (const Exception& failure) {
         return RenameFailedText(typedName, ReasonOf(failure));
     }

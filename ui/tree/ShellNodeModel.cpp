@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -16,7 +19,6 @@
 #include "ui/tree/ShellDesktop.h"
 #include "ui/tree/ShellFolder.h"
 #include "ui/tree/ShellIcons.h"
-#include "ui/tree/ShellNameOrder.h"
 #include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
@@ -39,25 +41,25 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
     return TShellIconKind::Folder;
 }
 
-// A reading from the worker comes sorted already: checking costs one
-// comparison an entry, sorting a large folder again many.
-void PutInFolderOrder(std::vector<TShellEntry>& entries) {
-    const auto less = [](const TShellEntry& a, const TShellEntry& b) {
-        return ShellNameBytesLess(a.isFolder, a.name, b.isFolder, b.name);
-    };
-    if (!std::is_sorted(entries.begin(), entries.end(), less))
-        std::sort(entries.begin(), entries.end(), less);
+// A large listing's entries are let go of away from the window thread:
+// freeing a million names one by one would hold it up.
+void LetGoApart(std::vector<TShellEntry> entries) {
+    try {
+        std::thread([doomed = std::move(entries)] {}).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: they go here.
+    }
 }
 
 // A folder shows its expand button until its probe says it holds nothing.
 // An entry of a folder is shown by its name's decoding; the desktop's own
 // entries by their labels.
-std::unique_ptr<TShellTreeNode> NewChildNode(TShellTreeNode* parent, TShellEntry entry) {
+std::unique_ptr<TShellTreeNode> NewChildNode(TShellTreeNode* parent, const TShellEntry& entry) {
     const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
     const TShellIconKind icon = IconKindOf(entry);
     if (entry.desktopKind)
-        return std::make_unique<TShellTreeNode>(parent, std::move(entry.name), entry.label, kind, icon, entry.isFolder);
-    return std::make_unique<TShellTreeNode>(parent, std::move(entry.name), kind, icon, entry.isFolder);
+        return std::make_unique<TShellTreeNode>(parent, entry.name, entry.label, kind, icon, entry.isFolder);
+    return std::make_unique<TShellTreeNode>(parent, entry.name, kind, icon, entry.isFolder);
 }
 
 }  // namespace
@@ -236,8 +238,8 @@ void TShellNodeModel::ShowFirstListing(TShellTreeNode* node, std::vector<TShellE
         UpdateChildren(node, std::move(entries));
         return;
     }
-    PutInFolderOrder(entries);
-    node->SetPendingChildren(std::move(entries));
+    node->SetPendingChildren(entries);
+    LetGoApart(std::move(entries));
     ShowNextBatch(QPersistentModelIndex(IndexOf(node)));
 }
 
@@ -248,11 +250,9 @@ void TShellNodeModel::ShowNextBatch(const QPersistentModelIndex& index) {
     // Each batch in order, and every one after the ones before.
     std::vector<std::unique_ptr<TShellTreeNode>> batch;
     std::vector<TShellTreeNode*> folders;
-    // The pending entries were put in order as they came.
-    for (TShellEntry& entry : Admitted(node, node->TakePendingChildren(kListingBatch))) {
-        const bool isFolder = entry.isFolder;
-        batch.push_back(NewChildNode(node, std::move(entry)));
-        if (isFolder)
+    for (const TShellEntry& entry : Admitted(node, node->TakePendingChildren(kListingBatch))) {
+        batch.push_back(NewChildNode(node, entry));
+        if (entry.isFolder)
             folders.push_back(batch.back().get());
     }
     InsertChildren(node, node->ChildCount(), std::move(batch));
@@ -368,7 +368,8 @@ std::vector<QPersistentModelIndex> TShellNodeModel::NodesShowing(const QString& 
 
 // ---- putting a listing into the nodes ----
 
-// The entries the filter keeps, in the order given.
+// The entries the filter keeps, in the order given: a reading comes in the
+// order of the folder's nodes already (ShellBackgroundListing.h).
 std::vector<TShellEntry> TShellNodeModel::Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries) {
     std::vector<TShellEntry> kept;
     kept.reserve(entries.size());
@@ -386,24 +387,14 @@ bool TShellNodeModel::Admits(TShellFolder&& candidate) {
     return admits_(&candidate);
 }
 
-// The entries the filter keeps, in the order of the folder's nodes; the
-// desktop's keep their own order.
-std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellTreeNode* parent, std::vector<TShellEntry> entries) {
-    std::vector<TShellEntry> kept = Admitted(parent, std::move(entries));
-    if (parent->Kind() == TShellFolder::TKind::Desktop)
-        return kept;
-    PutInFolderOrder(kept);
-    return kept;
-}
-
 // Nodes that stay keep their place, their children and their expansion; a
 // node renamed in place since the folder was last listed, and so out of
 // order, is moved to where it belongs, keeping all of that too. Only what
 // changed touches the view: new nodes go in by runs, vanished ones leave by
 // runs.
 void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> listed) {
-    std::vector<TShellEntry> entries = AdmittedInOrder(node, std::move(listed));
-    std::unordered_map<std::string, int> rankOf;
+    std::vector<TShellEntry> entries = Admitted(node, std::move(listed));
+    std::unordered_map<std::string_view, int> rankOf;
     rankOf.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
         rankOf.emplace(entries[i].name, static_cast<int>(i));
@@ -451,7 +442,7 @@ void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEnt
             TShellTreeNode* shown = shownBy[rank];
             const bool isFolder = entries[rank].isFolder;
             if (shown == nullptr) {
-                run.push_back(NewChildNode(node, std::move(entries[rank])));
+                run.push_back(NewChildNode(node, entries[rank]));
                 shown = run.back().get();
             } else {
                 insertRun();

@@ -88,7 +88,6 @@ private:
     void ShowNextBatch(const QPersistentModelIndex& index);
     bool Admits(TShellFolder&& candidate);
     std::vector<TShellEntry> Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries);
-    std::vector<TShellEntry> AdmittedInOrder(TShellTreeNode* parent, std::vector<TShellEntry> entries);
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void RemoveGone(TShellTreeNode* node, const std::unordered_set<const TShellTreeNode*>& gone);
     void Probe(const std::vector<TShellTreeNode*>& nodes);

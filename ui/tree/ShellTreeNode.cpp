@@ -4,52 +4,51 @@
 #include <iterator>
 
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellPendingEntries.h"
 
 namespace korvanix {
 
-// The entries not yet offered, from `next` on; only while a large listing
-// is being shown.
-struct TPendingEntries {
-    std::vector<TShellEntry> entries;
-    std::size_t next = 0;
-};
-
-struct TShellTreeNode::TBranch {
+struct TShellTreeNode::TBranch : TShellFolder::TDetails {
     std::vector<std::unique_ptr<TShellTreeNode>> children;
     std::unique_ptr<TPendingEntries> pending;
     std::shared_ptr<TShellTreeNode*> probeTicket;
 };
 
-TShellTreeNode::TShellTreeNode(TShellTreeNode* parent, std::string name, TKind kind, TShellIconKind icon,
+TShellTreeNode::TShellTreeNode(TShellTreeNode* parent, std::string_view name, TKind kind, TShellIconKind icon,
                                bool childrenMark)
-    : TShellFolder(parent, std::move(name), kind),
-      icon_(icon),
-      childrenMark_(childrenMark ? TMark::Shown : TMark::Hidden) {}
+    : TShellFolder(parent, name, kind), icon_(icon), childrenMark_(childrenMark ? TMark::Shown : TMark::Hidden) {}
 
-TShellTreeNode::TShellTreeNode(TShellTreeNode* parent, std::string name, const QString& displayName, TKind kind,
+TShellTreeNode::TShellTreeNode(TShellTreeNode* parent, std::string_view name, const QString& displayName, TKind kind,
                                TShellIconKind icon, bool childrenMark)
-    : TShellFolder(parent, std::move(name), displayName, kind),
+    : TShellFolder(parent, name, displayName, kind),
       icon_(icon),
       childrenMark_(childrenMark ? TMark::Shown : TMark::Hidden) {}
 
 // A probe still out finds no node behind its ticket.
 TShellTreeNode::~TShellTreeNode() {
-    if (branch_ && branch_->probeTicket)
-        *branch_->probeTicket = nullptr;
+    if (TBranch* branch = BranchIfAny(); branch != nullptr && branch->probeTicket)
+        *branch->probeTicket = nullptr;
 }
 
 TShellTreeNode::TBranch& TShellTreeNode::Branch() {
-    if (!branch_)
-        branch_ = std::make_unique<TBranch>();
-    return *branch_;
+    if (!HasMark(kBranch)) {
+        ReplaceDetails(std::make_unique<TBranch>());
+        SetMark(kBranch, true);
+    }
+    return *BranchIfAny();
+}
+
+TShellTreeNode::TBranch* TShellTreeNode::BranchIfAny() const {
+    return HasMark(kBranch) ? static_cast<TBranch*>(DetailsIfAny()) : nullptr;
 }
 
 int TShellTreeNode::ChildCount() const {
-    return branch_ ? static_cast<int>(branch_->children.size()) : 0;
+    const TBranch* branch = BranchIfAny();
+    return branch != nullptr ? static_cast<int>(branch->children.size()) : 0;
 }
 
 TShellTreeNode* TShellTreeNode::Child(int row) const {
-    return branch_->children[std::size_t(row)].get();
+    return BranchIfAny()->children[std::size_t(row)].get();
 }
 
 QString TShellTreeNode::Text() const {
@@ -85,41 +84,29 @@ bool TShellTreeNode::HasChildrenMark() const {
 
 void TShellTreeNode::ChildrenListed() {
     SetBeingListed(false);
-    if (branch_)
-        branch_->pending.reset();
+    if (TBranch* branch = BranchIfAny())
+        branch->pending.reset();
     childrenMark_ = TMark::WhileChildren;
 }
 
-void TShellTreeNode::SetPendingChildren(std::vector<TShellEntry> entries) {
+void TShellTreeNode::SetPendingChildren(const std::vector<TShellEntry>& entries) {
     Branch().pending.reset();
     if (!entries.empty())
-        branch_->pending = std::make_unique<TPendingEntries>(TPendingEntries{std::move(entries), 0});
+        Branch().pending = std::make_unique<TPendingEntries>(entries);
 }
 
 bool TShellTreeNode::HasPendingChildren() const {
-    return branch_ && branch_->pending;
+    const TBranch* branch = BranchIfAny();
+    return branch != nullptr && branch->pending;
 }
 
-// Taken from the front by moving a mark, not the entries after them.
 std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) {
     if (!HasPendingChildren())
         return {};
-    TPendingEntries& pending = *branch_->pending;
-    std::vector<TShellEntry>& entries = pending.entries;
-    const auto first = entries.begin() + std::ptrdiff_t(pending.next);
-    count = std::min(count, entries.size() - pending.next);
-    std::vector<TShellEntry> taken(std::make_move_iterator(first),
-                                   std::make_move_iterator(first + std::ptrdiff_t(count)));
-    pending.next += count;
-    if (pending.next == entries.size()) {
-        branch_->pending.reset();
-    } else if (pending.next >= entries.size() - pending.next) {
-        // Once half of them have been taken, the room of those goes back:
-        // the entries left move to the front of a smaller vector.
-        entries.erase(entries.begin(), entries.begin() + std::ptrdiff_t(pending.next));
-        entries.shrink_to_fit();
-        pending.next = 0;
-    }
+    TBranch& branch = Branch();
+    std::vector<TShellEntry> taken = branch.pending->Take(count);
+    if (branch.pending->Empty())
+        branch.pending.reset();
     return taken;
 }
 
@@ -132,11 +119,12 @@ std::weak_ptr<void> TShellTreeNode::StartProbe() {
 }
 
 bool TShellTreeNode::EndProbe(const std::shared_ptr<void>& ticket, bool* busyChanged) {
-    if (ticket == nullptr || !branch_ || ticket != branch_->probeTicket)
+    TBranch* branch = BranchIfAny();
+    if (ticket == nullptr || branch == nullptr || ticket != branch->probeTicket)
         return false;
     const bool wasBusy = ShowsBusy();
-    *branch_->probeTicket = nullptr;
-    branch_->probeTicket.reset();
+    *branch->probeTicket = nullptr;
+    branch->probeTicket.reset();
     SetMark(kProbed, true);
     const bool changed = wasBusy != ShowsBusy();
     if (changed)
@@ -147,7 +135,8 @@ bool TShellTreeNode::EndProbe(const std::shared_ptr<void>& ticket, bool* busyCha
 }
 
 bool TShellTreeNode::AwaitsProbe() const {
-    return branch_ && branch_->probeTicket != nullptr;
+    const TBranch* branch = BranchIfAny();
+    return branch != nullptr && branch->probeTicket != nullptr;
 }
 
 bool TShellTreeNode::ShowsBusy() const {
@@ -189,7 +178,7 @@ void TShellTreeNode::InsertChildren(int position, std::vector<std::unique_ptr<TS
 }
 
 std::vector<std::unique_ptr<TShellTreeNode>> TShellTreeNode::TakeChildren(int first, int count) {
-    auto& children = branch_->children;
+    auto& children = BranchIfAny()->children;
     const auto begin = children.begin() + first;
     std::vector<std::unique_ptr<TShellTreeNode>> taken(std::make_move_iterator(begin),
                                                        std::make_move_iterator(begin + count));
@@ -199,7 +188,7 @@ std::vector<std::unique_ptr<TShellTreeNode>> TShellTreeNode::TakeChildren(int fi
 }
 
 void TShellTreeNode::MoveChild(int from, int to) {
-    auto& children = branch_->children;
+    auto& children = BranchIfAny()->children;
     std::unique_ptr<TShellTreeNode> moved = std::move(children[std::size_t(from)]);
     children.erase(children.begin() + from);
     children.insert(children.begin() + to, std::move(moved));
@@ -207,7 +196,7 @@ void TShellTreeNode::MoveChild(int from, int to) {
 }
 
 void TShellTreeNode::Renumber(int from) {
-    auto& children = branch_->children;
+    auto& children = BranchIfAny()->children;
     for (std::size_t row = std::size_t(from); row < children.size(); ++row)
         children[row]->row_ = static_cast<int>(row);
 }

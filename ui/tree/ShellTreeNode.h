@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,8 @@ class TShellTreeNode : public TShellFolder {
 public:
     // A node shown by its name's decoding, or by `displayName` where given;
     // a folder carries the children mark when `childrenMark` is set.
-    TShellTreeNode(TShellTreeNode* parent, std::string name, TKind kind, TShellIconKind icon, bool childrenMark);
-    TShellTreeNode(TShellTreeNode* parent, std::string name, const QString& displayName, TKind kind,
+    TShellTreeNode(TShellTreeNode* parent, std::string_view name, TKind kind, TShellIconKind icon, bool childrenMark);
+    TShellTreeNode(TShellTreeNode* parent, std::string_view name, const QString& displayName, TKind kind,
                    TShellIconKind icon, bool childrenMark);
     ~TShellTreeNode();
 
@@ -86,7 +87,7 @@ public:
     // A large first listing is shown in batches: the entries of the listing,
     // in order, not yet offered to the filter. Dropped when the children are
     // listed in full.
-    void SetPendingChildren(std::vector<TShellEntry> entries);
+    void SetPendingChildren(const std::vector<TShellEntry>& entries);
     bool HasPendingChildren() const;
     std::vector<TShellEntry> TakePendingChildren(std::size_t count);
 
@@ -116,15 +117,17 @@ private:
 
     // The children mark, as a tree control's child indicator policy.
     enum class TMark : std::uint8_t { Shown, Hidden, WhileChildren };
-    enum : std::uint8_t { kClosedSinceListing = 1, kPassNextListing = 2, kBeingListed = 4, kProbed = 8 };
+    enum : std::uint8_t { kClosedSinceListing = 1, kPassNextListing = 2, kBeingListed = 4, kProbed = 8, kBranch = 16 };
     static constexpr std::uint16_t kNotMeasured = 0xffff;
     bool HasMark(std::uint8_t mark) const { return (marks_ & mark) != 0; }
     void SetMark(std::uint8_t mark, bool on) { marks_ = on ? (marks_ | mark) : (marks_ & ~mark); }
     bool TakeMark(std::uint8_t mark) { return std::exchange(marks_, marks_ & ~mark) & mark; }
 
-    // What only an opened or probed folder carries.
+    // What only an opened or probed folder carries, kept with the item's
+    // details so that other nodes carry no room for it.
     struct TBranch;
     TBranch& Branch();
+    TBranch* BranchIfAny() const;
 
     TShellIconKind icon_;
     TMark childrenMark_;
@@ -133,7 +136,6 @@ private:
     mutable std::uint16_t measuredWidth_ = 0;
     mutable std::uint16_t measuredHeight_ = 0;
     mutable std::uint16_t measuredRound_ = kNotMeasured;
-    std::unique_ptr<TBranch> branch_;
 };
 
 // Walking the nodes of the file tree; each is null-safe.
