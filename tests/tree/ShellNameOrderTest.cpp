@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Pairs, NaturalOrder,
                                            OrderCase{"cafe1", "caf\xe9"},
                                            OrderCase{"caf\xe9",
                                                      "caf\xe9"
-                                                     "2"}));
+                                                     "2"},
+                                           OrderCase{"abc", "abc\xc3\xa9"}));
 
 TEST(NaturalOrder, OnlyEqualNamesCompareEqual) {
     EXPECT_EQ(CompareNamesNaturally(QStringLiteral("img10.bmp"), QStringLiteral("img10.bmp")), 0);

@@ -1,6 +1,5 @@
 #include "ui/tree/ShellNameOrder.h"
 
-#include <algorithm>
 #include <string>
 
 #include "ui/common/FileNames.h"
@@ -49,14 +48,28 @@ int CompareDigitRuns(const Unit* a, DigitRun ra, const Unit* b, DigitRun rb) {
     return 0;
 }
 
+// Whether a code unit leaves plain ASCII: a byte that is part of some other
+// character, whose decoding is no longer the byte itself.
+bool LeavesAscii(char unit) {
+    return static_cast<unsigned char>(unit) >= 0x80;
+}
+bool LeavesAscii(char16_t) {
+    return false;
+}
+
 // Walks the names' code units directly: sorting a large folder compares
 // names tens of millions of times. Plain ASCII bytes are their own UTF-16
-// code units.
+// code units; on meeting any other byte, the walk stops and says so through
+// `leftAscii`, since what follows must be decoded first.
 template <typename Unit>
-int CompareUnitsNaturally(const Unit* pa, qsizetype na, const Unit* pb, qsizetype nb) {
+int CompareUnitsNaturally(const Unit* pa, qsizetype na, const Unit* pb, qsizetype nb, bool& leftAscii) {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < na && j < nb) {
+        if (LeavesAscii(pa[i]) || LeavesAscii(pb[j])) {
+            leftAscii = true;
+            return 0;
+        }
         if (IsAsciiDigit(pa[i]) && IsAsciiDigit(pb[j])) {
             const DigitRun ra = TakeDigitRun(pa, na, i);
             const DigitRun rb = TakeDigitRun(pb, nb, j);
@@ -71,18 +84,16 @@ int CompareUnitsNaturally(const Unit* pa, qsizetype na, const Unit* pb, qsizetyp
         ++i;
         ++j;
     }
+    // What is left of the longer name, whatever its bytes, is more of it.
     if (i < na)
         return 1;
     if (j < nb)
         return -1;
+    // Equal but for case or leading zeros, every unit seen: by plain units.
     for (qsizetype k = 0; k < na && k < nb; ++k)
         if (pa[k] != pb[k])
             return char16_t(pa[k]) < char16_t(pb[k]) ? -1 : 1;
     return na == nb ? 0 : (na < nb ? -1 : 1);
-}
-
-bool IsPlainAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 template <typename CompareNames>
@@ -95,14 +106,18 @@ bool FoldersFirst(bool aIsFolder, bool bIsFolder, CompareNames compareNames) {
 }  // namespace
 
 int CompareNamesNaturally(const QString& a, const QString& b) {
+    bool leftAscii = false;
     return CompareUnitsNaturally(reinterpret_cast<const char16_t*>(a.constData()), a.size(),
-                                 reinterpret_cast<const char16_t*>(b.constData()), b.size());
+                                 reinterpret_cast<const char16_t*>(b.constData()), b.size(), leftAscii);
 }
 
-// Most names are plain ASCII and compare as they are; any other is decoded.
+// Most names are plain ASCII, or differ before any other byte, and compare
+// as they are; any other pair is decoded.
 int CompareNameBytesNaturally(std::string_view a, std::string_view b) {
-    if (IsPlainAscii(a) && IsPlainAscii(b))
-        return CompareUnitsNaturally(a.data(), qsizetype(a.size()), b.data(), qsizetype(b.size()));
+    bool leftAscii = false;
+    const int order = CompareUnitsNaturally(a.data(), qsizetype(a.size()), b.data(), qsizetype(b.size()), leftAscii);
+    if (!leftAscii)
+        return order;
     return CompareNamesNaturally(FileNameFromByteString(a), FileNameFromByteString(b));
 }
 
