@@ -370,17 +370,15 @@ std::vector<QPersistentModelIndex> TShellNodeModel::NodesShowing(const QString& 
 
 // The entries the filter keeps, in the order given: a reading comes in the
 // order of the folder's nodes already (ShellBackgroundListing.h).
+// Those kept move up in place, so that a large listing is not held twice.
 std::vector<TShellEntry> TShellNodeModel::Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries) {
-    std::vector<TShellEntry> kept;
-    kept.reserve(entries.size());
-    for (TShellEntry& entry : entries) {
+    const auto dropped = std::remove_if(entries.begin(), entries.end(), [this, parent](const TShellEntry& entry) {
         const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
-        const bool admitted = entry.desktopKind ? Admits(TShellFolder(parent, entry.name, entry.label, kind))
-                                                : Admits(TShellFolder(parent, entry.name, kind));
-        if (admitted)
-            kept.push_back(std::move(entry));
-    }
-    return kept;
+        return entry.desktopKind ? !Admits(TShellFolder(parent, entry.name, entry.label, kind))
+                                 : !Admits(TShellFolder(parent, entry.name, kind));
+    });
+    entries.erase(dropped, entries.end());
+    return entries;
 }
 
 bool TShellNodeModel::Admits(TShellFolder&& candidate) {
