@@ -1,5 +1,6 @@
 #include "ui/tree/ShellNameOrder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ui/common/FileNames.h"
@@ -112,10 +113,18 @@ int CompareNamesNaturally(const QString& a, const QString& b) {
 }
 
 // Most names are plain ASCII, or differ before any other byte, and compare
-// as they are; any other pair is decoded.
+// as they are; any other pair is decoded. The bytes two names share from the
+// start decide nothing, unless a run of digits goes on past them: the walk
+// starts where they part, or where that run begins.
 int CompareNameBytesNaturally(std::string_view a, std::string_view b) {
+    std::size_t from = std::size_t(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    while (from > 0 && IsAsciiDigit(a[from - 1]))
+        --from;
+    if (std::any_of(a.begin(), a.begin() + std::ptrdiff_t(from), [](char unit) { return LeavesAscii(unit); }))
+        from = 0;
     bool leftAscii = false;
-    const int order = CompareUnitsNaturally(a.data(), qsizetype(a.size()), b.data(), qsizetype(b.size()), leftAscii);
+    const int order = CompareUnitsNaturally(a.data() + from, qsizetype(a.size() - from), b.data() + from,
+                                            qsizetype(b.size() - from), leftAscii);
     if (!leftAscii)
         return order;
     return CompareNamesNaturally(FileNameFromByteString(a), FileNameFromByteString(b));
