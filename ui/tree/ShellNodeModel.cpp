@@ -1,11 +1,12 @@
 #include "ui/tree/ShellNodeModel.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "ui/tree/ShellDesktop.h"
 #include "ui/tree/ShellFolder.h"
 #include "ui/tree/ShellIcons.h"
+#include "ui/tree/ShellNameOrder.h"
 #include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
@@ -42,13 +44,59 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
 }
 
 // A large listing's entries are let go of away from the window thread:
-// freeing a million names one by one would hold it up.
-void LetGoApart(std::vector<TShellEntry> entries) {
+// freeing a million names one by one would hold it up. The allocator keeps
+// the room of what was freed, scattered among what stays; it goes back to
+// the system then too.
+void FreeApart(std::vector<TShellEntry> entries) {
     try {
-        std::thread([doomed = std::move(entries)] {}).detach();
+        std::thread([doomed = std::move(entries)]() mutable {
+            std::vector<TShellEntry>().swap(doomed);
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        }).detach();
     } catch (const std::system_error&) {
         // No thread to be had: they go here.
     }
+}
+
+// For each child of the node, the rank of the entry listed alike (the same
+// name and kind), or kGone. Children and entries come in the folder's order,
+// so the entry after the last one found is tried first; a child out of its
+// order (renamed in place) is looked for among the ordered entries. The
+// desktop's few entries keep their own order and are looked through.
+std::vector<int> RanksOfChildren(const TShellTreeNode& node, const std::vector<TShellEntry>& entries) {
+    const bool ordered = node.Kind() != TShellFolder::TKind::Desktop;
+    auto findAlike = [&](const TShellTreeNode& child) {
+        const auto alike = [&child](const TShellEntry& entry) {
+            return entry.isFolder == child.IsFolder() && entry.name == child.Name();
+        };
+        if (!ordered)
+            return std::find_if(entries.begin(), entries.end(), alike);
+        const auto found = std::lower_bound(
+            entries.begin(), entries.end(), child, [](const TShellEntry& entry, const TShellTreeNode& sought) {
+                return ShellNameBytesLess(entry.isFolder, entry.name, sought.IsFolder(), sought.Name());
+            });
+        return found != entries.end() && alike(*found) ? found : entries.end();
+    };
+    std::vector<int> ranks;
+    ranks.reserve(std::size_t(node.ChildCount()));
+    std::size_t next = 0;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const TShellTreeNode& child = *node.Child(i);
+        auto found = entries.end();
+        if (next < entries.size() && entries[next].isFolder == child.IsFolder() && entries[next].name == child.Name())
+            found = entries.begin() + std::ptrdiff_t(next);
+        else
+            found = findAlike(child);
+        if (found == entries.end()) {
+            ranks.push_back(kGone);
+            continue;
+        }
+        ranks.push_back(static_cast<int>(found - entries.begin()));
+        next = std::size_t(found - entries.begin()) + 1;
+    }
+    return ranks;
 }
 
 // A folder shows its expand button until its probe says it holds nothing.
@@ -239,7 +287,7 @@ void TShellNodeModel::ShowFirstListing(TShellTreeNode* node, std::vector<TShellE
         return;
     }
     node->SetPendingChildren(entries);
-    LetGoApart(std::move(entries));
+    FreeApart(std::move(entries));
     ShowNextBatch(QPersistentModelIndex(IndexOf(node)));
 }
 
@@ -261,6 +309,7 @@ void TShellNodeModel::ShowNextBatch(const QPersistentModelIndex& index) {
         QTimer::singleShot(0, this, [this, index] { ShowNextBatch(index); });
         return;
     }
+    FreeApart({});  // and what the batches freed on the way
     ChildrenListed(node);
 }
 
@@ -392,21 +441,7 @@ bool TShellNodeModel::Admits(TShellFolder&& candidate) {
 // runs.
 void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> listed) {
     std::vector<TShellEntry> entries = Admitted(node, std::move(listed));
-    std::unordered_map<std::string_view, int> rankOf;
-    rankOf.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        rankOf.emplace(entries[i].name, static_cast<int>(i));
-
-    std::vector<int> rankOfChild;
-    rankOfChild.reserve(size_t(node->ChildCount()));
-    for (int i = 0; i < node->ChildCount(); ++i) {
-        const TShellTreeNode* child = node->Child(i);
-        const auto rank = rankOf.find(child->Name());
-        const bool listedAlike = rank != rankOf.end() && entries[size_t(rank->second)].isFolder == child->IsFolder();
-        rankOfChild.push_back(listedAlike ? rank->second : kGone);
-    }
-    rankOf.clear();
-    const TChildUpdate update = PlanChildUpdate(rankOfChild, entries.size());
+    const TChildUpdate update = PlanChildUpdate(RanksOfChildren(*node, entries), entries.size());
     std::vector<TShellTreeNode*> shownBy(entries.size(), nullptr);  // by rank: the old node showing it
     for (size_t rank = 0; rank < entries.size(); ++rank)
         if (update.order[rank] != kGone)
@@ -457,6 +492,8 @@ void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEnt
         ChildrenListed(node);
         return selectionLost;
     });
+    if (entries.size() > kListingBatch)
+        FreeApart(std::move(entries));
 }
 
 // Contiguous runs leave the model in one step each, from the last one up.
