@@ -1,7 +1,9 @@
 // TShellNodeModel: which nodes the file tree holds (as the item model the
-// view shows, TShellItemModel) and how they are listed. It makes the top node, lists a node's children on its first
-// opening, and brings the children of every node showing a folder up to date when that folder is read again. Folders
-// are read away from the window thread; the window thread only puts what was read into the nodes. A folder may show in
+// view shows, TShellItemModel) and how they are listed. It makes the top
+// node, lists a node's children on its first opening, and brings the
+// children of every node showing a folder up to date when that folder is
+// read again. Folders are read away from the window thread; the window
+// thread only puts what was read into the nodes. A folder may show in
 // several places (the desktop folder at the top and inside home, a folder
 // behind a link): a reading reaches every node showing that folder, found by
 // the folder's device and inode, never by the first node with its path.

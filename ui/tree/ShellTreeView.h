@@ -11,10 +11,9 @@
 //
 // The view handles Qt's events, draws the tree, keeps and reports the
 // selection; which nodes exist, the item model over them and their listing
-// belong to TShellNodeModel,
-// the watch to TShellFolderWatch, the commands on nodes to
-// TShellNodeCommands. The view keeps what the window uses; tests and
-// benchmarks drive those parts directly.
+// belong to TShellNodeModel, the watch to TShellFolderWatch, the commands on
+// nodes to TShellNodeCommands. The view keeps what the window uses; tests
+// and benchmarks drive those parts directly.
 #pragma once
 
 #include <functional>
