@@ -1,8 +1,9 @@
 // Opening a folder of 1,000,000 bitmaps in the file tree: the time from the
-// request until every entry is listed and drawn, and the process's peak
-// resident memory, on Qt's offscreen platform with the folder in the page
-// cache. Each run is a process of its own, so that nothing before it raises
-// the high-water mark.
+// request until every entry is listed and drawn, the process's peak
+// resident memory and what stays resident per entry; then the same folder
+// listed again (F5) until it is drawn again, and the peak after that. On
+// Qt's offscreen platform with the folder in the page cache. Each run is a
+// process of its own, so that nothing before it raises the high-water mark.
 //
 //   bench_tree_large [ENTRIES [FOLDER]]
 //
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +25,7 @@
 
 #include "ui/tree/ShellNodeModel.h"
 #include "ui/tree/ShellReaderProcess.h"
+#include "ui/tree/ShellTreeNode.h"
 #include "ui/tree/ShellTreeView.h"
 #include "ui/window/BitmapTreeFilter.h"
 
@@ -70,14 +73,22 @@ double ThreadCpuMs() {
 
 // The longest the window thread was busy in one go while waiting (waiting
 // for events costs it nothing): how long a key pressed meanwhile may wait.
-double WaitWhileListing(QTreeWidgetItem* node) {
+double WaitWhile(const std::function<bool()>& busy) {
     double longest = 0;
-    while (korvanix::TShellNodeModel::IsBeingListed(node)) {
+    while (busy()) {
         const double before = ThreadCpuMs();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         longest = std::max(longest, ThreadCpuMs() - before);
     }
     return longest;
+}
+
+double WaitWhileListing(const korvanix::TShellTreeNode* node) {
+    return WaitWhile([node] { return korvanix::TShellNodeModel::IsBeingListed(node); });
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -101,23 +112,39 @@ int main(int argc, char** argv) {
     tree.show();
     tree.Nodes().SetRootFolder(folder);
     tree.Build();
-    WaitWhileListing(tree.topLevelItem(0));
-    QTreeWidgetItem* large = tree.Nodes().FindNode(folder + QStringLiteral("/large"));
+    WaitWhileListing(tree.Nodes().Top());
+    korvanix::TShellTreeNode* large = tree.Nodes().FindNode(folder + QStringLiteral("/large"));
     tree.repaint();
     const double before = PeakResidentMiB();
+    const double residentBefore = ResidentMiB();
 
     const auto start = std::chrono::steady_clock::now();
     tree.Nodes().Expand(large);
-    while (large->childCount() == 0 && korvanix::TShellNodeModel::IsBeingListed(large))
+    while (large->ChildCount() == 0 && korvanix::TShellNodeModel::IsBeingListed(large))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double firstRows = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double firstRows = SecondsSince(start);
     const double longest = WaitWhileListing(large);
     tree.repaint();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = SecondsSince(start);
 
+    // What the tree keeps for each entry it shows: the resident growth from
+    // before the opening to after it, shared out.
+    const double residentAfter = ResidentMiB();
+    const double bytesPerEntry = (residentAfter - residentBefore) * 1024.0 * 1024.0 / double(entries);
     std::printf(
         "entries %ld  nodes %d  time %.2f s (first rows after %.2f s, longest window-thread stretch %.0f ms)  peak "
-        "resident %.0f MiB (%.0f MiB before opening, %.0f MiB after)\n",
-        entries, large->childCount(), seconds, firstRows, longest, PeakResidentMiB(), before, ResidentMiB());
+        "resident %.0f MiB (%.0f MiB before opening, %.0f MiB after, %.0f B kept per entry)\n",
+        entries, large->ChildCount(), seconds, firstRows, longest, PeakResidentMiB(), before, residentAfter,
+        bytesPerEntry);
+
+    // F5 on the open folder: read again on a worker, its children brought up
+    // to date, the tree drawn again.
+    bool applied = false;
+    const auto relistStart = std::chrono::steady_clock::now();
+    tree.Nodes().Relist(large, [&applied] { applied = true; });
+    const double relistLongest = WaitWhile([&applied] { return !applied; });
+    tree.repaint();
+    std::printf("listed again in %.2f s (longest window-thread stretch %.0f ms)  peak resident %.0f MiB\n",
+                SecondsSince(relistStart), relistLongest, PeakResidentMiB());
     return 0;
 }

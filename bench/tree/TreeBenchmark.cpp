@@ -20,6 +20,7 @@
 
 #include "ui/tree/ShellNodeModel.h"
 #include "ui/tree/ShellReaderProcess.h"
+#include "ui/tree/ShellTreeNode.h"
 #include "ui/tree/ShellTreeView.h"
 #include "ui/window/BitmapTreeFilter.h"
 
@@ -56,7 +57,7 @@ void BindProgramFilter(korvanix::TShellTreeView& tree) {
 void ShowRoot(korvanix::TShellTreeView& tree) {
     tree.Nodes().SetRootFolder(gRoot->path());
     tree.Build();
-    while (korvanix::TShellNodeModel::IsBeingListed(tree.topLevelItem(0)))
+    while (korvanix::TShellNodeModel::IsBeingListed(tree.Nodes().Top()))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -66,15 +67,15 @@ void ExpandFolder(benchmark::State& state, const char* name) {
     for (auto _ : state) {
         state.PauseTiming();
         ShowRoot(tree);
-        QTreeWidgetItem* folder = tree.Nodes().FindNode(FolderPath(name));
+        korvanix::TShellTreeNode* folder = tree.Nodes().FindNode(FolderPath(name));
         state.ResumeTiming();
         tree.Nodes().Expand(folder);
         while (korvanix::TShellNodeModel::IsBeingListed(folder))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
-        benchmark::DoNotOptimize(folder->childCount());
+        benchmark::DoNotOptimize(folder->ChildCount());
     }
-    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath(name))->childCount();
+    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath(name))->ChildCount();
 }
 
 // The CPU time of the calling thread so far, in milliseconds.
@@ -99,7 +100,7 @@ void OpenLargeFolder(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ShowRoot(tree);
-        QTreeWidgetItem* folder = tree.Nodes().FindNode(FolderPath("large"));
+        korvanix::TShellTreeNode* folder = tree.Nodes().FindNode(FolderPath("large"));
         tree.repaint();
         state.ResumeTiming();
         const double start = ThreadCpuMs();
@@ -114,9 +115,9 @@ void OpenLargeFolder(benchmark::State& state) {
         const double before = ThreadCpuMs();
         tree.repaint();
         longest = std::max(longest, ThreadCpuMs() - before);
-        benchmark::DoNotOptimize(folder->childCount());
+        benchmark::DoNotOptimize(folder->ChildCount());
     }
-    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath("large"))->childCount();
+    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath("large"))->ChildCount();
     state.counters["opening_ms"] = opening;
     state.counters["longest_ms"] = longest;
 }
@@ -128,7 +129,7 @@ void RelistFolder(benchmark::State& state, const char* name) {
     BindProgramFilter(tree);
     ShowRoot(tree);
     tree.Nodes().Expand(tree.Nodes().FindNode(FolderPath(name)));
-    tree.setCurrentItem(tree.Nodes().FindNode(FolderPath(name)));
+    tree.setCurrentIndex(tree.Nodes().IndexOf(tree.Nodes().FindNode(FolderPath(name))));
     for (auto _ : state) {
         bool applied = false;
         tree.Nodes().Relist(tree.Nodes().FindNode(FolderPath(name)), [&] { applied = true; });
@@ -136,14 +137,14 @@ void RelistFolder(benchmark::State& state, const char* name) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
     }
-    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath(name))->childCount();
+    state.counters["nodes"] = tree.Nodes().FindNode(FolderPath(name))->ChildCount();
 }
 
 // Whether the node has a direct child of this name; cheaper than a search of
 // the whole tree, so the waiting loop adds little to the window thread's time.
-bool HasChildNamed(const QTreeWidgetItem* node, const QString& name) {
-    for (int i = node->childCount() - 1; i >= 0; --i)
-        if (node->child(i)->text(0) == name)
+bool HasChildNamed(const korvanix::TShellTreeNode* node, const QString& name) {
+    for (int i = node->ChildCount() - 1; i >= 0; --i)
+        if (node->Child(i)->Text() == name)
             return true;
     return false;
 }
@@ -159,7 +160,7 @@ void ChangesInWatchedFolder(benchmark::State& state) {
     BindProgramFilter(tree);
     ShowRoot(tree);
     tree.Nodes().Expand(tree.Nodes().FindNode(FolderPath("bitmaps")));
-    tree.setCurrentItem(tree.topLevelItem(0));
+    tree.setCurrentIndex(tree.Nodes().IndexOf(tree.Nodes().Top()));
     tree.repaint();
     int round = 0;
     for (auto _ : state) {
@@ -171,7 +172,7 @@ void ChangesInWatchedFolder(benchmark::State& state) {
         });
         const QString last = QStringLiteral("new%1-%2.bmp").arg(round).arg(changes - 1);
         // Sleeps until an event comes: the wait itself costs the thread nothing.
-        while (!HasChildNamed(tree.topLevelItem(0), last))
+        while (!HasChildNamed(tree.Nodes().Top(), last))
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         tree.repaint();
         maker.join();

@@ -64,11 +64,11 @@ TEST_F(SelectionRule, HandsOverTheTreePathOnlyForAnItemThatIsNotAFolder) {
     MakeFolder(QStringLiteral("f.bmp"));
     ShowTree();
     EXPECT_FALSE(SelectedNonFolderPath(tree).has_value()) << "the root folder is selected";
-    tree.setCurrentItem(Node(QStringLiteral("f.bmp")));
+    Select(Node(QStringLiteral("f.bmp")));
     EXPECT_FALSE(SelectedNonFolderPath(tree).has_value());
-    tree.setCurrentItem(Node(QStringLiteral("a.bmp")));
+    Select(Node(QStringLiteral("a.bmp")));
     EXPECT_EQ(SelectedNonFolderPath(tree), PathOf(QStringLiteral("a.bmp")));
-    tree.setCurrentItem(nullptr);
+    Select(nullptr);
     EXPECT_FALSE(SelectedNonFolderPath(tree).has_value());
 }
 

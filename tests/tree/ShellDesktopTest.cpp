@@ -34,9 +34,9 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
     TShellTreeView tree;
     QStringList loads;
     int changes = 0;
-    QTreeWidgetItem* changedTo = nullptr;
+    TShellTreeNode* changedTo = nullptr;
     tree.OnAddFolder = AddFolderIfBitmapOrFolder;
-    tree.OnChange = [&](TShellTreeView* sender, QTreeWidgetItem* node) {
+    tree.OnChange = [&](TShellTreeView* sender, TShellTreeNode* node) {
         ++changes;
         changedTo = node;
         if (auto path = SelectedNonFolderPath(*sender))
@@ -44,14 +44,14 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
     };
     tree.Build();
 
-    ASSERT_EQ(tree.topLevelItemCount(), 1);
-    QTreeWidgetItem* top = tree.topLevelItem(0);
+    ASSERT_EQ(tree.Nodes().rowCount(), 1);
+    TShellTreeNode* top = tree.Nodes().Top();
     EXPECT_TRUE(TShellNodeModel::IsBeingListed(top)) << "the desktop is read away from the window thread";
     ASSERT_TRUE(QTest::qWaitFor([top] { return !TShellNodeModel::IsBeingListed(top); }));
-    EXPECT_EQ(top->text(0), QStringLiteral("Desktop"));
+    EXPECT_EQ(top->Text(), QStringLiteral("Desktop"));
     EXPECT_FALSE(tree.rootIsDecorated());
-    EXPECT_TRUE(top->isExpanded());
-    EXPECT_EQ(tree.currentItem(), top);
+    EXPECT_TRUE(tree.isExpanded(tree.Nodes().IndexOf(top)));
+    EXPECT_EQ(TShellNodeModel::NodeAt(tree.currentIndex()), top);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(changedTo, top);
     EXPECT_TRUE(loads.isEmpty());
@@ -59,13 +59,13 @@ TEST(DesktopTopNode, IsTheOnlyTopNodeExpandedAndSelectedAndLoadsNothing) {
     EXPECT_TRUE(tree.Watch().Folder().isEmpty()) << "the desktop has no path to watch";
 
     QStringList childPaths;
-    for (int i = 0; i < top->childCount(); ++i) {
-        childPaths << FolderOf(top->child(i))->PathName();
-        EXPECT_TRUE(FolderOf(top->child(i))->IsFolder());
+    for (int i = 0; i < top->ChildCount(); ++i) {
+        childPaths << top->Child(i)->PathName();
+        EXPECT_TRUE(top->Child(i)->IsFolder());
     }
     EXPECT_EQ(childPaths.value(0), QDir::homePath());
     EXPECT_TRUE(childPaths.contains(QStringLiteral("/")));
-    EXPECT_EQ(tree.Nodes().FindNode(QStringLiteral("/"))->text(0), QStringLiteral("/"));
+    EXPECT_EQ(tree.Nodes().FindNode(QStringLiteral("/"))->Text(), QStringLiteral("/"));
     EXPECT_TRUE(HasChildrenMark(tree.Nodes().FindNode(QStringLiteral("/"))));
 }
 

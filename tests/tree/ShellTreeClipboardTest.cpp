@@ -51,7 +51,7 @@ TEST_F(Clipboard, PasteCopiesUnderAFreeNameAndRebuildsTheFolder) {
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a.bmp"))), "kept");
     EXPECT_EQ(Content(PathOf(QStringLiteral("target/a (copy).bmp"))), "kept too");
     ASSERT_NE(Node(QStringLiteral("target")), nullptr);
-    EXPECT_TRUE(Node(QStringLiteral("target"))->isExpanded());
+    EXPECT_TRUE(IsExpanded(Node(QStringLiteral("target"))));
     EXPECT_NE(Node(QStringLiteral("target/a (copy 2).bmp")), nullptr);
 
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));
@@ -110,7 +110,7 @@ TEST_F(Clipboard, PasteRefusesAPipeWithoutWaitingForIt) {
     MakeFolder(QStringLiteral("with pipe"));
     ASSERT_EQ(mkfifo(QFile::encodeName(PathOf(QStringLiteral("with pipe/inner.bmp"))).constData(), 0600), 0);
     MakeFile(QStringLiteral("with pipe/plain.bmp"), "plain");
-    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
+    ASSERT_TRUE(Refresh(Top()));
 
     CopyToClipboard({PathOf(QStringLiteral("y.bmp")), PathOf(QStringLiteral("with pipe"))});
     ASSERT_TRUE(Paste(Node(QStringLiteral("empty"))));

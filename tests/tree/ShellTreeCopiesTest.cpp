@@ -82,13 +82,13 @@ protected:
         qputenv("XDG_CONFIG_HOME", savedConfig_);
     }
 
-    QTreeWidgetItem* Find(const QStringList& route) const {
-        QTreeWidgetItem* node = tree.topLevelItem(0);
+    TShellTreeNode* Find(const QStringList& route) const {
+        TShellTreeNode* node = Top();
         for (const QString& name : route) {
-            QTreeWidgetItem* next = nullptr;
-            for (int i = 0; node != nullptr && i < node->childCount() && next == nullptr; ++i)
-                if (node->child(i)->text(0) == name)
-                    next = node->child(i);
+            TShellTreeNode* next = nullptr;
+            for (int i = 0; node != nullptr && i < node->ChildCount() && next == nullptr; ++i)
+                if (node->Child(i)->Text() == name)
+                    next = node->Child(i);
             node = next;
         }
         return node;
@@ -96,14 +96,14 @@ protected:
     // Expands every node on the route and the copy's "sub".
     void Open(const QStringList& route) {
         for (qsizetype length = 1; length <= route.size(); ++length) {
-            QTreeWidgetItem* node = Find(route.first(length));
+            TShellTreeNode* node = Find(route.first(length));
             ASSERT_NE(node, nullptr) << route.first(length).join(u'/').toStdString();
             tree.Nodes().Expand(node);
             ASSERT_TRUE(
-                WaitFor([&] { return Find(route.first(length)) && Find(route.first(length))->childCount() > 0; }));
+                WaitFor([&] { return Find(route.first(length)) && Find(route.first(length))->ChildCount() > 0; }));
         }
         tree.Nodes().Expand(Find(route + QStringList{QStringLiteral("sub")}));
-        ASSERT_TRUE(WaitFor([&] { return Find(route + QStringList{QStringLiteral("sub")})->childCount() > 0; }));
+        ASSERT_TRUE(WaitFor([&] { return Find(route + QStringList{QStringLiteral("sub")})->ChildCount() > 0; }));
     }
     void Press(Qt::Key key) {
         tree.setFocus();
@@ -154,34 +154,34 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                 auto changeOnDisk = [&](const QString& where) {
                     MakeFile(where.mid(Root().size() + 1) + u'/' + added);
                 };
-                QTreeWidgetItem* viaNode = Find(via.route);
+                TShellTreeNode* viaNode = Find(via.route);
                 ASSERT_NE(viaNode, nullptr);
-                const QString viaPath = FolderOf(viaNode)->PathName();
+                const QString viaPath = viaNode->PathName();
                 QString renamedPath;
                 switch (action) {
                     case TAction::ChangeByAnotherProgram: {
-                        tree.setCurrentItem(viaNode);
+                        Select(viaNode);
                         ASSERT_TRUE(WaitFor([&] { return !tree.Watch().Folder().isEmpty(); }));
                         goneName = QStringLiteral("old.bmp");
                         ASSERT_TRUE(QFile::rename(onDisk + QStringLiteral("/old.bmp"), onDisk + u'/' + added));
                         break;
                     }
                     case TAction::F5: {
-                        tree.setCurrentItem(Find(via.route + QStringList{QStringLiteral("old.bmp")}));
+                        Select(Find(via.route + QStringList{QStringLiteral("old.bmp")}));
                         goneName = QStringLiteral("old.bmp");
                         ASSERT_TRUE(QFile::rename(onDisk + QStringLiteral("/old.bmp"), onDisk + u'/' + added));
                         Press(Qt::Key_F5);
                         break;
                     }
                     case TAction::OpeningAgain: {
-                        tree.setCurrentItem(tree.topLevelItem(0));
-                        viaNode->setExpanded(false);
+                        Select(Top());
+                        SetExpanded(viaNode, false);
                         changeOnDisk(onDisk);
-                        Find(via.route)->setExpanded(true);
+                        SetExpanded(Find(via.route), true);
                         break;
                     }
                     case TAction::Paste: {
-                        tree.setCurrentItem(tree.topLevelItem(0));
+                        Select(Top());
                         MakeFile(QStringLiteral("source/") + pasted);
                         CopyToClipboard({PathOf(QStringLiteral("source/") + pasted)});
                         expectedName = pasted;
@@ -189,7 +189,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                         break;
                     }
                     case TAction::RenameOfWatchedFolder: {
-                        tree.setCurrentItem(viaNode);
+                        Select(viaNode);
                         const QString newName = QStringLiteral("renamed%1").arg(row);
                         tree.Commands().Rename(viaNode, newName);
                         ASSERT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
@@ -206,7 +206,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                         break;
                     }
                     case TAction::ChangeInExpandedSubFolder: {
-                        tree.setCurrentItem(viaNode);
+                        Select(viaNode);
                         changeOnDisk(onDisk + QStringLiteral("/sub"));
                         below = QStringLiteral("sub");
                         Press(Qt::Key_F5);
@@ -216,7 +216,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                 for (size_t c = 0; c < folder.copies.size(); ++c) {
                     const QStringList route = below.isEmpty() ? routes[c] : routes[c] + QStringList{below};
                     EXPECT_TRUE(WaitFor([&] {
-                        QTreeWidgetItem* node = Find(route);
+                        TShellTreeNode* node = Find(route);
                         const QStringList names = ChildNames(node);
                         return node != nullptr && names.contains(expectedName) &&
                                (goneName.isEmpty() || !names.contains(goneName));
@@ -225,7 +225,7 @@ TEST_F(Copies, EveryCopyOfAFolderShowsTheTruthWhicheverCopyARefreshStartsFrom) {
                         << ChildNames(Find(route)).join(u',').toStdString();
                 }
                 // Back to the starting shape for the next row.
-                tree.setCurrentItem(tree.topLevelItem(0));
+                Select(Top());
                 if (!renamedPath.isEmpty()) {
                     ASSERT_TRUE(QFile::rename(renamedPath, viaPath));
                 }
@@ -256,9 +256,9 @@ TEST_F(Copies, TheTreesOwnRenameAndMoveToTrashReachEveryCopy) {
             ASSERT_TRUE(TopListed());
             for (const QStringList& route : routes)
                 Open(route);
-            QTreeWidgetItem* target = Find(routes[via] + QStringList{QStringLiteral("old.bmp")});
+            TShellTreeNode* target = Find(routes[via] + QStringList{QStringLiteral("old.bmp")});
             ASSERT_NE(target, nullptr);
-            tree.setCurrentItem(target);
+            Select(target);
             loads.clear();
             const QString renamed = QStringLiteral("renamed%1.bmp").arg(row);
             if (command == TCommand::RenameByF2) {
@@ -278,24 +278,24 @@ TEST_F(Copies, TheTreesOwnRenameAndMoveToTrashReachEveryCopy) {
                 })) << route.join(u'/').toStdString()
                     << " shows " << ChildNames(Find(route)).join(u',').toStdString();
             // Every node still shown stands for an entry on disk.
-            ASSERT_NE(tree.currentItem(), nullptr);
-            const QString selected = FolderOf(tree.currentItem())->PathName();
+            ASSERT_NE(Current(), nullptr);
+            const QString selected = Current()->PathName();
             EXPECT_TRUE(QFileInfo::exists(selected)) << selected.toStdString();
             if (command == TCommand::RenameByF2) {
-                QTreeWidgetItem* other = Find(routes[1 - via] + QStringList{renamed});
+                TShellTreeNode* other = Find(routes[1 - via] + QStringList{renamed});
                 ASSERT_NE(other, nullptr);
-                tree.setCurrentItem(other);
+                Select(other);
                 EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("home/Desktop/")) + renamed});
                 ASSERT_TRUE(QFile::remove(PathOf(QStringLiteral("home/Desktop/")) + renamed));
             } else {
                 EXPECT_TRUE(loads.isEmpty()) << loads.join(u',').toStdString();
-                EXPECT_EQ(tree.currentItem(), Find(routes[via])) << "the selection goes up to the folder";
+                EXPECT_EQ(Current(), Find(routes[via])) << "the selection goes up to the folder";
                 EXPECT_TRUE(QFileInfo::exists(PathOf(QStringLiteral("data/Trash/files/old.bmp")) +
                                               (row > 3 ? QStringLiteral(".%1").arg(row - 2) : QString())));
             }
             EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
             failures.clear();
-            tree.setCurrentItem(tree.topLevelItem(0));
+            Select(Top());
         }
     }
     qputenv("XDG_DATA_HOME", savedDataHome);

@@ -20,9 +20,9 @@ TEST_F(Listing, ShowsFoldersAndBitmapNamesOnly) {
     MakeFolder(QStringLiteral("docs"));
     ShowTree();
 
-    const QStringList listed = ChildNames(tree.topLevelItem(0));
+    const QStringList listed = ChildNames(Top());
     EXPECT_EQ(listed, (QStringList{"docs", "pictures.bmp", "PHOTO.BMP", "photo.Bmp", "photo.bmp"}));
-    EXPECT_TRUE(FolderOf(Node(QStringLiteral("pictures.bmp")))->IsFolder());
+    EXPECT_TRUE(Node(QStringLiteral("pictures.bmp"))->IsFolder());
     // The filter was asked once about every visible entry.
     for (const char* name : {"photo.bmp.txt", "bmp", "notes.txt", "docs"})
         EXPECT_EQ(Offered(QString::fromLatin1(name)), 1) << name;
@@ -38,7 +38,7 @@ TEST_F(Listing, AFolderLargerThanABatchIsShownWholeAndInOrder) {
         MakeFile(QStringLiteral("big/t%1.txt").arg(i));
     }
     ShowTree();
-    QTreeWidgetItem* big = ExpandedNode(QStringLiteral("big"));
+    TShellTreeNode* big = ExpandedNode(QStringLiteral("big"));
     ASSERT_NE(big, nullptr);
 
     EXPECT_FALSE(TShellNodeModel::IsBeingListed(big));
@@ -48,7 +48,7 @@ TEST_F(Listing, AFolderLargerThanABatchIsShownWholeAndInOrder) {
     for (int i = 0; i < bitmaps; ++i)
         ASSERT_EQ(names[i + 1], QStringLiteral("b%1.bmp").arg(i)) << i;
     EXPECT_EQ(Offered(QStringLiteral("t0.txt")) + Offered(QStringLiteral("b0.bmp")), 2);
-    EXPECT_TRUE(big->isExpanded());
+    EXPECT_TRUE(IsExpanded(big));
 }
 
 TEST_F(Listing, SelectingAFolderNamedLikeABitmapLoadsNothing) {
@@ -56,7 +56,7 @@ TEST_F(Listing, SelectingAFolderNamedLikeABitmapLoadsNothing) {
     MakeFile(QStringLiteral("pictures.bmp/inside.bmp"));
     ShowTree();
     Click(Node(QStringLiteral("pictures.bmp")));
-    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures.bmp")));
+    EXPECT_EQ(Current(), Node(QStringLiteral("pictures.bmp")));
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("pictures.bmp")));
@@ -71,7 +71,7 @@ TEST_F(Listing, LeavesOutDotNamesAndNamesInTheHiddenList) {
     MakeFolder(QStringLiteral("listed folder"));
     MakeFile(QStringLiteral(".hidden"), "listed.bmp\nlisted folder\n");
     ShowTree();
-    EXPECT_EQ(ChildNames(tree.topLevelItem(0)), QStringList{"visible.bmp"});
+    EXPECT_EQ(ChildNames(Top()), QStringList{"visible.bmp"});
     EXPECT_EQ(Offered(QStringLiteral("listed.bmp")) + Offered(QStringLiteral(".secret.bmp")), 0)
         << "hidden entries are not even offered to the filter";
 }
@@ -82,7 +82,7 @@ TEST_F(Listing, AHiddenListThatIsNoFileIsIgnoredWithoutWaiting) {
     MakeFile(QStringLiteral("f/x.bmp"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(PathOf(QStringLiteral("f/.hidden"))).constData(), 0600), 0);
     ShowTree();
-    QTreeWidgetItem* folder = Node(QStringLiteral("f"));
+    TShellTreeNode* folder = Node(QStringLiteral("f"));
     ASSERT_NE(folder, nullptr);
     EXPECT_TRUE(HasChildrenMark(folder));
     ExpandedNode(QStringLiteral("f"));
@@ -95,7 +95,7 @@ TEST_F(Listing, SortsFoldersFirstThenFilesInNaturalCaseInsensitiveOrder) {
     for (const char* name : {"zeta", "Alpha", "beta10", "beta9"})
         MakeFolder(QString::fromLatin1(name));
     ShowTree();
-    EXPECT_EQ(ChildNames(tree.topLevelItem(0)),
+    EXPECT_EQ(ChildNames(Top()),
               (QStringList{"Alpha", "beta9", "beta10", "zeta", "A.bmp", "b.bmp", "img2.bmp", "Img3.bmp", "img10.bmp"}));
 }
 
@@ -115,12 +115,12 @@ TEST_P(ChildrenMark, FollowsTheProbeThenTheFilteredChildren) {
         MakeFile(QStringLiteral("f/") + name, name == QStringLiteral(".hidden") ? "b.bmp\n" : "BM");
     }
     ShowTree();
-    QTreeWidgetItem* folder = Node(QStringLiteral("f"));
+    TShellTreeNode* folder = Node(QStringLiteral("f"));
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(HasChildrenMark(folder), GetParam().markBeforeExpanding) << GetParam().what;
-    EXPECT_EQ(folder->childCount(), 0) << "children are listed on the first expansion only";
+    EXPECT_EQ(folder->ChildCount(), 0) << "children are listed on the first expansion only";
     ExpandedNode(QStringLiteral("f"));
-    EXPECT_EQ(folder->childCount(), GetParam().childrenAfterExpanding) << GetParam().what;
+    EXPECT_EQ(folder->ChildCount(), GetParam().childrenAfterExpanding) << GetParam().what;
     EXPECT_EQ(HasChildrenMark(folder), GetParam().childrenAfterExpanding > 0) << GetParam().what;
 }
 

@@ -46,7 +46,7 @@ protected:
         return file.readAll();
     }
 
-    QTreeWidgetItem* NodeFor(const QByteArray& name) const {
+    TShellTreeNode* NodeFor(const QByteArray& name) const {
         return tree.Nodes().FindNode(PathOf(QString()) + u'/' + FileNameFromBytes(name));
     }
 };
@@ -61,13 +61,13 @@ TEST_F(NameBytes, FileNamesKeepTheirBytesThroughText) {
 }
 
 TEST_F(NameBytes, TwoNodesShownAlikeLoadTheirOwnFiles) {
-    QTreeWidgetItem* latin1 = NodeFor(kLatin1Name);
-    QTreeWidgetItem* replacement = NodeFor(kReplacementName);
+    TShellTreeNode* latin1 = NodeFor(kLatin1Name);
+    TShellTreeNode* replacement = NodeFor(kReplacementName);
     ASSERT_NE(latin1, nullptr);
     ASSERT_NE(replacement, nullptr);
     ASSERT_NE(latin1, replacement);
-    EXPECT_EQ(latin1->text(0), QString::fromUtf8(kReplacementName));
-    EXPECT_EQ(replacement->text(0), QString::fromUtf8(kReplacementName));
+    EXPECT_EQ(latin1->Text(), QString::fromUtf8(kReplacementName));
+    EXPECT_EQ(replacement->Text(), QString::fromUtf8(kReplacementName));
 
     Click(latin1);
     Click(replacement);

@@ -104,17 +104,18 @@ struct ReleaseAtEnd {
 TEST_F(Reading, ANameWithALineBreakShowsItOnOneLine) {
     MakeFile(QStringLiteral("new\nline.bmp"));
     ShowTree();
-    QTreeWidgetItem* node = Node(QStringLiteral("new\nline.bmp"));
+    TShellTreeNode* node = Node(QStringLiteral("new\nline.bmp"));
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->text(0), QStringLiteral("new\\nline.bmp"));
-    EXPECT_EQ(node->data(0, Qt::ToolTipRole).toString(), FileNameForDisplay(PathOf(QStringLiteral("new\nline.bmp"))));
+    EXPECT_EQ(node->Text(), QStringLiteral("new\\nline.bmp"));
+    EXPECT_EQ(IndexOf(node).data(Qt::ToolTipRole).toString(),
+              FileNameForDisplay(PathOf(QStringLiteral("new\nline.bmp"))));
 }
 
 TEST_F(Reading, EachNodesHintIsItsFullPath) {
     MakeFolder(QStringLiteral("pictures"));
     MakeFile(QStringLiteral("pictures/sun.bmp"));
     ShowTree();
-    EXPECT_EQ(ExpandedNode(QStringLiteral("pictures"))->child(0)->data(0, Qt::ToolTipRole).toString(),
+    EXPECT_EQ(IndexOf(ExpandedNode(QStringLiteral("pictures"))->Child(0)).data(Qt::ToolTipRole).toString(),
               PathOf(QStringLiteral("pictures/sun.bmp")));
 }
 
@@ -132,18 +133,18 @@ TEST_F(Reading, ADeepBitmapIsReachedByKeyboardAndScrolledIntoView) {
         ASSERT_NE(ExpandedNode(folder), nullptr);
         folder += u'/';
     }
-    QTreeWidgetItem* last = Node(folder.chopped(1));
+    TShellTreeNode* last = Node(folder.chopped(1));
     tree.setFocus();
-    tree.setCurrentItem(last);
+    Select(last);
     QTest::keyClick(&tree, Qt::Key_Down);
 
-    QTreeWidgetItem* deep = Node(relative + QStringLiteral("deep.bmp"));
+    TShellTreeNode* deep = Node(relative + QStringLiteral("deep.bmp"));
     ASSERT_NE(deep, nullptr);
     QApplication::processEvents();  // the view lays itself out again
-    EXPECT_EQ(tree.currentItem(), deep) << "the keyboard reaches the deepest row";
+    EXPECT_EQ(Current(), deep) << "the keyboard reaches the deepest row";
     EXPECT_EQ(loads, QStringList{PathOf(relative + QStringLiteral("deep.bmp"))});
     EXPECT_TRUE(tree.horizontalScrollBar()->isVisible()) << "names wider than the view scroll sideways";
-    const QRect name = tree.visualItemRect(deep);
+    const QRect name = RectOf(deep);
     EXPECT_GE(name.left(), 0);
     EXPECT_LT(name.left(), tree.viewport()->width() / 2) << "the selected name is scrolled into view";
     EXPECT_GE(tree.columnWidth(0), name.right() + tree.horizontalScrollBar()->value())
@@ -154,13 +155,13 @@ TEST_F(Reading, TheNodeOfAnOpenMenuShowsHighlightedWithoutBeingSelected) {
     MakeFile(QStringLiteral("a.bmp"));
     MakeFile(QStringLiteral("b.bmp"));
     ShowTree();
-    QTreeWidgetItem* selected = tree.currentItem();
-    QTreeWidgetItem* target = Node(QStringLiteral("b.bmp"));
-    QTreeWidgetItem* seenTarget = nullptr;
-    QTreeWidgetItem* seenCurrent = nullptr;
+    TShellTreeNode* selected = Current();
+    TShellTreeNode* target = Node(QStringLiteral("b.bmp"));
+    TShellTreeNode* seenTarget = nullptr;
+    TShellTreeNode* seenCurrent = nullptr;
     QTimer::singleShot(100, &tree, [&] {
         seenTarget = tree.MenuTarget();
-        seenCurrent = tree.currentItem();
+        seenCurrent = Current();
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
     });
@@ -184,7 +185,7 @@ TEST_F(Reading, F5ListsTheFolderOfTheSelectionAgain) {
 
     QTest::keyClick(&tree, Qt::Key_F5);
     EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
-    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures/sun.bmp"))) << "the selection stays";
+    EXPECT_EQ(Current(), Node(QStringLiteral("pictures/sun.bmp"))) << "the selection stays";
 }
 
 // A folder whose reading stalls, as on a hung network mount, holds up only
@@ -211,7 +212,7 @@ TEST_F(Reading, F5ReadsTheFolderAwayFromTheWindowThread) {
 
     stall->Release();
     EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
-    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("pictures/sun.bmp")));
+    EXPECT_EQ(Current(), Node(QStringLiteral("pictures/sun.bmp")));
 }
 
 // The desktop's entries are read as any folder's: a stalled volume never
@@ -220,20 +221,20 @@ TEST_F(Reading, TheTreeStartsWithoutWaitingForTheDesktopsEntries) {
     const std::shared_ptr<Stall> stall = Stall::Into(tree);
     const ReleaseAtEnd releaseAtEnd{stall};
     tree.Build();
-    QTreeWidgetItem* top = tree.topLevelItem(0);
+    TShellTreeNode* top = Top();
     ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(top->isExpanded());
-    EXPECT_EQ(tree.currentItem(), top);
+    EXPECT_TRUE(IsExpanded(top));
+    EXPECT_EQ(Current(), top);
     EXPECT_TRUE(TShellNodeModel::IsBeingListed(top));
     ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
     EXPECT_FALSE(stall->ReadOnThisThread());
-    EXPECT_EQ(top->childCount(), 0);
+    EXPECT_EQ(top->ChildCount(), 0);
 
     stall->Release();
     ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(top); }));
     EXPECT_NE(tree.Nodes().FindNode(QDir::homePath()), nullptr);
     EXPECT_NE(tree.Nodes().FindNode(QStringLiteral("/")), nullptr);
-    EXPECT_TRUE(top->isExpanded());
+    EXPECT_TRUE(IsExpanded(top));
 }
 
 // Opening a folder whose reading stalls opens it at once, marked busy; the
@@ -246,32 +247,32 @@ TEST_F(Reading, OpeningAFolderReadsItAwayFromTheWindowThread) {
     ShowTree();
     const std::shared_ptr<Stall> stall = Stall::Into(tree);
     const ReleaseAtEnd releaseAtEnd{stall};
-    QTreeWidgetItem* folder = Node(QStringLiteral("pictures"));
+    TShellTreeNode* folder = Node(QStringLiteral("pictures"));
     ASSERT_NE(folder, nullptr);
     tree.setFocus();
-    tree.setCurrentItem(folder);
+    Select(folder);
     QStyleOptionViewItem option;
     option.initFrom(&tree);
     const QModelIndex index = tree.currentIndex();
     const int plainWidth = tree.itemDelegate()->sizeHint(option, index).width();
 
     QTest::keyClick(&tree, Qt::Key_Right);
-    EXPECT_TRUE(folder->isExpanded()) << "the folder opens at once";
+    EXPECT_TRUE(IsExpanded(folder)) << "the folder opens at once";
     EXPECT_TRUE(TShellNodeModel::IsBeingListed(folder));
     EXPECT_GT(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "a busy marker follows the name";
-    EXPECT_EQ(folder->text(0), QStringLiteral("pictures")) << "the name itself stays as it is";
+    EXPECT_EQ(folder->Text(), QStringLiteral("pictures")) << "the name itself stays as it is";
     ASSERT_TRUE(WaitFor([&] { return stall->Entered(); }));
     EXPECT_FALSE(stall->ReadOnThisThread());
-    EXPECT_EQ(folder->childCount(), 0);
+    EXPECT_EQ(folder->ChildCount(), 0);
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("elsewhere.bmp"))}) << "the window still answers";
 
     stall->Release();
     ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(folder); }));
     EXPECT_EQ(ChildNames(folder), (QStringList{"star.bmp", "sun.bmp"}));
-    EXPECT_TRUE(folder->isExpanded());
+    EXPECT_TRUE(IsExpanded(folder));
     EXPECT_EQ(tree.itemDelegate()->sizeHint(option, index).width(), plainWidth) << "the marker goes";
-    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("elsewhere.bmp"))) << "the selection stays";
+    EXPECT_EQ(Current(), Node(QStringLiteral("elsewhere.bmp"))) << "the selection stays";
 }
 
 // What a screen reader reads of a row: the name as it is, and while the
@@ -282,10 +283,10 @@ TEST_F(Reading, ARowBeingReadIsBusyForScreenReaders) {
     ShowTree();
     const std::shared_ptr<Stall> stall = Stall::Into(tree);
     const ReleaseAtEnd releaseAtEnd{stall};
-    QTreeWidgetItem* folder = Node(QStringLiteral("pictures"));
+    TShellTreeNode* folder = Node(QStringLiteral("pictures"));
     ASSERT_NE(folder, nullptr);
     tree.setFocus();
-    tree.setCurrentItem(folder);
+    Select(folder);
     // The row as the accessibility bridge finds it: among the tree's children.
     const auto row = [this]() -> QAccessibleInterface* {
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&tree);
@@ -315,10 +316,10 @@ TEST_F(Reading, ARowBeingReadIsBusyForScreenReaders) {
 }
 
 // Whether the node's row is drawn with the busy marker after its name.
-bool DrawnBusy(TShellTreeView& tree, QTreeWidgetItem* node) {
+bool DrawnBusy(TShellTreeView& tree, TShellTreeNode* node) {
     QStyleOptionViewItem option;
     option.initFrom(&tree);
-    const QModelIndex index = tree.indexFromItem(node);
+    const QModelIndex index = tree.Nodes().IndexOf(node);
     const QString plain = index.data(Qt::DisplayRole).toString();
     auto* delegate = static_cast<QStyledItemDelegate*>(tree.itemDelegate());
     struct Peek : QStyledItemDelegate {
@@ -339,19 +340,19 @@ TEST_F(Reading, AStalledEntryOfTheDesktopHoldsUpOnlyItsOwnRow) {
     tree.resize(260, 180);
     tree.Build();
     tree.show();
-    QTreeWidgetItem* top = tree.topLevelItem(0);
+    TShellTreeNode* top = Top();
     ASSERT_TRUE(WaitFor([&] { return stall->Entered() && tree.Nodes().FindNode(QStringLiteral("/")) != nullptr; }));
-    QTreeWidgetItem* home = tree.Nodes().FindNode(QDir::homePath());
-    QTreeWidgetItem* fileSystemTop = tree.Nodes().FindNode(QStringLiteral("/"));
+    TShellTreeNode* home = tree.Nodes().FindNode(QDir::homePath());
+    TShellTreeNode* fileSystemTop = tree.Nodes().FindNode(QStringLiteral("/"));
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, home); })) << "home is probed without waiting for \"/\"";
     EXPECT_TRUE(DrawnBusy(tree, fileSystemTop));
     EXPECT_FALSE(DrawnBusy(tree, top));
     EXPECT_TRUE(TShellNodeModel::IsBeingListed(top)) << "the desktop's listing is not whole yet";
     tree.setFocus();
-    tree.setCurrentItem(top);
+    Select(top);
     QTest::keyClick(&tree, Qt::Key_Down);
-    EXPECT_EQ(tree.currentItem(), home) << "the keys reach the tree";
+    EXPECT_EQ(Current(), home) << "the keys reach the tree";
 
     stall->Release();
     ASSERT_TRUE(WaitFor([&] { return !TShellNodeModel::IsBeingListed(top); }));
@@ -376,10 +377,10 @@ TEST_F(Reading, AStalledFolderInsideHomeHoldsUpOnlyItsOwnRow) {
     tree.Build();
     tree.show();
     const bool topListed =
-        WaitFor([&] { return Node(QString()) != nullptr && !TShellNodeModel::IsBeingListed(tree.topLevelItem(0)); });
+        WaitFor([&] { return Node(QString()) != nullptr && !TShellNodeModel::IsBeingListed(Top()); });
     qputenv("HOME", realHome);
     ASSERT_TRUE(topListed);
-    QTreeWidgetItem* home = Node(QString());
+    TShellTreeNode* home = Node(QString());
     tree.Nodes().Expand(home);
     ASSERT_TRUE(WaitFor([&] { return stall->Entered() && !DrawnBusy(tree, home); }));
     ASSERT_TRUE(WaitFor([&] { return !DrawnBusy(tree, Node(QStringLiteral("pictures"))); }));
@@ -390,7 +391,7 @@ TEST_F(Reading, AStalledFolderInsideHomeHoldsUpOnlyItsOwnRow) {
     EXPECT_TRUE(HasChildrenMark(Node(QStringLiteral("pictures"))));
     EXPECT_FALSE(HasChildrenMark(Node(QStringLiteral("empty"))));
     tree.setFocus();
-    tree.setCurrentItem(Node(QStringLiteral("pictures")));
+    Select(Node(QStringLiteral("pictures")));
     QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("moon.bmp"))}) << "the keys reach the tree";
 
@@ -407,13 +408,13 @@ TEST_F(Reading, AFolderOpenedAgainIsListedAgain) {
     ShowTree();
     ExpandedNode(QStringLiteral("pictures"));
     Click(Node(QStringLiteral("elsewhere.bmp")));
-    Node(QStringLiteral("pictures"))->setExpanded(false);
+    SetExpanded(Node(QStringLiteral("pictures")), false);
     MakeFile(QStringLiteral("pictures/moon.bmp"));
 
-    Node(QStringLiteral("pictures"))->setExpanded(true);
+    SetExpanded(Node(QStringLiteral("pictures")), true);
     EXPECT_TRUE(WaitFor([&] { return Node(QStringLiteral("pictures/moon.bmp")) != nullptr; }));
-    EXPECT_TRUE(Node(QStringLiteral("pictures"))->isExpanded());
-    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("elsewhere.bmp")));
+    EXPECT_TRUE(IsExpanded(Node(QStringLiteral("pictures"))));
+    EXPECT_EQ(Current(), Node(QStringLiteral("elsewhere.bmp")));
 }
 
 TEST_F(Reading, AFailedMoveToTrashSaysWhyOnASecondLine) {

@@ -31,7 +31,7 @@ protected:
 
     QLineEdit* Editor() const { return tree.viewport()->findChild<QLineEdit*>(); }
 
-    void EditAndConfirm(QTreeWidgetItem* node, const QString& typed) {
+    void EditAndConfirm(TShellTreeNode* node, const QString& typed) {
         tree.Commands().Run(TShellCommand::Rename, node);
         QLineEdit* editor = Editor();
         ASSERT_NE(editor, nullptr);
@@ -49,17 +49,17 @@ protected:
 };
 
 TEST_F(Rename, AConfirmedEditRenamesTheFileAndTheNodeStaysUntilItsFolderIsRebuilt) {
-    QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
+    TShellTreeNode* node = Node(QStringLiteral("a.bmp"));
     EditAndConfirm(node, QStringLiteral("a.txt"));
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
     EXPECT_EQ(Content(PathOf(QStringLiteral("a.txt"))), "original a");
-    EXPECT_EQ(node->text(0), QStringLiteral("a.txt"));
+    EXPECT_EQ(node->Text(), QStringLiteral("a.txt"));
     EXPECT_EQ(Node(QStringLiteral("a.txt")), node) << "neither filtered nor sorted again";
 
     Click(node);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("a.txt"))});
 
-    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
+    ASSERT_TRUE(Refresh(Top()));
     EXPECT_EQ(Node(QStringLiteral("a.txt")), nullptr);
     EXPECT_TRUE(failures.isEmpty());
 }
@@ -72,7 +72,7 @@ TEST_F(Rename, AnEditInProgressSurvivesARefreshOfItsFolder) {
     Editor()->setCursorPosition(4);
 
     MakeFile(QStringLiteral("appeared.bmp"));
-    ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
+    ASSERT_TRUE(Refresh(Top()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed meanwhile
     ASSERT_NE(Node(QStringLiteral("appeared.bmp")), nullptr) << "the folder was listed again";
     QLineEdit* editor = Editor();
@@ -99,7 +99,7 @@ TEST_F(Rename, ClickingTheSelectedNodeStartsEditingIt) {
 TEST_F(Rename, ARenamedFolderRenamesThePathsOfTheNodesBelowIt) {
     ExpandedNode(QStringLiteral("dir"));
     tree.Commands().Rename(Node(QStringLiteral("dir")), QStringLiteral("dir2"));
-    QTreeWidgetItem* inside = Node(QStringLiteral("dir2/inside.bmp"));
+    TShellTreeNode* inside = Node(QStringLiteral("dir2/inside.bmp"));
     ASSERT_NE(inside, nullptr);
     Click(inside);
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("dir2/inside.bmp"))});
@@ -116,12 +116,12 @@ class RenameRefusal : public Rename, public ::testing::WithParamInterface<Refusa
 
 TEST_P(RenameRefusal, ReportsTheFailureAndChangesNothing) {
     const QString& typed = GetParam().typed;
-    QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
+    TShellTreeNode* node = Node(QStringLiteral("a.bmp"));
     tree.Commands().Rename(node, typed);
     EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to ") + typed + QStringLiteral(" failed\n") +
                                     QString::fromLatin1(GetParam().reason)})
         << GetParam().what;
-    EXPECT_EQ(node->text(0), QStringLiteral("a.bmp")) << GetParam().what;
+    EXPECT_EQ(node->Text(), QStringLiteral("a.bmp")) << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("a.bmp"))), "original a") << GetParam().what;
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken") << GetParam().what;
     EXPECT_FALSE(QFile::exists(PathOf(QStringLiteral("dir/moved.bmp"))));
@@ -141,24 +141,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"an existing folder", QStringLiteral("dir"), messages::kNameTaken}));
 
 TEST_F(Rename, ARefusedEditReachesTheFailureHandlerAndLaterEditsStillWork) {
-    QTreeWidgetItem* node = Node(QStringLiteral("a.bmp"));
+    TShellTreeNode* node = Node(QStringLiteral("a.bmp"));
     EditAndConfirm(node, QStringLiteral("taken.bmp"));
     ASSERT_TRUE(WaitFor([&] { return !failures.isEmpty(); }));
     EXPECT_EQ(failures, QStringList{QStringLiteral("Rename to taken.bmp failed\n") + messages::kNameTaken});
-    EXPECT_EQ(node->text(0), QStringLiteral("a.bmp"));
+    EXPECT_EQ(node->Text(), QStringLiteral("a.bmp"));
     EXPECT_EQ(Content(PathOf(QStringLiteral("taken.bmp"))), "original taken");
 
     EditAndConfirm(node, QStringLiteral("b.bmp"));
-    EXPECT_EQ(node->text(0), QStringLiteral("b.bmp"));
+    EXPECT_EQ(node->Text(), QStringLiteral("b.bmp"));
     EXPECT_EQ(Content(PathOf(QStringLiteral("b.bmp"))), "original a");
 }
 
 TEST_F(Rename, AnEditLeftUnchangedOrOfATopNodeDoesNothing) {
     tree.Commands().Rename(Node(QStringLiteral("a.bmp")), QStringLiteral("a.bmp"));
-    tree.Commands().Rename(tree.topLevelItem(0), QStringLiteral("elsewhere"));
+    tree.Commands().Rename(Top(), QStringLiteral("elsewhere"));
     EXPECT_TRUE(QFile::exists(PathOf(QStringLiteral("a.bmp"))));
-    EXPECT_EQ(tree.topLevelItem(0)->text(0), QFileInfo(Root()).fileName());
-    EXPECT_FALSE(tree.topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(Top()->Text(), QFileInfo(Root()).fileName());
+    EXPECT_FALSE(IndexOf(Top()).flags() & Qt::ItemIsEditable);
 }
 
 }  // namespace korvanix::test

@@ -41,7 +41,7 @@ TEST_F(Selection, ClickingABitmapHandsOverItsPathOnce) {
 
 TEST_F(Selection, ArrowKeysLoadEachBitmapInTurn) {
     tree.setFocus();
-    ASSERT_EQ(tree.currentItem(), tree.topLevelItem(0));
+    ASSERT_EQ(Current(), Top());
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(&tree, Qt::Key_Down);
     EXPECT_EQ(loads, (QStringList{PathOf("a.bmp"), PathOf("b.bmp"), PathOf("c.bmp")}));
@@ -94,12 +94,12 @@ TEST_F(Selection, RightClickSelectsNothingLoadsNothingAndOpensTheMenu) {
         for (const QAction* action : menu->actions())
             if (!action->isSeparator())
                 menuTexts << action->text();
-        selectedWhileMenuShown = tree.currentItem()->text(0);
+        selectedWhileMenuShown = Current()->Text();
     });
     RightClick(Node(QStringLiteral("c.bmp")));
     EXPECT_EQ(menuTexts, (QStringList{"Open", "Copy", "Paste", "Rename", "Move to Trash"}));
     EXPECT_EQ(selectedWhileMenuShown, QStringLiteral("a.bmp"));
-    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("a.bmp")));
+    EXPECT_EQ(Current(), Node(QStringLiteral("a.bmp")));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_EQ(changes, 0);
 }
@@ -119,7 +119,7 @@ TEST_F(Selection, AMenuCommandActsOnTheRightClickedNode) {
 TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
     QApplication::clipboard()->clear();
     MenuDriver copyAfterRefresh([this](QMenu* menu) {
-        ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
+        ASSERT_TRUE(Refresh(Top()));
         Choose(menu, QStringLiteral("Copy"));
     });
     RightClick(Node(QStringLiteral("c.bmp")));
@@ -130,7 +130,7 @@ TEST_F(Selection, AMenuCommandChosenAfterARefreshActsOnTheSameEntry) {
 
 TEST_F(Selection, RenameChosenAfterARefreshEditsTheSameEntry) {
     MenuDriver renameAfterRefresh([this](QMenu* menu) {
-        ASSERT_TRUE(Refresh(tree.topLevelItem(0)));
+        ASSERT_TRUE(Refresh(Top()));
         Choose(menu, QStringLiteral("Rename"));
     });
     RightClick(Node(QStringLiteral("b.bmp")));
@@ -143,7 +143,7 @@ TEST_F(Selection, RenameChosenAfterARefreshEditsTheSameEntry) {
 // the click has been handled, and the tree is left as the click made it.
 TEST_F(Selection, ABoxShownByTheChangeHandlerLeavesTheTreeUsable) {
     int boxes = 0;
-    tree.OnChange = [&](TShellTreeView* sender, QTreeWidgetItem*) {
+    tree.OnChange = [&](TShellTreeView* sender, TShellTreeNode*) {
         const std::optional<QString> path = SelectedNonFolderPath(*sender);
         if (path && path->endsWith(QStringLiteral("b.bmp"))) {
             ++boxes;
@@ -156,12 +156,12 @@ TEST_F(Selection, ABoxShownByTheChangeHandlerLeavesTheTreeUsable) {
     };
     Click(Node(QStringLiteral("b.bmp")));
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(tree.currentItem(), Node(QStringLiteral("b.bmp")));
-    EXPECT_TRUE(Node(QStringLiteral("b.bmp"))->isSelected());
+    EXPECT_EQ(Current(), Node(QStringLiteral("b.bmp")));
+    EXPECT_TRUE(IsSelected(Node(QStringLiteral("b.bmp"))));
     Click(Node(QStringLiteral("c.bmp")));
     EXPECT_EQ(loads, QStringList{PathOf(QStringLiteral("c.bmp"))});
-    EXPECT_TRUE(Node(QStringLiteral("c.bmp"))->isSelected());
-    EXPECT_FALSE(Node(QStringLiteral("b.bmp"))->isSelected());
+    EXPECT_TRUE(IsSelected(Node(QStringLiteral("c.bmp"))));
+    EXPECT_FALSE(IsSelected(Node(QStringLiteral("b.bmp"))));
 }
 
 }  // namespace korvanix::test

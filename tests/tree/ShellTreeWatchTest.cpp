@@ -20,8 +20,7 @@ class Watch : public TreeTest {
 protected:
     void SetUp() override {
         MakeFolder(QStringLiteral("big/sub"));
-        for (int i = 1; i <= 40; ++i)
-            MakeFile(QStringLiteral("big/b%1.bmp").arg(i, 2, 10, QChar(u'0')));
+        MakeNumberedBitmaps(QStringLiteral("big"), 40);
         MakeFile(QStringLiteral("big/sub/s.bmp"));
         MakeFolder(QStringLiteral("other"));
         MakeFile(QStringLiteral("other/o.bmp"));
@@ -35,7 +34,7 @@ protected:
     // Rebuilds of "big" so far: each lists "sub" again.
     int BigRebuilds() const { return Offered(QStringLiteral("sub")); }
 
-    QString TopmostPath() const { return FolderOf(tree.itemAt(0, 0))->PathName(); }
+    QString TopmostPath() const { return TShellNodeModel::NodeAt(tree.indexAt(QPoint(0, 0)))->PathName(); }
 };
 
 TEST_F(Watch, ChangesInTheSelectedFolderRebuildItKeepingExpansionSelectionAndScroll) {
@@ -43,13 +42,13 @@ TEST_F(Watch, ChangesInTheSelectedFolderRebuildItKeepingExpansionSelectionAndScr
     ExpandedNode(QStringLiteral("big/sub"));
     Click(Node(QStringLiteral("big")));
     ASSERT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("big")));
-    tree.scrollToItem(Node(QStringLiteral("big/b20.bmp")), QAbstractItemView::PositionAtTop);
+    ScrollTo(Node(QStringLiteral("big/b20.bmp")), QAbstractItemView::PositionAtTop);
     ASSERT_EQ(TopmostPath(), PathOf(QStringLiteral("big/b20.bmp")));
     const int rebuildsBefore = BigRebuilds();
 
     auto expectViewKept = [&](const char* step) {
-        EXPECT_TRUE(Node(QStringLiteral("big"))->isExpanded()) << step;
-        EXPECT_TRUE(Node(QStringLiteral("big/sub"))->isExpanded()) << step;
+        EXPECT_TRUE(IsExpanded(Node(QStringLiteral("big")))) << step;
+        EXPECT_TRUE(IsExpanded(Node(QStringLiteral("big/sub")))) << step;
         EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("big"))) << step;
         EXPECT_EQ(TopmostPath(), PathOf(QStringLiteral("big/b20.bmp"))) << step;
         EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("big"))) << step;
@@ -76,13 +75,13 @@ TEST_F(Watch, AChangeUpdatesTheSelectedFolderAndItsExpandedBranchInPlace) {
     ExpandedNode(QStringLiteral("big"));
     ExpandedNode(QStringLiteral("big/sub"));
     Click(Node(QStringLiteral("big")));
-    QTreeWidgetItem* staying = Node(QStringLiteral("big/b05.bmp"));
-    QTreeWidgetItem* sub = Node(QStringLiteral("big/sub"));
-    QTreeWidgetItem* inSub = Node(QStringLiteral("big/sub/s.bmp"));
+    TShellTreeNode* staying = Node(QStringLiteral("big/b05.bmp"));
+    TShellTreeNode* sub = Node(QStringLiteral("big/sub"));
+    TShellTreeNode* inSub = Node(QStringLiteral("big/sub/s.bmp"));
     const int subListings = Offered(QStringLiteral("s.bmp"));
     tree.setFocus();
     tree.Commands().Run(TShellCommand::Rename, staying);
-    auto editor = [&] { return qobject_cast<QLineEdit*>(tree.indexWidget(tree.indexFromItem(staying))); };
+    auto editor = [&] { return qobject_cast<QLineEdit*>(tree.indexWidget(IndexOf(staying))); };
     ASSERT_NE(editor(), nullptr);
     editor()->setText(QStringLiteral("half typed"));
 
@@ -93,7 +92,7 @@ TEST_F(Watch, AChangeUpdatesTheSelectedFolderAndItsExpandedBranchInPlace) {
     }));
     EXPECT_EQ(Node(QStringLiteral("big/b05.bmp")), staying) << "nodes of entries that stay are kept";
     EXPECT_EQ(Node(QStringLiteral("big/sub")), sub);
-    EXPECT_TRUE(sub->isExpanded());
+    EXPECT_TRUE(IsExpanded(sub));
     EXPECT_TRUE(WaitFor([&] { return Offered(QStringLiteral("s.bmp")) == subListings + 1; }))
         << "the expanded sub-folder is read again too";
     EXPECT_EQ(Node(QStringLiteral("big/sub/s.bmp")), inSub) << "and updated in place";
@@ -104,11 +103,11 @@ TEST_F(Watch, AChangeUpdatesTheSelectedFolderAndItsExpandedBranchInPlace) {
 }
 
 TEST_F(Watch, ANodeRenamedInPlaceMovesToItsSortedPlaceWhenItsFolderChanges) {
-    QTreeWidgetItem* big = ExpandedNode(QStringLiteral("big"));
+    TShellTreeNode* big = ExpandedNode(QStringLiteral("big"));
     Click(big);
-    QTreeWidgetItem* renamed = Node(QStringLiteral("big/b01.bmp"));
+    TShellTreeNode* renamed = Node(QStringLiteral("big/b01.bmp"));
     tree.Commands().Rename(renamed, QStringLiteral("b99.bmp"));
-    ASSERT_TRUE(WaitFor([&] { return big->child(big->childCount() - 1) == renamed; }));
+    ASSERT_TRUE(WaitFor([&] { return big->Child(big->ChildCount() - 1) == renamed; }));
     EXPECT_EQ(Node(QStringLiteral("big/b99.bmp")), renamed);
     EXPECT_EQ(ChildNames(big).count(QStringLiteral("b99.bmp")), 1);
     EXPECT_TRUE(failures.isEmpty());
@@ -132,11 +131,11 @@ TEST_F(Watch, AFolderOpenedAgainWithoutTheSubFolderHoldingTheSelectionSelectsThe
     ExpandedNode(QStringLiteral("A"));
     ExpandedNode(QStringLiteral("A/S"));
     Click(Node(QStringLiteral("A/S/x.bmp")));
-    Node(QStringLiteral("A"))->setExpanded(false);
+    SetExpanded(Node(QStringLiteral("A")), false);
     ASSERT_TRUE(QDir(PathOf(QStringLiteral("A/S"))).removeRecursively());
     changes = 0;
 
-    Node(QStringLiteral("A"))->setExpanded(true);
+    SetExpanded(Node(QStringLiteral("A")), true);
     ASSERT_TRUE(WaitFor([&] { return Node(QStringLiteral("A/S")) == nullptr; }));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A")));
     EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("A")));
@@ -191,11 +190,11 @@ TEST_F(Watch, MovesFromTheOldSelectedFolderToTheNewOne) {
 TEST_F(Watch, ARefreshKeepsABitmapSelectedInTheRefreshedBranch) {
     ExpandedNode(QStringLiteral("A"));
     Click(Node(QStringLiteral("A/a.bmp")));
-    QTreeWidgetItem* selected = tree.currentItem();
+    TShellTreeNode* selected = Current();
     loads.clear();
     ASSERT_TRUE(Refresh(Node(QStringLiteral("A"))));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A/a.bmp")));
-    EXPECT_EQ(tree.currentItem(), selected);
+    EXPECT_EQ(Current(), selected);
     EXPECT_TRUE(loads.isEmpty());
 }
 
@@ -205,7 +204,7 @@ TEST_F(Watch, ARefreshKeepsABitmapSelectedInsideACollapsedSubFolder) {
     ExpandedNode(QStringLiteral("A"));
     ExpandedNode(QStringLiteral("A/S"));
     Click(Node(QStringLiteral("A/S/x.bmp")));
-    Node(QStringLiteral("A/S"))->setExpanded(false);  // the selected node is now out of sight
+    SetExpanded(Node(QStringLiteral("A/S")), false);  // the selected node is now out of sight
     ASSERT_EQ(tree.Path(), PathOf(QStringLiteral("A/S/x.bmp")));
     loads.clear();
     changes = 0;
@@ -214,8 +213,8 @@ TEST_F(Watch, ARefreshKeepsABitmapSelectedInsideACollapsedSubFolder) {
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A/S/x.bmp")));
     EXPECT_TRUE(loads.isEmpty());
     EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(Node(QStringLiteral("A"))->isExpanded());
-    EXPECT_FALSE(Node(QStringLiteral("A/S"))->isExpanded()) << "the collapsed folder stays collapsed";
+    EXPECT_TRUE(IsExpanded(Node(QStringLiteral("A"))));
+    EXPECT_FALSE(IsExpanded(Node(QStringLiteral("A/S")))) << "the collapsed folder stays collapsed";
 }
 
 // A change made while the selected folder is being brought up to date,
@@ -252,7 +251,7 @@ TEST_P(ChangeDuringRebuild, IsShownByAnotherRebuild) {
 
     ASSERT_TRUE(WaitFor([&] { return created && Node(QStringLiteral("A/late.bmp")) != nullptr; }));
     EXPECT_EQ(tree.Path(), PathOf(QStringLiteral("A")));
-    EXPECT_TRUE(Node(QStringLiteral("A/sub"))->isExpanded());
+    EXPECT_TRUE(IsExpanded(Node(QStringLiteral("A/sub"))));
     EXPECT_EQ(tree.Watch().Folder(), PathOf(QStringLiteral("A")));
 }
 

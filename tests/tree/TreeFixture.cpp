@@ -16,12 +16,16 @@ TreeTest::TreeTest() {
         ++offered[folder->DisplayName()];
         AddFolderIfBitmapOrFolder(sender, folder, canAdd);
     };
-    tree.OnChange = [this](TShellTreeView* sender, QTreeWidgetItem*) {
+    tree.OnChange = [this](TShellTreeView* sender, TShellTreeNode*) {
         ++changes;
         if (const std::optional<QString> path = SelectedNonFolderPath(*sender))
             loads << *path;
     };
     tree.OnFailure = [this](TShellTreeView*, const QString& message) { failures << message; };
+}
+
+TreeTest::~TreeTest() {
+    EXPECT_TRUE(checker_.Faults().isEmpty()) << checker_.Faults().join(u'\n').toStdString();
 }
 
 QString TreeTest::PathOf(const QString& relative) const {
@@ -38,6 +42,12 @@ void TreeTest::MakeFolder(const QString& relative) {
     ASSERT_TRUE(QDir().mkpath(PathOf(relative)));
 }
 
+void TreeTest::MakeNumberedBitmaps(const QString& folder, int count) {
+    MakeFolder(folder);
+    for (int i = 1; i <= count; ++i)
+        MakeFile(folder + QStringLiteral("/b%1.bmp").arg(i, 2, 10, QChar(u'0')));
+}
+
 void TreeTest::ShowTree() {
     tree.resize(260, 180);
     tree.Nodes().SetRootFolder(Root());
@@ -50,15 +60,15 @@ void TreeTest::ShowTree() {
 }
 
 bool TreeTest::TopListed() {
-    return WaitFor([this] { return !TShellNodeModel::IsBeingListed(tree.topLevelItem(0)); });
+    return WaitFor([this] { return !TShellNodeModel::IsBeingListed(Top()); });
 }
 
-QTreeWidgetItem* TreeTest::Node(const QString& relative) const {
+TShellTreeNode* TreeTest::Node(const QString& relative) const {
     return tree.Nodes().FindNode(PathOf(relative));
 }
 
-QTreeWidgetItem* TreeTest::ExpandedNode(const QString& relative) {
-    QTreeWidgetItem* node = Node(relative);
+TShellTreeNode* TreeTest::ExpandedNode(const QString& relative) {
+    TShellTreeNode* node = Node(relative);
     if (node != nullptr) {
         tree.Nodes().Expand(node);
         EXPECT_TRUE(WaitFor([node] { return !TShellNodeModel::IsBeingListed(node); })) << relative.toStdString();
@@ -66,32 +76,32 @@ QTreeWidgetItem* TreeTest::ExpandedNode(const QString& relative) {
     return node;
 }
 
-QStringList TreeTest::ChildNames(const QTreeWidgetItem* node) {
+QStringList TreeTest::ChildNames(const TShellTreeNode* node) {
     QStringList names;
-    for (int i = 0; node != nullptr && i < node->childCount(); ++i)
-        names << node->child(i)->text(0);
+    for (int i = 0; node != nullptr && i < node->ChildCount(); ++i)
+        names << node->Child(i)->Text();
     return names;
 }
 
-void TreeTest::Click(QTreeWidgetItem* node, Qt::MouseButton button) {
-    tree.scrollToItem(node);
-    QTest::mouseClick(tree.viewport(), button, Qt::NoModifier, tree.visualItemRect(node).center());
+void TreeTest::Click(TShellTreeNode* node, Qt::MouseButton button) {
+    ScrollTo(node);
+    QTest::mouseClick(tree.viewport(), button, Qt::NoModifier, RectOf(node).center());
 }
 
-void TreeTest::RightClick(QTreeWidgetItem* node) {
+void TreeTest::RightClick(TShellTreeNode* node) {
     Click(node, Qt::RightButton);
-    const QPoint at = tree.visualItemRect(node).center();
+    const QPoint at = RectOf(node).center();
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
     QApplication::sendEvent(tree.viewport(), &request);
 }
 
-bool TreeTest::Refresh(QTreeWidgetItem* node) {
+bool TreeTest::Refresh(TShellTreeNode* node) {
     bool applied = false;
     tree.Nodes().Relist(node, [&applied] { applied = true; });
     return WaitFor([&applied] { return applied; });
 }
 
-bool TreeTest::Paste(QTreeWidgetItem* node) {
+bool TreeTest::Paste(TShellTreeNode* node) {
     auto finished = std::make_shared<bool>(false);
     tree.Commands().Run(TShellCommand::Paste, node, [finished] { *finished = true; });
     return WaitFor([finished] { return *finished; });

@@ -41,15 +41,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         // The folder's entries arrive from a worker.
         ASSERT_TRUE(
-            QTest::qWaitFor([this] { return !TShellNodeModel::IsBeingListed(form.ShellTreeView1->topLevelItem(0)); }));
+            QTest::qWaitFor([this] { return !TShellNodeModel::IsBeingListed(form.ShellTreeView1->Nodes().Top()); }));
     }
 
     void ClickInTree(const QString& path) {
         TShellTreeView* tree = form.ShellTreeView1;
-        QTreeWidgetItem* node = tree->Nodes().FindNode(path);
+        TShellTreeNode* node = tree->Nodes().FindNode(path);
         ASSERT_NE(node, nullptr) << path.toStdString();
-        tree->scrollToItem(node);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(node).center());
+        const QModelIndex row = tree->Nodes().IndexOf(node);
+        tree->scrollTo(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
         ASSERT_TRUE(WaitForLoad(form));
     }
 
@@ -91,7 +92,8 @@ TEST_F(FailureBoundary, AFailingLoadFromTheTreeIsReportedOnceAndTheWindowGoesOn)
     ClickInTree(broken);
     EXPECT_EQ(failures, QStringList{"Bitmap image is not valid"});
     EXPECT_EQ(Unit1State().SourcePath, broken);
-    EXPECT_EQ(form.ShellTreeView1->currentItem(), form.ShellTreeView1->Nodes().FindNode(broken));
+    EXPECT_EQ(TShellNodeModel::NodeAt(form.ShellTreeView1->currentIndex()),
+              form.ShellTreeView1->Nodes().FindNode(broken));
 
     failures.clear();
     ClickInTree(good);

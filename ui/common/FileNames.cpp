@@ -72,7 +72,7 @@ QByteArray FileNameBytes(const QString& name) {
     return bytes;
 }
 
-QString FileNameFromByteString(const std::string& bytes) {
+QString FileNameFromByteString(std::string_view bytes) {
     return FileNameFromBytes(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +18,7 @@ namespace korvanix {
 QString FileNameFromBytes(const QByteArray& bytes);
 QByteArray FileNameBytes(const QString& name);
 // The same for the file layer's names.
-QString FileNameFromByteString(const std::string& bytes);
+QString FileNameFromByteString(std::string_view bytes);
 std::string FileNameByteString(const QString& name);
 
 // The name as shown: each byte that is not UTF-8 as U+FFFD, and control

@@ -17,7 +17,7 @@ namespace korvanix {
 namespace {
 
 bool EntryLess(const TShellEntry& a, const TShellEntry& b) {
-    return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
+    return ShellNameBytesLess(a.isFolder, a.name, b.isFolder, b.name);
 }
 
 // A large folder is sorted in parts at once, then merged: a million names

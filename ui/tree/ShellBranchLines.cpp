@@ -1,7 +1,8 @@
 #include "ui/tree/ShellBranchLines.h"
 
 #include <QPainter>
-#include <QTreeWidgetItem>
+
+#include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 
@@ -16,22 +17,15 @@ void DottedLine(QPainter& painter, QPoint from, QPoint to) {
         painter.drawPoint(at);
 }
 
-int DepthOf(const QTreeWidgetItem* item) {
-    int depth = 0;
-    for (item = item->parent(); item != nullptr; item = item->parent())
-        ++depth;
-    return depth;
-}
-
-bool HasNextSibling(const QTreeWidgetItem* item) {
-    const QTreeWidgetItem* parent = item->parent();
-    return parent != nullptr && parent->indexOfChild(const_cast<QTreeWidgetItem*>(item)) < parent->childCount() - 1;
+bool HasNextSibling(const TShellTreeNode* node) {
+    const TShellTreeNode* parent = node->Parent();
+    return parent != nullptr && node->Row() < parent->ChildCount() - 1;
 }
 
 }  // namespace
 
-void DrawBranchLines(QPainter& painter, const QRect& rect, const QTreeWidgetItem& node, int indentation, bool button) {
-    if (DepthOf(&node) == 0)
+void DrawBranchLines(QPainter& painter, const QRect& rect, const TShellTreeNode& node, int indentation, bool button) {
+    if (node.Parent() == nullptr)
         return;
     const int middle = rect.top() + rect.height() / 2;
     // The node's own cell: up to the parent, across to the node, and down
@@ -45,8 +39,8 @@ void DrawBranchLines(QPainter& painter, const QRect& rect, const QTreeWidgetItem
     // The cells of the ancestors below the top level: a line through where
     // an ancestor has siblings after it.
     int x = ownX - indentation;
-    for (const QTreeWidgetItem* ancestor = node.parent(); ancestor != nullptr && ancestor->parent() != nullptr;
-         ancestor = ancestor->parent(), x -= indentation)
+    for (const TShellTreeNode* ancestor = node.Parent(); ancestor != nullptr && ancestor->Parent() != nullptr;
+         ancestor = ancestor->Parent(), x -= indentation)
         if (HasNextSibling(ancestor))
             DottedLine(painter, QPoint(x, rect.top()), QPoint(x, rect.bottom()));
 }

@@ -5,13 +5,14 @@
 #include <QRect>
 
 class QPainter;
-class QTreeWidgetItem;
 
 namespace korvanix {
+
+class TShellTreeNode;
 
 // Draws the lines in the branch cells (rect) left of the node's row. The
 // middle of the node's own cell is left free for the expand button when
 // `button` is set; top-level nodes get no lines.
-void DrawBranchLines(QPainter& painter, const QRect& rect, const QTreeWidgetItem& node, int indentation, bool button);
+void DrawBranchLines(QPainter& painter, const QRect& rect, const TShellTreeNode& node, int indentation, bool button);
 
 }  // namespace korvanix

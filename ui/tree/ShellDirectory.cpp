@@ -16,10 +16,8 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntries(const std::string& fo
     }
     std::vector<TShellEntry> entries;
     entries.reserve(read.size());
-    for (FolderEntry& entry : read) {
-        QString text = FileNameFromByteString(entry.name);
-        entries.push_back({std::move(entry.name), entry.isFolder, std::move(text), {}});
-    }
+    for (FolderEntry& entry : read)
+        entries.push_back({std::move(entry.name), entry.isFolder, {}, {}});
     return entries;
 }
 

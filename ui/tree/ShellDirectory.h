@@ -23,7 +23,9 @@ enum class TDesktopEntryKind { Home, DesktopFolder, FileSystemTop, Volume };
 struct TShellEntry {
     std::string name;       // the bytes within a folder; for the desktop's entries, the absolute path
     bool isFolder = false;  // a directory, or a link to one
-    QString displayName;    // the name as text, decoded once: what the order, the filter and the node use
+    // The desktop's own entries only: the name shown. An entry of a folder is
+    // shown, ordered and filtered by its name's decoding, made when needed.
+    QString label;
     std::optional<TDesktopEntryKind> desktopKind;
 };
 

@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include <QTreeWidget>
-
+#include "ui/tree/ShellItemModel.h"
 #include "ui/tree/ShellTreeNode.h"
 
 namespace korvanix {
 
-TShellFolderWatch::TShellFolderWatch(QTreeWidget& tree, TRefresh refresh)
-    : tree_(tree), refresh_(std::move(refresh)), notifier_(this, [this](const QStringList&) { ChangeReported(); }) {
+TShellFolderWatch::TShellFolderWatch(const TShellItemModel& nodes, TRefresh refresh)
+    : nodes_(nodes), refresh_(std::move(refresh)), notifier_(this, [this](const QStringList&) { ChangeReported(); }) {
     // A burst of changes (a copy of many files, a lock file touched again and
     // again) costs one reading of the folder per pause, not one per change.
     changePause_.setSingleShot(true);
@@ -17,15 +16,15 @@ TShellFolderWatch::TShellFolderWatch(QTreeWidget& tree, TRefresh refresh)
     connect(&changePause_, &QTimer::timeout, this, &TShellFolderWatch::PauseEnded);
 }
 
-void TShellFolderWatch::Follow(QTreeWidgetItem* node) {
-    const bool watching = notifier_.Watch(PathOf(node));
-    watchedNode_ = watching ? QPersistentModelIndex(tree_.indexFromItem(node)) : QPersistentModelIndex();
+void TShellFolderWatch::Follow(TShellTreeNode* node) {
+    const bool watching = notifier_.Watch(node != nullptr ? node->PathName() : QString());
+    watchedNode_ = watching ? QPersistentModelIndex(nodes_.IndexOf(node)) : QPersistentModelIndex();
 }
 
 // The notifier follows the folder itself; it only needs its new name.
 void TShellFolderWatch::FolderRenamed() {
     if (watchedNode_.isValid())
-        notifier_.FolderMoved(PathOf(tree_.itemFromIndex(watchedNode_)));
+        notifier_.FolderMoved(TShellItemModel::NodeAt(watchedNode_)->PathName());
 }
 
 void TShellFolderWatch::Stop() {
@@ -42,7 +41,7 @@ void TShellFolderWatch::ChangeReported() {
 // A change reported for a node no longer watched is no concern of the tree's.
 void TShellFolderWatch::PauseEnded() {
     if (watchedNode_.isValid() && watchedNode_ == changedNode_)
-        refresh_(tree_.itemFromIndex(watchedNode_));
+        refresh_(TShellItemModel::NodeAt(watchedNode_));
 }
 
 }  // namespace korvanix

@@ -13,10 +13,10 @@
 
 #include "ui/tree/ShellChangeNotifier.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
-
 namespace korvanix {
+
+class TShellItemModel;
+class TShellTreeNode;
 
 // How long a change in the watched folder waits for more before the folder
 // is read again.
@@ -25,14 +25,14 @@ inline constexpr int kChangePauseMs = 100;
 class TShellFolderWatch : public QObject {
 public:
     // Runs on the tree's thread for the watched node once its folder changed.
-    using TRefresh = std::function<void(QTreeWidgetItem* node)>;
+    using TRefresh = std::function<void(TShellTreeNode* node)>;
 
-    // The tree must outlive the watch.
-    TShellFolderWatch(QTreeWidget& tree, TRefresh refresh);
+    // The nodes must outlive the watch.
+    TShellFolderWatch(const TShellItemModel& nodes, TRefresh refresh);
 
     // Watches the node's folder from now on; watches nothing when the node
     // is no folder or its folder cannot be watched.
-    void Follow(QTreeWidgetItem* node);
+    void Follow(TShellTreeNode* node);
     // The watched node's folder, or one above it, was renamed.
     void FolderRenamed();
     void Stop();
@@ -43,7 +43,7 @@ private:
     void ChangeReported();
     void PauseEnded();
 
-    QTreeWidget& tree_;
+    const TShellItemModel& nodes_;
     TRefresh refresh_;
     QTimer changePause_;
     QPersistentModelIndex watchedNode_;

@@ -3,11 +3,13 @@
 // entries touches no icon file.
 #pragma once
 
+#include <cstdint>
+
 #include <QIcon>
 
 namespace korvanix {
 
-enum class TShellIconKind { Desktop, Home, DesktopFolder, FileSystemTop, Volume, Folder, Bitmap, File };
+enum class TShellIconKind : std::uint8_t { Desktop, Home, DesktopFolder, FileSystemTop, Volume, Folder, Bitmap, File };
 
 // Folder kinds carry their open-state picture for the selected node.
 const QIcon& ShellIcon(TShellIconKind kind);

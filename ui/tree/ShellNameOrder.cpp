@@ -1,10 +1,16 @@
 #include "ui/tree/ShellNameOrder.h"
 
+#include <algorithm>
+#include <string>
+
+#include "ui/common/FileNames.h"
+
 namespace korvanix {
 namespace {
 
-bool IsAsciiDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
+template <typename Unit>
+bool IsAsciiDigit(Unit c) {
+    return c >= Unit('0') && c <= Unit('9');
 }
 
 // Folding ASCII by hand spares the table look-up that most names never need.
@@ -21,8 +27,9 @@ struct DigitRun {
     qsizetype end;
 };
 
-DigitRun TakeDigitRun(const char16_t* s, qsizetype size, qsizetype& i) {
-    while (s[i] == u'0' && i + 1 < size && IsAsciiDigit(s[i + 1]))
+template <typename Unit>
+DigitRun TakeDigitRun(const Unit* s, qsizetype size, qsizetype& i) {
+    while (s[i] == Unit('0') && i + 1 < size && IsAsciiDigit(s[i + 1]))
         ++i;
     const qsizetype start = i;
     while (i < size && IsAsciiDigit(s[i]))
@@ -30,7 +37,8 @@ DigitRun TakeDigitRun(const char16_t* s, qsizetype size, qsizetype& i) {
     return {start, i};
 }
 
-int CompareDigitRuns(const char16_t* a, DigitRun ra, const char16_t* b, DigitRun rb) {
+template <typename Unit>
+int CompareDigitRuns(const Unit* a, DigitRun ra, const Unit* b, DigitRun rb) {
     const qsizetype lengthA = ra.end - ra.start;
     const qsizetype lengthB = rb.end - rb.start;
     if (lengthA != lengthB)
@@ -41,18 +49,28 @@ int CompareDigitRuns(const char16_t* a, DigitRun ra, const char16_t* b, DigitRun
     return 0;
 }
 
-}  // namespace
+// Whether a code unit leaves plain ASCII: a byte that is part of some other
+// character, whose decoding is no longer the byte itself.
+bool LeavesAscii(char unit) {
+    return static_cast<unsigned char>(unit) >= 0x80;
+}
+bool LeavesAscii(char16_t) {
+    return false;
+}
 
 // Walks the names' code units directly: sorting a large folder compares
-// names tens of millions of times.
-int CompareNamesNaturally(const QString& a, const QString& b) {
-    const auto* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const auto* pb = reinterpret_cast<const char16_t*>(b.constData());
-    const qsizetype na = a.size();
-    const qsizetype nb = b.size();
+// names tens of millions of times. Plain ASCII bytes are their own UTF-16
+// code units; on meeting any other byte, the walk stops and says so through
+// `leftAscii`, since what follows must be decoded first.
+template <typename Unit>
+int CompareUnitsNaturally(const Unit* pa, qsizetype na, const Unit* pb, qsizetype nb, bool& leftAscii) {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < na && j < nb) {
+        if (LeavesAscii(pa[i]) || LeavesAscii(pb[j])) {
+            leftAscii = true;
+            return 0;
+        }
         if (IsAsciiDigit(pa[i]) && IsAsciiDigit(pb[j])) {
             const DigitRun ra = TakeDigitRun(pa, na, i);
             const DigitRun rb = TakeDigitRun(pb, nb, j);
@@ -60,24 +78,64 @@ int CompareNamesNaturally(const QString& a, const QString& b) {
                 return byValue;
             continue;
         }
-        const char16_t ca = Folded(pa[i]);
-        const char16_t cb = Folded(pb[j]);
+        const char16_t ca = Folded(char16_t(pa[i]));
+        const char16_t cb = Folded(char16_t(pb[j]));
         if (ca != cb)
             return ca < cb ? -1 : 1;
         ++i;
         ++j;
     }
+    // What is left of the longer name, whatever its bytes, is more of it.
     if (i < na)
         return 1;
     if (j < nb)
         return -1;
-    return a.compare(b);
+    // Equal but for case or leading zeros, every unit seen: by plain units.
+    for (qsizetype k = 0; k < na && k < nb; ++k)
+        if (pa[k] != pb[k])
+            return char16_t(pa[k]) < char16_t(pb[k]) ? -1 : 1;
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+template <typename CompareNames>
+bool FoldersFirst(bool aIsFolder, bool bIsFolder, CompareNames compareNames) {
+    if (aIsFolder != bIsFolder)
+        return aIsFolder;
+    return compareNames() < 0;
+}
+
+}  // namespace
+
+int CompareNamesNaturally(const QString& a, const QString& b) {
+    bool leftAscii = false;
+    return CompareUnitsNaturally(reinterpret_cast<const char16_t*>(a.constData()), a.size(),
+                                 reinterpret_cast<const char16_t*>(b.constData()), b.size(), leftAscii);
+}
+
+// Most names are plain ASCII, or differ before any other byte, and compare
+// as they are; any other pair is decoded. The bytes two names share from the
+// start decide nothing, unless a run of digits goes on past them: the walk
+// starts where they part, or where that run begins.
+int CompareNameBytesNaturally(std::string_view a, std::string_view b) {
+    std::size_t from = std::size_t(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    while (from > 0 && IsAsciiDigit(a[from - 1]))
+        --from;
+    if (std::any_of(a.begin(), a.begin() + std::ptrdiff_t(from), [](char unit) { return LeavesAscii(unit); }))
+        from = 0;
+    bool leftAscii = false;
+    const int order = CompareUnitsNaturally(a.data() + from, qsizetype(a.size() - from), b.data() + from,
+                                            qsizetype(b.size() - from), leftAscii);
+    if (!leftAscii)
+        return order;
+    return CompareNamesNaturally(FileNameFromByteString(a), FileNameFromByteString(b));
 }
 
 bool ShellEntryLess(bool aIsFolder, const QString& a, bool bIsFolder, const QString& b) {
-    if (aIsFolder != bIsFolder)
-        return aIsFolder;
-    return CompareNamesNaturally(a, b) < 0;
+    return FoldersFirst(aIsFolder, bIsFolder, [&] { return CompareNamesNaturally(a, b); });
+}
+
+bool ShellNameBytesLess(bool aIsFolder, std::string_view a, bool bIsFolder, std::string_view b) {
+    return FoldersFirst(aIsFolder, bIsFolder, [&] { return CompareNameBytesNaturally(a, b); });
 }
 
 }  // namespace korvanix

@@ -2,6 +2,8 @@
 // regard to case, so "img2.bmp" comes before "img10.bmp" and "b" before "C".
 #pragma once
 
+#include <string_view>
+
 #include <QString>
 
 namespace korvanix {
@@ -12,7 +14,12 @@ namespace korvanix {
 // names compare equal.
 int CompareNamesNaturally(const QString& a, const QString& b);
 
+// The same order for names given as their bytes, as by their decodings
+// (ui/common/FileNames.h); no text is made for a plain ASCII name.
+int CompareNameBytesNaturally(std::string_view a, std::string_view b);
+
 // Folders first, then files, each by CompareNamesNaturally.
 bool ShellEntryLess(bool aIsFolder, const QString& a, bool bIsFolder, const QString& b);
+bool ShellNameBytesLess(bool aIsFolder, std::string_view a, bool bIsFolder, std::string_view b);
 
 }  // namespace korvanix

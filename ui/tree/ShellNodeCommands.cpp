@@ -7,7 +7,7 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QThread>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "failure/Failure.h"
 #include "failure/Messages.h"
@@ -44,13 +44,12 @@ std::string FolderOfPath(const std::string& path) {
 
 }  // namespace
 
-TShellNodeCommands::TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch,
+TShellNodeCommands::TShellNodeCommands(QTreeView& tree, TShellNodeModel& nodes, TShellFolderWatch& watch,
                                        TRemoveNode removeNode, TReport report)
     : tree_(tree), nodes_(nodes), watch_(watch), removeNode_(std::move(removeNode)), report_(std::move(report)) {}
 
-void TShellNodeCommands::Run(TShellCommand command, QTreeWidgetItem* node, std::function<void()> finished) {
-    const TShellFolder* folder = FolderOf(node);
-    if (folder == nullptr || !CommandApplies(command, *folder))
+void TShellNodeCommands::Run(TShellCommand command, TShellTreeNode* node, std::function<void()> finished) {
+    if (node == nullptr || !CommandApplies(command, *node))
         return;
     switch (command) {
         case TShellCommand::Open:
@@ -79,8 +78,8 @@ void TShellNodeCommands::Report(const TResult& failure) const {
 }
 
 // The item's default application starts in the item's folder.
-TShellNodeCommands::TResult TShellNodeCommands::Open(QTreeWidgetItem* node) {
-    const TShellFolder& item = *FolderOf(node);
+TShellNodeCommands::TResult TShellNodeCommands::Open(TShellTreeNode* node) {
+    const TShellFolder& item = *node;
     const CurrentFolderChange inFolder(FolderOfPath(item.PathBytes()));
     if (!inFolder.Changed() || QDesktopServices::openUrl(FileUrlOf(item.PathName())))
         return std::nullopt;
@@ -88,8 +87,8 @@ TShellNodeCommands::TResult TShellNodeCommands::Open(QTreeWidgetItem* node) {
                        QString::fromLatin1(messages::kNoOpenHandler));
 }
 
-TShellNodeCommands::TResult TShellNodeCommands::Copy(QTreeWidgetItem* node) {
-    CopyToClipboard({FolderOf(node)->PathName()});
+TShellNodeCommands::TResult TShellNodeCommands::Copy(TShellTreeNode* node) {
+    CopyToClipboard({node->PathName()});
     return std::nullopt;
 }
 
@@ -115,9 +114,9 @@ TShellNodeCommands::TResult TShellNodeCommands::PasteInto(const std::vector<std:
 
 // A slow or stalled file system never holds up the window: the copying and
 // then the reading of every node showing the folder run on workers.
-void TShellNodeCommands::Paste(QTreeWidgetItem* node, std::function<void()> finished) {
-    const std::string target = FolderOf(node)->PathBytes();
-    const QString shownTarget = FolderOf(node)->PathName();
+void TShellNodeCommands::Paste(TShellTreeNode* node, std::function<void()> finished) {
+    const std::string target = node->PathBytes();
+    const QString shownTarget = node->PathName();
     const std::vector<std::string> sources = PathsOnClipboard();
     auto failure = std::make_shared<TResult>();
     QThread* copying = QThread::create([sources, target, failure] { *failure = PasteInto(sources, target); });
@@ -132,17 +131,17 @@ void TShellNodeCommands::Paste(QTreeWidgetItem* node, std::function<void()> fini
     copying->start();
 }
 
-void TShellNodeCommands::StartRenaming(QTreeWidgetItem* node) {
-    if (node->flags() & Qt::ItemIsEditable)
-        tree_.editItem(node, 0);
+void TShellNodeCommands::StartRenaming(TShellTreeNode* node) {
+    if (node->IsEditable())
+        tree_.edit(nodes_.IndexOf(node));
 }
 
-void TShellNodeCommands::Rename(QTreeWidgetItem* node, const QString& typedName) {
+void TShellNodeCommands::Rename(TShellTreeNode* node, const QString& typedName) {
     Report(NewName(node, typedName));
 }
 
-TShellNodeCommands::TResult TShellNodeCommands::NewName(QTreeWidgetItem* node, const QString& typedName) {
-    TShellFolder* item = FolderOf(node);
+TShellNodeCommands::TResult TShellNodeCommands::NewName(TShellTreeNode* node, const QString& typedName) {
+    TShellTreeNode* item = node;
     // The editor starts from the shown name, so a name left as it was shown
     // is no new name, even where the shown name is not the name's bytes.
     if (item == nullptr || !item->IsEntryOfFolder() || typedName == item->DisplayName() ||
@@ -150,19 +149,19 @@ TShellNodeCommands::TResult TShellNodeCommands::NewName(QTreeWidgetItem* node, c
         return std::nullopt;
     const std::string newName = FileNameByteString(typedName);
     try {
-        RenameEntry(item->Parent()->PathBytes(), item->Name(), typedName);
+        RenameEntry(item->Parent()->PathBytes(), std::string(item->Name()), typedName);
     } catch (const Exception& failure) {
         return RenameFailedText(typedName, ReasonOf(failure));
     }
     item->Renamed(newName);
-    node->setText(0, FileNameForDisplay(item->DisplayName()));
+    nodes_.Changed(item);
     // Every other node showing the folder hears of it as of a change; the
     // mark is gone once that reading is in, whether it reached the node or not.
-    if (TShellTreeNode* parent = AsShellNode(node->parent())) {
+    if (TShellTreeNode* parent = item->Parent()) {
         parent->PassNextListing();
-        const QPersistentModelIndex passed(tree_.indexFromItem(parent));
-        nodes_.RelistFolder(item->Parent()->PathName(), [this, passed] {
-            if (TShellTreeNode* still = passed.isValid() ? AsShellNode(tree_.itemFromIndex(passed)) : nullptr)
+        const QPersistentModelIndex passed(nodes_.IndexOf(parent));
+        nodes_.RelistFolder(parent->PathName(), [passed] {
+            if (TShellTreeNode* still = TShellItemModel::NodeAt(passed))
                 still->TakePassNextListing();
         });
     }
@@ -170,8 +169,8 @@ TShellNodeCommands::TResult TShellNodeCommands::NewName(QTreeWidgetItem* node, c
     return std::nullopt;
 }
 
-TShellNodeCommands::TResult TShellNodeCommands::MoveToTrash(QTreeWidgetItem* node) {
-    const TShellFolder& item = *FolderOf(node);
+TShellNodeCommands::TResult TShellNodeCommands::MoveToTrash(TShellTreeNode* node) {
+    const TShellFolder& item = *node;
     const std::string path = item.PathBytes();
     const QString folder = item.Parent()->PathName();
     try {

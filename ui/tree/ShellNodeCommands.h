@@ -15,10 +15,11 @@
 
 #include "ui/tree/ShellCommands.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace korvanix {
+
+class TShellTreeNode;
 
 class TShellFolderWatch;
 class TShellNodeModel;
@@ -27,12 +28,12 @@ class TShellNodeCommands {
 public:
     using TResult = std::optional<QString>;
     // Takes a node whose entry is gone out of the tree.
-    using TRemoveNode = std::function<void(QTreeWidgetItem* node)>;
+    using TRemoveNode = std::function<void(TShellTreeNode* node)>;
     // Shows the text of a failed command.
     using TReport = std::function<void(const QString& failure)>;
 
     // The tree, the model and the watch must outlive the commands.
-    TShellNodeCommands(QTreeWidget& tree, TShellNodeModel& nodes, TShellFolderWatch& watch, TRemoveNode removeNode,
+    TShellNodeCommands(QTreeView& tree, TShellNodeModel& nodes, TShellFolderWatch& watch, TRemoveNode removeNode,
                        TReport report);
 
     // Runs the command on the node and reports its failure; nothing happens
@@ -40,11 +41,11 @@ public:
     // most, and for Paste once the folder's children show the copies (the
     // copying and the reading run away from the window thread; a tree gone
     // by then hears nothing). Rename opens the node's label editor.
-    void Run(TShellCommand command, QTreeWidgetItem* node, std::function<void()> finished = {});
+    void Run(TShellCommand command, TShellTreeNode* node, std::function<void()> finished = {});
     // Gives the node's item the name typed in its label editor; reports
     // "Rename to %s failed" with why when it is refused. A name left as it
     // was shown is no new name.
-    void Rename(QTreeWidgetItem* node, const QString& typedName);
+    void Rename(TShellTreeNode* node, const QString& typedName);
 
     // Copies each source into the folder under a free name; "Paste of %s
     // failed" with each reason once for what could not be copied. Blocks on
@@ -52,15 +53,15 @@ public:
     static TResult PasteInto(const std::vector<std::string>& sources, const std::string& folder);
 
 private:
-    TResult Open(QTreeWidgetItem* node);
-    TResult Copy(QTreeWidgetItem* node);
-    void Paste(QTreeWidgetItem* node, std::function<void()> finished);
-    void StartRenaming(QTreeWidgetItem* node);
-    TResult NewName(QTreeWidgetItem* node, const QString& typedName);
-    TResult MoveToTrash(QTreeWidgetItem* node);
+    TResult Open(TShellTreeNode* node);
+    TResult Copy(TShellTreeNode* node);
+    void Paste(TShellTreeNode* node, std::function<void()> finished);
+    void StartRenaming(TShellTreeNode* node);
+    TResult NewName(TShellTreeNode* node, const QString& typedName);
+    TResult MoveToTrash(TShellTreeNode* node);
     void Report(const TResult& failure) const;
 
-    QTreeWidget& tree_;
+    QTreeView& tree_;
     TShellNodeModel& nodes_;
     TShellFolderWatch& watch_;
     TRemoveNode removeNode_;

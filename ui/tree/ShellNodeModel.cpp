@@ -1,12 +1,17 @@
 #include "ui/tree/ShellNodeModel.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "fileio/AbsolutePath.h"
 #include "fileio/EntryPaths.h"
@@ -24,7 +29,7 @@ namespace {
 
 TShellIconKind IconKindOf(const TShellEntry& entry) {
     if (!entry.desktopKind)
-        return EntryIconKind(entry.isFolder, entry.displayName);
+        return EntryIconKind(entry.isFolder, FileNameFromByteString(entry.name));
     switch (*entry.desktopKind) {
         case TDesktopEntryKind::Home:
             return TShellIconKind::Home;
@@ -38,27 +43,77 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
     return TShellIconKind::Folder;
 }
 
-// A reading from the worker comes sorted already: checking costs one
-// comparison an entry, sorting a large folder again many.
-void PutInFolderOrder(std::vector<TShellEntry>& entries) {
-    const auto less = [](const TShellEntry& a, const TShellEntry& b) {
-        return ShellEntryLess(a.isFolder, a.displayName, b.isFolder, b.displayName);
-    };
-    if (!std::is_sorted(entries.begin(), entries.end(), less))
-        std::sort(entries.begin(), entries.end(), less);
+// A large listing's entries are let go of away from the window thread:
+// freeing a million names one by one would hold it up. The allocator keeps
+// the room of what was freed, scattered among what stays; it goes back to
+// the system then too.
+void FreeApart(std::vector<TShellEntry> entries) {
+    try {
+        std::thread([doomed = std::move(entries)]() mutable {
+            std::vector<TShellEntry>().swap(doomed);
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: they go here.
+    }
 }
 
-TShellTreeNode* NewChildNode(TShellFolder* parent, const TShellEntry& entry) {
-    auto folder =
-        std::make_unique<TShellFolder>(parent, entry.name, entry.displayName, TShellFolder::KindOf(entry.isFolder));
-    // A folder shows its expand button until its probe says it holds nothing.
-    return new TShellTreeNode(std::move(folder), IconKindOf(entry), entry.isFolder);
+// For each child of the node, the rank of the entry listed alike (the same
+// name and kind), or kGone. Children and entries come in the folder's order,
+// so the entry after the last one found is tried first; a child out of its
+// order (renamed in place) is looked for among the ordered entries. The
+// desktop's few entries keep their own order and are looked through.
+std::vector<int> RanksOfChildren(const TShellTreeNode& node, const std::vector<TShellEntry>& entries) {
+    const bool ordered = node.Kind() != TShellFolder::TKind::Desktop;
+    auto findAlike = [&](const TShellTreeNode& child) {
+        const auto alike = [&child](const TShellEntry& entry) {
+            return entry.isFolder == child.IsFolder() && entry.name == child.Name();
+        };
+        if (!ordered)
+            return std::find_if(entries.begin(), entries.end(), alike);
+        const auto found = std::lower_bound(
+            entries.begin(), entries.end(), child, [](const TShellEntry& entry, const TShellTreeNode& sought) {
+                return ShellNameBytesLess(entry.isFolder, entry.name, sought.IsFolder(), sought.Name());
+            });
+        return found != entries.end() && alike(*found) ? found : entries.end();
+    };
+    std::vector<int> ranks;
+    ranks.reserve(std::size_t(node.ChildCount()));
+    std::size_t next = 0;
+    for (int i = 0; i < node.ChildCount(); ++i) {
+        const TShellTreeNode& child = *node.Child(i);
+        auto found = entries.end();
+        if (next < entries.size() && entries[next].isFolder == child.IsFolder() && entries[next].name == child.Name())
+            found = entries.begin() + std::ptrdiff_t(next);
+        else
+            found = findAlike(child);
+        if (found == entries.end()) {
+            ranks.push_back(kGone);
+            continue;
+        }
+        ranks.push_back(static_cast<int>(found - entries.begin()));
+        next = std::size_t(found - entries.begin()) + 1;
+    }
+    return ranks;
+}
+
+// A folder shows its expand button until its probe says it holds nothing.
+// An entry of a folder is shown by its name's decoding; the desktop's own
+// entries by their labels.
+std::unique_ptr<TShellTreeNode> NewChildNode(TShellTreeNode* parent, const TShellEntry& entry) {
+    const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
+    const TShellIconKind icon = IconKindOf(entry);
+    if (entry.desktopKind)
+        return std::make_unique<TShellTreeNode>(parent, entry.name, entry.label, kind, icon, entry.isFolder);
+    return std::make_unique<TShellTreeNode>(parent, entry.name, kind, icon, entry.isFolder);
 }
 
 }  // namespace
 
-TShellNodeModel::TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelection keepSelection)
-    : tree_(tree),
+TShellNodeModel::TShellNodeModel(QTreeView& view, TAdmits admits, TKeepSelection keepSelection)
+    : view_(view),
       admits_(std::move(admits)),
       keepSelection_(std::move(keepSelection)),
       listing_(this,
@@ -66,9 +121,9 @@ TShellNodeModel::TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelecti
                    Listed(folder, id, std::move(entries));
                }),
       probes_(this, [this](const std::shared_ptr<void>& ticket, const TFolderProbe& probe) { Probed(ticket, probe); }) {
-    connect(&tree_, &QTreeWidget::itemExpanded, this, &TShellNodeModel::Expanded);
-    connect(&tree_, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
-        if (TShellTreeNode* node = AsShellNode(item))
+    connect(&view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { Expanded(NodeAt(index)); });
+    connect(&view_, &QTreeView::collapsed, this, [](const QModelIndex& index) {
+        if (TShellTreeNode* node = NodeAt(index))
             node->Closed();
     });
 }
@@ -82,26 +137,24 @@ void TShellNodeModel::SetRootFolder(const QString& folder) {
         rootFolder_.pop_back();
 }
 
-TShellTreeNode* TShellNodeModel::MakeTopNode() const {
-    if (rootFolder_.empty()) {
-        auto desktop = std::make_unique<TShellFolder>(nullptr, std::string(), QString::fromLatin1(kDesktopDisplayName),
-                                                      TShellFolder::TKind::Desktop);
-        return new TShellTreeNode(std::move(desktop), TShellIconKind::Desktop, true);
-    }
-    auto root = std::make_unique<TShellFolder>(
-        nullptr, rootFolder_, FileNameFromByteString(EntryNameOfPath(rootFolder_)), TShellFolder::TKind::Folder);
-    return new TShellTreeNode(std::move(root), TShellIconKind::Folder, true);
+std::unique_ptr<TShellTreeNode> TShellNodeModel::MakeTopNode() const {
+    if (rootFolder_.empty())
+        return std::make_unique<TShellTreeNode>(nullptr, std::string(), QString::fromLatin1(kDesktopDisplayName),
+                                                TShellFolder::TKind::Desktop, TShellIconKind::Desktop, true);
+    return std::make_unique<TShellTreeNode>(nullptr, rootFolder_, FileNameFromByteString(EntryNameOfPath(rootFolder_)),
+                                            TShellFolder::TKind::Folder, TShellIconKind::Folder, true);
 }
 
-TShellTreeNode* TShellNodeModel::NodeOf(const QPersistentModelIndex& index) const {
-    return index.isValid() ? AsShellNode(tree_.itemFromIndex(index)) : nullptr;
+TShellTreeNode* TShellNodeModel::NodeOf(const QPersistentModelIndex& index) {
+    return index.isValid() ? NodeAt(index) : nullptr;
 }
 
-QTreeWidgetItem* TShellNodeModel::FindNode(const QString& path) const {
-    for (int i = 0; i < tree_.topLevelItemCount(); ++i)
-        if (QTreeWidgetItem* found = FindIn(tree_.topLevelItem(i), path))
-            return found;
-    return nullptr;
+bool TShellNodeModel::IsExpanded(const TShellTreeNode* node) const {
+    return view_.isExpanded(IndexOf(node));
+}
+
+void TShellNodeModel::Collapse(const TShellTreeNode* node) {
+    view_.setExpanded(IndexOf(node), false);
 }
 
 // ---- first listing ----
@@ -113,27 +166,32 @@ QTreeWidgetItem* TShellNodeModel::FindNode(const QString& path) const {
 void TShellNodeModel::StartListing(TShellTreeNode* node) {
     if (node->BeingListed())
         return;
-    node->SetBeingListed(true);
-    const QPersistentModelIndex index(tree_.indexFromItem(node));
-    listing_.Request(node->Folder()->PathName(), [this, index] {
+    SetBeingListed(node, true);
+    const QPersistentModelIndex index(IndexOf(node));
+    listing_.Request(node->PathName(), [this, index] {
         TShellTreeNode* listed = NodeOf(index);
         if (listed == nullptr || !listed->BeingListed() || listed->HasPendingChildren())
             return;
-        listed->SetBeingListed(false);
-        if (listed->childCount() == 0)
-            listed->setExpanded(false);
+        SetBeingListed(listed, false);
+        if (listed->ChildCount() == 0)
+            Collapse(listed);
     });
+}
+
+void TShellNodeModel::SetBeingListed(TShellTreeNode* node, bool listing) {
+    if (node->SetBeingListed(listing))
+        Changed(node);
 }
 
 // Folders come first among a node's children, so a probe still out is found
 // early; a settled listing is looked through once.
-bool TShellNodeModel::IsBeingListed(const QTreeWidgetItem* node) {
-    if (FolderOf(node) == nullptr)
+bool TShellNodeModel::IsBeingListed(const TShellTreeNode* node) {
+    if (node == nullptr)
         return false;
-    if (static_cast<const TShellTreeNode*>(node)->BeingListed())
+    if (node->BeingListed())
         return true;
-    for (int i = 0; i < node->childCount(); ++i)
-        if (const TShellTreeNode* child = AsShellNode(node->child(i)); child != nullptr && child->AwaitsProbe())
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (node->Child(i)->AwaitsProbe())
             return true;
     return false;
 }
@@ -144,17 +202,20 @@ bool TShellNodeModel::IsBeingListed(const QTreeWidgetItem* node) {
 // row busy, and every other row shows what it holds.
 void TShellNodeModel::Probe(const std::vector<TShellTreeNode*>& nodes) {
     for (TShellTreeNode* node : nodes)
-        probes_.Probe(node->Folder()->PathName(), node->StartProbe());
+        probes_.Probe(node->PathName(), node->StartProbe());
 }
 
 void TShellNodeModel::Probed(const std::shared_ptr<void>& ticket, const TFolderProbe& probe) {
     TShellTreeNode* node = TShellTreeNode::OfTicket(ticket);
     if (node == nullptr || !node->AwaitsProbe())
         return;
-    if (!node->Folder()->FolderId().known)
-        node->Folder()->SetFolderId(probe.id);
-    node->RenewChildrenMark(probe.hasEntries);
-    node->EndProbe(ticket);
+    if (!node->FolderId().known)
+        node->SetFolderId(probe.id);
+    const bool markChanged = node->RenewChildrenMark(probe.hasEntries);
+    bool busyChanged = false;
+    node->EndProbe(ticket, &busyChanged);
+    if (markChanged || busyChanged)
+        Changed(node, markChanged);
     ScheduleProbedWaits();
 }
 
@@ -173,19 +234,19 @@ void TShellNodeModel::ScheduleProbedWaits() {
         Qt::QueuedConnection);
 }
 
-void TShellNodeModel::WhenProbed(QTreeWidgetItem* node, std::function<void()> then) {
-    if (node == nullptr || !IsBeingListed(node) || static_cast<TShellTreeNode*>(node)->BeingListed()) {
+void TShellNodeModel::WhenProbed(TShellTreeNode* node, std::function<void()> then) {
+    if (node == nullptr || !IsBeingListed(node) || node->BeingListed()) {
         then();
         return;
     }
-    probedWaits_.emplace_back(QPersistentModelIndex(tree_.indexFromItem(node)), std::move(then));
+    probedWaits_.emplace_back(QPersistentModelIndex(IndexOf(node)), std::move(then));
 }
 
 // What runs may ask for more waits; those are kept for later.
 void TShellNodeModel::RunProbedWaits() {
     std::vector<std::function<void()>> due;
     for (auto wait = probedWaits_.begin(); wait != probedWaits_.end();) {
-        QTreeWidgetItem* node = wait->first.isValid() ? tree_.itemFromIndex(wait->first) : nullptr;
+        TShellTreeNode* node = NodeOf(wait->first);
         if (node == nullptr || !IsBeingListed(node)) {
             due.push_back(std::move(wait->second));
             wait = probedWaits_.erase(wait);
@@ -197,15 +258,15 @@ void TShellNodeModel::RunProbedWaits() {
         then();
 }
 
-void TShellNodeModel::Expand(QTreeWidgetItem* item) {
-    TShellTreeNode* node = AsShellNode(item);
-    if (node != nullptr && node->NeedsListing() && item->isExpanded())
+void TShellNodeModel::Expand(TShellTreeNode* node) {
+    if (node == nullptr)
+        return;
+    if (node->NeedsListing() && IsExpanded(node))
         StartListing(node);
-    item->setExpanded(true);  // lists the children through Expanded
+    view_.setExpanded(IndexOf(node), true);  // lists the children through Expanded
 }
 
-void TShellNodeModel::Expanded(QTreeWidgetItem* item) {
-    TShellTreeNode* node = AsShellNode(item);
+void TShellNodeModel::Expanded(TShellTreeNode* node) {
     if (node == nullptr)
         return;
     if (node->NeedsListing())
@@ -213,8 +274,8 @@ void TShellNodeModel::Expanded(QTreeWidgetItem* item) {
     else if (node->TakeClosed())
         Relist(node);  // opened again: what it holds may have changed meanwhile
     // A node keeps its expand button only while it has children.
-    if (node->childCount() == 0 && !node->BeingListed())
-        node->setExpanded(false);
+    if (node->ChildCount() == 0 && !node->BeingListed())
+        Collapse(node);
 }
 
 // A large first listing goes in by batches, each filtered and shown from an
@@ -225,9 +286,9 @@ void TShellNodeModel::ShowFirstListing(TShellTreeNode* node, std::vector<TShellE
         UpdateChildren(node, std::move(entries));
         return;
     }
-    PutInFolderOrder(entries);
-    node->SetPendingChildren(std::move(entries));
-    ShowNextBatch(QPersistentModelIndex(tree_.indexFromItem(node)));
+    node->SetPendingChildren(entries);
+    FreeApart(std::move(entries));
+    ShowNextBatch(QPersistentModelIndex(IndexOf(node)));
 }
 
 void TShellNodeModel::ShowNextBatch(const QPersistentModelIndex& index) {
@@ -235,29 +296,39 @@ void TShellNodeModel::ShowNextBatch(const QPersistentModelIndex& index) {
     if (node == nullptr || !node->HasPendingChildren())
         return;
     // Each batch in order, and every one after the ones before.
-    QList<QTreeWidgetItem*> batch;
+    std::vector<std::unique_ptr<TShellTreeNode>> batch;
     std::vector<TShellTreeNode*> folders;
-    // The pending entries were put in order as they came.
-    for (const TShellEntry& entry : Admitted(node->Folder(), node->TakePendingChildren(kListingBatch))) {
-        TShellTreeNode* child = NewChildNode(node->Folder(), entry);
+    for (const TShellEntry& entry : Admitted(node, node->TakePendingChildren(kListingBatch))) {
+        batch.push_back(NewChildNode(node, entry));
         if (entry.isFolder)
-            folders.push_back(child);
-        batch << child;
+            folders.push_back(batch.back().get());
     }
-    node->addChildren(batch);
+    InsertChildren(node, node->ChildCount(), std::move(batch));
     Probe(folders);
     if (node->HasPendingChildren()) {
         QTimer::singleShot(0, this, [this, index] { ShowNextBatch(index); });
         return;
     }
+    FreeApart({});  // and what the batches freed on the way
+    ChildrenListed(node);
+}
+
+// The node's children are all there: its busy marker goes, and a node left
+// with none closes.
+void TShellNodeModel::ChildrenListed(TShellTreeNode* node) {
+    const bool wasBusy = node->ShowsBusy();
+    const bool hadMark = node->HasChildrenMark();
     node->ChildrenListed();
-    if (node->childCount() == 0)
-        node->setExpanded(false);
+    const bool markChanged = hadMark != node->HasChildrenMark();
+    if (markChanged || wasBusy != node->ShowsBusy())
+        Changed(node, markChanged);
+    if (node->ChildCount() == 0)
+        Collapse(node);
 }
 
 // ---- listing again ----
 
-void TShellNodeModel::Relist(QTreeWidgetItem* node, std::function<void()> applied) {
+void TShellNodeModel::Relist(TShellTreeNode* node, std::function<void()> applied) {
     RelistBranch(node, std::move(applied), std::make_shared<std::vector<TFolderId>>());
 }
 
@@ -271,31 +342,30 @@ void TShellNodeModel::RelistFolder(const QString& path, std::function<void()> ap
 // The folder first; once it is up to date, each expanded folder still below
 // it, and so on down: a sub-folder that went with the change is never read.
 // Each folder is read once however often it shows in the branch.
-void TShellNodeModel::RelistBranch(QTreeWidgetItem* node, std::function<void()> applied,
+void TShellNodeModel::RelistBranch(TShellTreeNode* node, std::function<void()> applied,
                                    std::shared_ptr<std::vector<TFolderId>> seen) {
-    const TShellFolder* folder = FolderOf(node);
-    const bool repeated = folder != nullptr && folder->FolderId().known &&
-                          std::find(seen->begin(), seen->end(), folder->FolderId()) != seen->end();
-    if (folder == nullptr || !folder->HasFolderObject() || repeated) {
+    const bool repeated = node != nullptr && node->FolderId().known &&
+                          std::find(seen->begin(), seen->end(), node->FolderId()) != seen->end();
+    if (node == nullptr || !node->HasFolderObject() || repeated) {
         if (applied)
             applied();
         return;
     }
-    seen->push_back(folder->FolderId());
-    const QPersistentModelIndex index(tree_.indexFromItem(node));
-    listing_.Request(folder->PathName(), [this, index, applied = std::move(applied), seen] {
-        QTreeWidgetItem* updated = index.isValid() ? tree_.itemFromIndex(index) : nullptr;
+    seen->push_back(node->FolderId());
+    const QPersistentModelIndex index(IndexOf(node));
+    listing_.Request(node->PathName(), [this, index, applied = std::move(applied), seen] {
+        TShellTreeNode* updated = NodeOf(index);
         if (applied)
             WhenProbed(updated, applied);
         if (updated == nullptr)
             return;
         std::vector<QPersistentModelIndex> expanded;
-        for (int i = 0; i < updated->childCount(); ++i)
-            if (updated->child(i)->isExpanded())
-                expanded.emplace_back(tree_.indexFromItem(updated->child(i)));
+        for (int i = 0; i < updated->ChildCount(); ++i)
+            if (const TShellTreeNode* child = updated->Child(i); child->IsFolder() && IsExpanded(child))
+                expanded.emplace_back(IndexOf(child));
         for (const QPersistentModelIndex& child : expanded)
             if (child.isValid())
-                RelistBranch(tree_.itemFromIndex(child), {}, seen);
+                RelistBranch(NodeOf(child), {}, seen);
     });
 }
 
@@ -311,13 +381,13 @@ void TShellNodeModel::Listed(const QString& folder, const TFolderId& id,
         TShellTreeNode* node = NodeOf(showing[i]);
         if (node == nullptr || (node->NeedsListing() && !node->BeingListed()) || node->TakePassNextListing())
             continue;
-        if (!node->Folder()->FolderId().known)
-            node->Folder()->SetFolderId(id);
+        if (!node->FolderId().known)
+            node->SetFolderId(id);
         // The last node to show the listing takes it; each one before, a copy.
         auto share = [&] { return i + 1 == showing.size() ? std::move(listed) : listed; };
-        if (node->BeingListed() && node->childCount() == 0)
+        if (node->BeingListed() && node->ChildCount() == 0)
             ShowFirstListing(node, share());
-        else if (node->isExpanded() || node->Folder()->PathName() == folder)
+        else if (IsExpanded(node) || node->PathName() == folder)
             UpdateChildren(node, share());
         else
             node->Closed();
@@ -328,143 +398,115 @@ void TShellNodeModel::Listed(const QString& folder, const TFolderId& id,
 // identity, or with its path where either identity is unknown.
 std::vector<QPersistentModelIndex> TShellNodeModel::NodesShowing(const QString& folder, const TFolderId& id) const {
     std::vector<QPersistentModelIndex> found;
-    std::vector<QTreeWidgetItem*> pending;
-    for (int i = 0; i < tree_.topLevelItemCount(); ++i)
-        pending.push_back(tree_.topLevelItem(i));
+    std::vector<TShellTreeNode*> pending;
+    if (Top() != nullptr)
+        pending.push_back(Top());
     while (!pending.empty()) {
-        QTreeWidgetItem* item = pending.back();
+        TShellTreeNode* node = pending.back();
         pending.pop_back();
-        const TShellFolder* shown = FolderOf(item);
-        if (shown == nullptr || !shown->HasFolderObject())
-            continue;
-        const TFolderId& own = shown->FolderId();
-        const bool same = id.known && own.known ? own == id : shown->PathName() == folder;
+        const TFolderId& own = node->FolderId();
+        const bool same = id.known && own.known ? own == id : node->PathName() == folder;
         if (same)
-            found.emplace_back(tree_.indexFromItem(item));
-        for (int i = 0; i < item->childCount(); ++i)
-            pending.push_back(item->child(i));
+            found.emplace_back(IndexOf(node));
+        for (int i = 0; i < node->ChildCount(); ++i)
+            if (TShellTreeNode* child = node->Child(i); child->HasFolderObject())
+                pending.push_back(child);
     }
     return found;
 }
 
 // ---- putting a listing into the nodes ----
 
-// The entries the filter keeps, in the order given.
-std::vector<TShellEntry> TShellNodeModel::Admitted(TShellFolder* parent, std::vector<TShellEntry> entries) {
-    std::vector<TShellEntry> kept;
-    kept.reserve(entries.size());
-    for (TShellEntry& entry : entries) {
-        TShellFolder candidate(parent, entry.name, entry.displayName, TShellFolder::KindOf(entry.isFolder));
-        if (admits_(&candidate))
-            kept.push_back(std::move(entry));
-    }
-    return kept;
+// The entries the filter keeps, in the order given: a reading comes in the
+// order of the folder's nodes already (ShellBackgroundListing.h).
+// Those kept move up in place, so that a large listing is not held twice.
+std::vector<TShellEntry> TShellNodeModel::Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries) {
+    const auto dropped = std::remove_if(entries.begin(), entries.end(), [this, parent](const TShellEntry& entry) {
+        const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
+        return entry.desktopKind ? !Admits(TShellFolder(parent, entry.name, entry.label, kind))
+                                 : !Admits(TShellFolder(parent, entry.name, kind));
+    });
+    entries.erase(dropped, entries.end());
+    return entries;
 }
 
-// The entries the filter keeps, in the order of the folder's nodes; the
-// desktop's keep their own order.
-std::vector<TShellEntry> TShellNodeModel::AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries) {
-    std::vector<TShellEntry> kept = Admitted(parent, std::move(entries));
-    if (parent->Kind() == TShellFolder::TKind::Desktop)
-        return kept;
-    PutInFolderOrder(kept);
-    return kept;
+bool TShellNodeModel::Admits(TShellFolder&& candidate) {
+    return admits_(&candidate);
 }
 
 // Nodes that stay keep their place, their children and their expansion; a
 // node renamed in place since the folder was last listed, and so out of
-// order, is taken out and put back where it belongs. Only what changed
-// touches the view: new nodes go in by runs, vanished ones leave by runs.
+// order, is moved to where it belongs, keeping all of that too. Only what
+// changed touches the view: new nodes go in by runs, vanished ones leave by
+// runs.
 void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> listed) {
-    const std::vector<TShellEntry> entries = AdmittedInOrder(node->Folder(), std::move(listed));
-    std::unordered_map<std::string, int> rankOf;
-    rankOf.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        rankOf.emplace(entries[i].name, static_cast<int>(i));
-
-    std::vector<int> rankOfChild;
-    rankOfChild.reserve(size_t(node->childCount()));
-    for (int i = 0; i < node->childCount(); ++i) {
-        const TShellFolder* folder = FolderOf(node->child(i));
-        const auto rank = folder ? rankOf.find(folder->Name()) : rankOf.end();
-        const bool listedAlike = rank != rankOf.end() && entries[size_t(rank->second)].isFolder == folder->IsFolder();
-        rankOfChild.push_back(listedAlike ? rank->second : kGone);
-    }
-    const TChildUpdate update = PlanChildUpdate(rankOfChild, entries.size());
-    std::vector<QTreeWidgetItem*> shownBy(entries.size(), nullptr);  // by rank: the old node showing it
+    std::vector<TShellEntry> entries = Admitted(node, std::move(listed));
+    const TChildUpdate update = PlanChildUpdate(RanksOfChildren(*node, entries), entries.size());
+    std::vector<TShellTreeNode*> shownBy(entries.size(), nullptr);  // by rank: the old node showing it
     for (size_t rank = 0; rank < entries.size(); ++rank)
         if (update.order[rank] != kGone)
-            shownBy[rank] = node->child(update.order[rank]);
-    QSet<QTreeWidgetItem*> gone;
+            shownBy[rank] = node->Child(update.order[rank]);
+    std::unordered_set<const TShellTreeNode*> gone;
     for (const int index : update.removed)
-        gone.insert(node->child(index));
-    std::vector<std::pair<QTreeWidgetItem*, bool>> outOfOrder;  // with whether it was expanded
-    QSet<QTreeWidgetItem*> movedNodes;
-    for (const int index : update.moved) {
-        outOfOrder.emplace_back(node->child(index), node->child(index)->isExpanded());
-        movedNodes.insert(node->child(index));
-    }
+        gone.insert(node->Child(index));
+    std::unordered_set<const TShellTreeNode*> moved;
+    for (const int index : update.moved)
+        moved.insert(node->Child(index));
 
     keepSelection_(node, [&] {
-        bool selectionLost = false;
-        for (const auto& [child, expanded] : outOfOrder) {
-            selectionLost = selectionLost || IsInBranch(tree_.currentItem(), child);
-            node->takeChild(node->indexOfChild(child));
-        }
-        if (!gone.isEmpty()) {
-            selectionLost = selectionLost || std::any_of(gone.begin(), gone.end(), [this](QTreeWidgetItem* child) {
-                                return IsInBranch(tree_.currentItem(), child);
-                            });
-            RemoveChildren(node, gone);
-        }
+        const TShellTreeNode* current = NodeAt(view_.currentIndex());
+        const bool selectionLost = std::any_of(
+            gone.begin(), gone.end(), [current](const TShellTreeNode* child) { return IsInBranch(current, child); });
+        RemoveGone(node, gone);
+        // The moved nodes wait at the end, so that those staying lead in
+        // their order; each then goes to its place as its rank comes.
+        for (const TShellTreeNode* child : moved)
+            MoveChild(node, child->Row(), node->ChildCount() - 1);
         int position = 0;
-        QList<QTreeWidgetItem*> run;
+        std::vector<std::unique_ptr<TShellTreeNode>> run;
         std::vector<TShellTreeNode*> folders;  // to probe: new ones, and those not listed yet
         auto insertRun = [&] {
-            if (run.isEmpty())
-                return;
-            node->insertChildren(position, run);
-            position += static_cast<int>(run.size());
+            const int count = static_cast<int>(run.size());
+            InsertChildren(node, position, std::move(run));
             run.clear();
+            position += count;
         };
         for (size_t rank = 0; rank < entries.size(); ++rank) {
-            const TShellEntry& entry = entries[rank];
-            QTreeWidgetItem* shown = shownBy[rank];
-            if (shown != nullptr && !movedNodes.contains(shown)) {
-                insertRun();
-                ++position;
-            } else if (shown != nullptr) {
-                run << shown;
+            TShellTreeNode* shown = shownBy[rank];
+            const bool isFolder = entries[rank].isFolder;
+            if (shown == nullptr) {
+                run.push_back(NewChildNode(node, entries[rank]));
+                shown = run.back().get();
             } else {
-                shown = NewChildNode(node->Folder(), entry);
-                run << shown;
+                insertRun();
+                if (moved.count(shown) != 0)
+                    MoveChild(node, shown->Row(), position);
+                ++position;
             }
-            if (auto* child = static_cast<TShellTreeNode*>(shown); entry.isFolder && child->NeedsProbe())
-                folders.push_back(child);
+            if (isFolder && shown->NeedsProbe())
+                folders.push_back(shown);
         }
         insertRun();
         Probe(folders);
         ScheduleProbedWaits();  // a node waited for may have left with its probes
-        for (const auto& [child, expanded] : outOfOrder)
-            if (expanded)
-                child->setExpanded(true);
-        node->ChildrenListed();
-        if (node->childCount() == 0)
-            node->setExpanded(false);
+        ChildrenListed(node);
         return selectionLost;
     });
+    if (entries.size() > kListingBatch)
+        FreeApart(std::move(entries));
 }
 
 // Contiguous runs leave the model in one step each, from the last one up.
-void TShellNodeModel::RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone) {
-    const QModelIndex parent = tree_.indexFromItem(node);
-    for (int last = node->childCount() - 1; last >= 0; --last) {
-        if (!gone.contains(node->child(last)))
+void TShellNodeModel::RemoveGone(TShellTreeNode* node, const std::unordered_set<const TShellTreeNode*>& gone) {
+    if (gone.empty())
+        return;
+    for (int last = node->ChildCount() - 1; last >= 0; --last) {
+        if (gone.count(node->Child(last)) == 0)
             continue;
         int first = last;
-        while (first > 0 && gone.contains(node->child(first - 1)))
+        while (first > 0 && gone.count(node->Child(first - 1)) != 0)
             --first;
-        tree_.model()->removeRows(first, last - first + 1, parent);
+        RemoveChildren(node, first, last - first + 1);
         last = first;
     }
 }

@@ -1,8 +1,9 @@
-// TShellNodeModel: which nodes the file tree holds and what they show. It
-// makes the top node, lists a node's children on its first opening, and
-// brings the children of every node showing a folder up to date when that
-// folder is read again. Folders are read away from the window thread; the
-// window thread only puts what was read into the nodes. A folder may show in
+// TShellNodeModel: which nodes the file tree holds (as the item model the
+// view shows, TShellItemModel) and how they are listed. It makes the top
+// node, lists a node's children on its first opening, and brings the
+// children of every node showing a folder up to date when that folder is
+// read again. Folders are read away from the window thread; the window
+// thread only puts what was read into the nodes. A folder may show in
 // several places (the desktop folder at the top and inside home, a folder
 // behind a link): a reading reaches every node showing that folder, found by
 // the folder's device and inode, never by the first node with its path.
@@ -13,19 +14,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
-#include <QObject>
 #include <QPersistentModelIndex>
-#include <QSet>
 #include <QString>
 
 #include "ui/tree/ShellBackgroundListing.h"
 #include "ui/tree/ShellDirectory.h"
 #include "ui/tree/ShellEntryProbes.h"
+#include "ui/tree/ShellItemModel.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace korvanix {
 
@@ -39,66 +39,68 @@ class TShellTreeNode;
 // under 100 ms.
 inline constexpr std::size_t kListingBatch = 20000;
 
-class TShellNodeModel : public QObject {
+class TShellNodeModel : public TShellItemModel {
 public:
     // Whether a child about to be listed is kept.
     using TAdmits = std::function<bool(TShellFolder* candidate)>;
     // Carries out a change of the node's children so that the selection and
     // the scroll position outlast it; `change` answers whether the selected
     // node left the tree on the way.
-    using TKeepSelection = std::function<void(QTreeWidgetItem* node, const std::function<bool()>& change)>;
+    using TKeepSelection = std::function<void(TShellTreeNode* node, const std::function<bool()>& change)>;
 
-    // The tree must outlive the model.
-    TShellNodeModel(QTreeWidget& tree, TAdmits admits, TKeepSelection keepSelection);
+    // The view must outlive the model, and shows it.
+    TShellNodeModel(QTreeView& view, TAdmits admits, TKeepSelection keepSelection);
 
     // The top node stands for this folder instead of the desktop from the
     // next build of the tree on.
     void SetRootFolder(const QString& folder);
     // The top node: the desktop, or the root folder when one is set; not
     // listed yet.
-    TShellTreeNode* MakeTopNode() const;
+    std::unique_ptr<TShellTreeNode> MakeTopNode() const;
     // Expands the node; a node not listed yet opens at once with its busy
     // marker, and its children arrive later.
-    void Expand(QTreeWidgetItem* node);
+    void Expand(TShellTreeNode* node);
     // Whether the node's listing is under way: its own reading, or the probe
     // of a folder among its entries.
-    static bool IsBeingListed(const QTreeWidgetItem* node);
+    static bool IsBeingListed(const TShellTreeNode* node);
     // Reads the node's folder again, with every expanded folder below it,
     // and brings every node showing one of those folders up to date: in
     // place where it is open, else marked to be listed afresh when opened.
     // `applied` runs once the node's own folder is up to date.
-    void Relist(QTreeWidgetItem* node, std::function<void()> applied = {});
+    void Relist(TShellTreeNode* node, std::function<void()> applied = {});
     // Reads the folder at the path again when some node shows it; `applied`
     // runs once it is up to date, or at once when no node shows it.
     void RelistFolder(const QString& path, std::function<void()> applied);
-    // The node whose item has this path, or null.
-    QTreeWidgetItem* FindNode(const QString& path) const;
     void SetReader(TBackgroundListing::TReader reader) { listing_.SetReader(std::move(reader)); }
     void SetProber(TEntryProbes::TProber prober) { probes_.SetProber(std::move(prober)); }
 
 private:
-    void Expanded(QTreeWidgetItem* item);
+    static TShellTreeNode* NodeOf(const QPersistentModelIndex& index);
+    bool IsExpanded(const TShellTreeNode* node) const;
+    void Collapse(const TShellTreeNode* node);
+    void Expanded(TShellTreeNode* node);
     void StartListing(TShellTreeNode* node);
-    void RelistBranch(QTreeWidgetItem* node, std::function<void()> applied,
+    void SetBeingListed(TShellTreeNode* node, bool listing);
+    void ChildrenListed(TShellTreeNode* node);
+    void RelistBranch(TShellTreeNode* node, std::function<void()> applied,
                       std::shared_ptr<std::vector<TFolderId>> seen);
     void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
     void ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries);
     void ShowNextBatch(const QPersistentModelIndex& index);
-    std::vector<TShellEntry> Admitted(TShellFolder* parent, std::vector<TShellEntry> entries);
-    std::vector<TShellEntry> AdmittedInOrder(TShellFolder* parent, std::vector<TShellEntry> entries);
+    bool Admits(TShellFolder&& candidate);
+    std::vector<TShellEntry> Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries);
     void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
-    void RemoveChildren(QTreeWidgetItem* node, const QSet<QTreeWidgetItem*>& gone);
-    TShellTreeNode* NodeOf(const QPersistentModelIndex& index) const;
+    void RemoveGone(TShellTreeNode* node, const std::unordered_set<const TShellTreeNode*>& gone);
     void Probe(const std::vector<TShellTreeNode*>& nodes);
     void Probed(const std::shared_ptr<void>& ticket, const TFolderProbe& probe);
     // Runs `then` once no entry of the node awaits its probe any more (at
     // once when none does, or when the node has gone).
-    void WhenProbed(QTreeWidgetItem* node, std::function<void()> then);
+    void WhenProbed(TShellTreeNode* node, std::function<void()> then);
     void ScheduleProbedWaits();
     void RunProbedWaits();
 
-    QTreeWidget& tree_;
+    QTreeView& view_;
     TAdmits admits_;
     TKeepSelection keepSelection_;
     TBackgroundListing listing_;

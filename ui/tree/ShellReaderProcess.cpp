@@ -313,7 +313,6 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntriesApart(const QString& f
     while (!reader.AtEnd() && reader.Next(isFolder) && reader.Next(size) && reader.NextBytes(size, name)) {
         TShellEntry entry;
         entry.name.assign(name.constData(), std::size_t(name.size()));
-        entry.displayName = FileNameFromByteString(entry.name);
         entry.isFolder = isFolder != 0;
         entries.push_back(std::move(entry));
     }

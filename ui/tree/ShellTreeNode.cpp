@@ -4,181 +4,228 @@
 #include <iterator>
 
 #include "ui/common/FileNames.h"
+#include "ui/tree/ShellPendingEntries.h"
 
 namespace korvanix {
 
-TShellTreeNode::TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark)
-    : QTreeWidgetItem(kType), folder_(std::move(folder)), icon_(icon) {
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (folder_->IsEntryOfFolder())
-        flags |= Qt::ItemIsEditable;
-    setFlags(flags);
-    setChildIndicatorPolicy(childrenMark ? ShowIndicator : DontShowIndicator);
+struct TShellTreeNode::TBranch : TShellFolder::TDetails {
+    std::vector<std::unique_ptr<TShellTreeNode>> children;
+    std::unique_ptr<TPendingEntries> pending;
+    std::shared_ptr<TShellTreeNode*> probeTicket;
+};
+
+TShellTreeNode::TShellTreeNode(TShellTreeNode* parent, std::string_view name, TKind kind, TShellIconKind icon,
+                               bool childrenMark)
+    : TShellFolder(parent, name, kind), icon_(icon), childrenMark_(childrenMark ? TMark::Shown : TMark::Hidden) {}
+
+TShellTreeNode::TShellTreeNode(TShellTreeNode* parent, std::string_view name, const QString& displayName, TKind kind,
+                               TShellIconKind icon, bool childrenMark)
+    : TShellFolder(parent, name, displayName, kind),
+      icon_(icon),
+      childrenMark_(childrenMark ? TMark::Shown : TMark::Hidden) {}
+
+// A probe still out finds no node behind its ticket.
+TShellTreeNode::~TShellTreeNode() {
+    if (TBranch* branch = BranchIfAny(); branch != nullptr && branch->probeTicket)
+        *branch->probeTicket = nullptr;
 }
 
-// The name and the icon come from the item and its kind, not from values
-// stored in every node: a folder of a million entries would hold a million
-// copies of each. A text or icon set on the node itself (after a rename in
-// place) is shown instead.
-QVariant TShellTreeNode::data(int column, int role) const {
-    if (role == Qt::ToolTipRole && !folder_->PathName().isEmpty())
-        return FileNameForDisplay(folder_->PathName());
-    if (role == Qt::AccessibleDescriptionRole && ShowsBusy())
-        return QString::fromLatin1(kBeingListedDescription);
-    QVariant stored = QTreeWidgetItem::data(column, role);
-    if (stored.isValid() || column != 0)
-        return stored;
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return FileNameForDisplay(folder_->DisplayName());
-    if (role == Qt::DecorationRole)
-        return ShellIcon(icon_);
-    return stored;
+TShellTreeNode::TBranch& TShellTreeNode::Branch() {
+    if (!HasMark(kBranch)) {
+        ReplaceDetails(std::make_unique<TBranch>());
+        SetMark(kBranch, true);
+    }
+    return *BranchIfAny();
 }
 
-void TShellTreeNode::setData(int column, int role, const QVariant& value) {
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::DecorationRole || role == Qt::FontRole)
-        measuredRound_ = -1;
-    QTreeWidgetItem::setData(column, role, value);
+TShellTreeNode::TBranch* TShellTreeNode::BranchIfAny() const {
+    return HasMark(kBranch) ? static_cast<TBranch*>(DetailsIfAny()) : nullptr;
+}
+
+int TShellTreeNode::ChildCount() const {
+    const TBranch* branch = BranchIfAny();
+    return branch != nullptr ? static_cast<int>(branch->children.size()) : 0;
+}
+
+TShellTreeNode* TShellTreeNode::Child(int row) const {
+    return BranchIfAny()->children[std::size_t(row)].get();
+}
+
+QString TShellTreeNode::Text() const {
+    return FileNameForDisplay(DisplayName());
 }
 
 std::optional<QSize> TShellTreeNode::MeasuredSize(int round) const {
-    if (round != measuredRound_)
+    if (measuredRound_ == kNotMeasured || measuredRound_ != std::uint16_t(round % kNotMeasured))
         return std::nullopt;
-    return measuredSize_;
+    return QSize(measuredWidth_, measuredHeight_);
 }
 
+// A size that does not fit is measured again each time.
 void TShellTreeNode::RememberSize(QSize size, int round) const {
-    measuredSize_ = size;
-    measuredRound_ = round;
+    if (size.width() < 0 || size.height() < 0 || size.width() >= 0xffff || size.height() >= 0xffff)
+        return;
+    measuredWidth_ = std::uint16_t(size.width());
+    measuredHeight_ = std::uint16_t(size.height());
+    measuredRound_ = std::uint16_t(round % kNotMeasured);
 }
 
 bool TShellTreeNode::HasChildrenMark() const {
-    switch (childIndicatorPolicy()) {
-        case ShowIndicator:
+    switch (childrenMark_) {
+        case TMark::Shown:
             return true;
-        case DontShowIndicatorWhenChildless:
-            return childCount() > 0;
-        default:
+        case TMark::WhileChildren:
+            return ChildCount() > 0;
+        case TMark::Hidden:
             return false;
     }
+    return false;
 }
 
 void TShellTreeNode::ChildrenListed() {
     SetBeingListed(false);
-    pending_.reset();
-    setChildIndicatorPolicy(DontShowIndicatorWhenChildless);
+    if (TBranch* branch = BranchIfAny())
+        branch->pending.reset();
+    childrenMark_ = TMark::WhileChildren;
 }
 
-void TShellTreeNode::SetPendingChildren(std::vector<TShellEntry> entries) {
-    pending_.reset();
+void TShellTreeNode::SetPendingChildren(const std::vector<TShellEntry>& entries) {
+    Branch().pending.reset();
     if (!entries.empty())
-        pending_ = std::make_unique<TPendingEntries>(TPendingEntries{std::move(entries), 0});
+        Branch().pending = std::make_unique<TPendingEntries>(entries);
 }
 
-// Taken from the front by moving a mark, not the entries after them.
+bool TShellTreeNode::HasPendingChildren() const {
+    const TBranch* branch = BranchIfAny();
+    return branch != nullptr && branch->pending;
+}
+
 std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) {
-    if (!pending_)
+    if (!HasPendingChildren())
         return {};
-    std::vector<TShellEntry>& entries = pending_->entries;
-    const auto first = entries.begin() + std::ptrdiff_t(pending_->next);
-    count = std::min(count, entries.size() - pending_->next);
-    std::vector<TShellEntry> taken(std::make_move_iterator(first),
-                                   std::make_move_iterator(first + std::ptrdiff_t(count)));
-    pending_->next += count;
-    if (pending_->next == entries.size())
-        pending_.reset();
+    TBranch& branch = Branch();
+    std::vector<TShellEntry> taken = branch.pending->Take(count);
+    if (branch.pending->Empty())
+        branch.pending.reset();
     return taken;
 }
 
 std::weak_ptr<void> TShellTreeNode::StartProbe() {
-    probeTicket_ = std::make_shared<TShellTreeNode*>(this);
-    return probeTicket_;
+    TBranch& branch = Branch();
+    if (branch.probeTicket)
+        *branch.probeTicket = nullptr;
+    branch.probeTicket = std::make_shared<TShellTreeNode*>(this);
+    return branch.probeTicket;
 }
 
-bool TShellTreeNode::EndProbe(const std::shared_ptr<void>& ticket) {
-    if (ticket == nullptr || ticket != probeTicket_)
+bool TShellTreeNode::EndProbe(const std::shared_ptr<void>& ticket, bool* busyChanged) {
+    TBranch* branch = BranchIfAny();
+    if (ticket == nullptr || branch == nullptr || ticket != branch->probeTicket)
         return false;
     const bool wasBusy = ShowsBusy();
-    probeTicket_.reset();
-    probed_ = true;
-    if (wasBusy != ShowsBusy()) {
-        measuredRound_ = -1;
-        emitDataChanged();
-    }
+    *branch->probeTicket = nullptr;
+    branch->probeTicket.reset();
+    SetMark(kProbed, true);
+    const bool changed = wasBusy != ShowsBusy();
+    if (changed)
+        ForgetSize();
+    if (busyChanged != nullptr)
+        *busyChanged = changed;
     return true;
 }
 
+bool TShellTreeNode::AwaitsProbe() const {
+    const TBranch* branch = BranchIfAny();
+    return branch != nullptr && branch->probeTicket != nullptr;
+}
+
+bool TShellTreeNode::ShowsBusy() const {
+    return BeingListed() || (AwaitsProbe() && !HasMark(kProbed));
+}
+
 bool TShellTreeNode::NeedsProbe() const {
-    return folder_->HasFolderObject() && childIndicatorPolicy() != DontShowIndicatorWhenChildless &&
-           childCount() == 0 && !beingListed_;
+    return HasFolderObject() && childrenMark_ != TMark::WhileChildren && ChildCount() == 0 && !BeingListed();
 }
 
 TShellTreeNode* TShellTreeNode::OfTicket(const std::shared_ptr<void>& ticket) {
     return ticket ? *static_cast<TShellTreeNode**>(ticket.get()) : nullptr;
 }
 
-void TShellTreeNode::SetBeingListed(bool listing) {
-    if (listing == beingListed_)
-        return;
-    beingListed_ = listing;
-    measuredRound_ = -1;
-    emitDataChanged();
+bool TShellTreeNode::SetBeingListed(bool listing) {
+    if (listing == BeingListed())
+        return false;
+    SetMark(kBeingListed, listing);
+    ForgetSize();
+    return true;
 }
 
 bool TShellTreeNode::NeedsListing() const {
-    return folder_->HasFolderObject() && childIndicatorPolicy() == ShowIndicator && childCount() == 0;
+    return HasFolderObject() && childrenMark_ == TMark::Shown && ChildCount() == 0;
 }
 
-void TShellTreeNode::RenewChildrenMark(bool mark) {
-    if (!beingListed_ && childIndicatorPolicy() != DontShowIndicatorWhenChildless && childCount() == 0)
-        setChildIndicatorPolicy(mark ? ShowIndicator : DontShowIndicator);
+bool TShellTreeNode::RenewChildrenMark(bool mark) {
+    if (BeingListed() || childrenMark_ == TMark::WhileChildren || ChildCount() != 0)
+        return false;
+    const TMark renewed = mark ? TMark::Shown : TMark::Hidden;
+    return std::exchange(childrenMark_, renewed) != renewed;
 }
 
-TShellFolder* FolderOf(const QTreeWidgetItem* item) {
-    if (item == nullptr || item->type() != TShellTreeNode::kType)
+void TShellTreeNode::InsertChildren(int position, std::vector<std::unique_ptr<TShellTreeNode>> nodes) {
+    auto& children = Branch().children;
+    children.insert(children.begin() + position, std::make_move_iterator(nodes.begin()),
+                    std::make_move_iterator(nodes.end()));
+    Renumber(position);
+}
+
+std::vector<std::unique_ptr<TShellTreeNode>> TShellTreeNode::TakeChildren(int first, int count) {
+    auto& children = BranchIfAny()->children;
+    const auto begin = children.begin() + first;
+    std::vector<std::unique_ptr<TShellTreeNode>> taken(std::make_move_iterator(begin),
+                                                       std::make_move_iterator(begin + count));
+    children.erase(begin, begin + count);
+    Renumber(first);
+    return taken;
+}
+
+void TShellTreeNode::MoveChild(int from, int to) {
+    auto& children = BranchIfAny()->children;
+    std::unique_ptr<TShellTreeNode> moved = std::move(children[std::size_t(from)]);
+    children.erase(children.begin() + from);
+    children.insert(children.begin() + to, std::move(moved));
+    Renumber(std::min(from, to));
+}
+
+void TShellTreeNode::Renumber(int from) {
+    auto& children = BranchIfAny()->children;
+    for (std::size_t row = std::size_t(from); row < children.size(); ++row)
+        children[row]->row_ = static_cast<int>(row);
+}
+
+TShellTreeNode* FindIn(TShellTreeNode* node, const QString& path) {
+    if (node == nullptr)
         return nullptr;
-    return static_cast<const TShellTreeNode*>(item)->Folder();
-}
-
-TShellTreeNode* AsShellNode(QTreeWidgetItem* item) {
-    return FolderOf(item) ? static_cast<TShellTreeNode*>(item) : nullptr;
-}
-
-QString PathOf(const QTreeWidgetItem* node) {
-    const TShellFolder* folder = FolderOf(node);
-    return folder ? folder->PathName() : QString();
-}
-
-QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path) {
-    const QString own = PathOf(node);
+    const QString own = node->PathName();
     if (own == path)
         return node;
     // Only a folder whose path leads to the one sought is searched; the
     // desktop, with no path, holds every other.
     if (!own.isEmpty() && !IsPathBelow(path, own))
         return nullptr;
-    for (int i = 0; i < node->childCount(); ++i)
-        if (QTreeWidgetItem* found = FindIn(node->child(i), path))
+    for (int i = 0; i < node->ChildCount(); ++i)
+        if (TShellTreeNode* found = FindIn(node->Child(i), path))
             return found;
     return nullptr;
 }
 
-bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch) {
-    for (; item != nullptr; item = item->parent())
-        if (item == branch)
+bool IsInBranch(const TShellTreeNode* node, const TShellTreeNode* branch) {
+    for (; node != nullptr; node = node->Parent())
+        if (node == branch)
             return true;
     return false;
 }
 
-bool HasChildrenMark(const QTreeWidgetItem* node) {
-    return FolderOf(node) && static_cast<const TShellTreeNode*>(node)->HasChildrenMark();
-}
-
-bool IsInsideCollapsed(const QTreeWidgetItem* item) {
-    for (item = item ? item->parent() : nullptr; item != nullptr; item = item->parent())
-        if (!item->isExpanded())
-            return true;
-    return false;
+bool HasChildrenMark(const TShellTreeNode* node) {
+    return node != nullptr && node->HasChildrenMark();
 }
 
 }  // namespace korvanix

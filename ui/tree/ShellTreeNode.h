@@ -1,16 +1,23 @@
-// A node of the file tree: a tree widget item that owns its TShellFolder and
-// remembers which kind of icon it shows.
+// A node of the file tree: its namespace item (TShellFolder) with what the
+// tree needs of it. A node costs what it shows: its parent, its place among
+// its siblings, a few marks and its name's bytes; what only an opened or
+// probed folder needs (its children, a probe under way, a large listing
+// still to show) is made when first needed. Nodes are no Qt objects: the
+// model (ShellItemModel.h) shows them to the view, and every change of a
+// node's children goes through that model, with its signals.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include <QSet>
 #include <QSize>
 #include <QString>
-#include <QTreeWidgetItem>
 
 #include "ui/tree/ShellDirectory.h"
 #include "ui/tree/ShellFolder.h"
@@ -23,28 +30,36 @@ inline constexpr const char* kBeingListedMarker = " (reading...)";
 // What screen readers are told of such a folder's row, as its description.
 inline constexpr const char* kBeingListedDescription = "reading...";
 
-class TShellTreeNode : public QTreeWidgetItem {
+class TShellTreeNode : public TShellFolder {
 public:
-    static constexpr int kType = QTreeWidgetItem::UserType + 1;
+    // A node shown by its name's decoding, or by `displayName` where given;
+    // a folder carries the children mark when `childrenMark` is set.
+    TShellTreeNode(TShellTreeNode* parent, std::string_view name, TKind kind, TShellIconKind icon, bool childrenMark);
+    TShellTreeNode(TShellTreeNode* parent, std::string_view name, const QString& displayName, TKind kind,
+                   TShellIconKind icon, bool childrenMark);
+    ~TShellTreeNode();
 
-    // Shows the folder's display name and the icon; carries the children mark
-    // when `childrenMark` is set. Only renameable items can be edited.
-    TShellTreeNode(std::unique_ptr<TShellFolder> folder, TShellIconKind icon, bool childrenMark);
+    // The parent node; null for the top node.
+    TShellTreeNode* Parent() const { return static_cast<TShellTreeNode*>(TShellFolder::Parent()); }
+    // The node's place among its parent's children; 0 for the top node.
+    int Row() const { return row_; }
+    int ChildCount() const;
+    // The child at `row`, which must be below ChildCount().
+    TShellTreeNode* Child(int row) const;
 
-    TShellFolder* Folder() const { return folder_.get(); }
-    // The node's hint is its item's full path, as shown; its text and icon
-    // are its item's display name and its kind's icon; while it is drawn
-    // busy, its description for screen readers says so.
-    QVariant data(int column, int role) const override;
+    // The text of the node's row as shown, without the busy marker: its
+    // display name made fit for display.
+    QString Text() const;
     TShellIconKind IconKind() const { return icon_; }
-    // A new text or icon drops the remembered size of the node's row.
-    void setData(int column, int role, const QVariant& value) override;
+    // Only entries of real folders can be edited in place.
+    bool IsEditable() const { return IsEntryOfFolder(); }
 
     // The size of the node's row as last measured for a given measuring
     // round; measuring thousands of names again on every change of the tree
-    // would cost far more than drawing it.
+    // would cost far more than drawing it. A new text or busy state drops it.
     std::optional<QSize> MeasuredSize(int round) const;
     void RememberSize(QSize size, int round) const;
+    void ForgetSize() const { measuredRound_ = kNotMeasured; }
 
     // Whether an expand button is drawn: before listing, the children mark;
     // after it, whether any child is left.
@@ -53,27 +68,27 @@ public:
     void ChildrenListed();
     bool NeedsListing() const;
     // Before listing, the mark follows a fresh look at the folder; once
-    // listed, the children decide.
-    void RenewChildrenMark(bool mark);
+    // listed, the children decide. Answers whether the mark changed.
+    bool RenewChildrenMark(bool mark);
     // Whether the node was closed since its children were listed: opening it
     // again lists them afresh.
-    void Closed() { closedSinceListing_ = true; }
-    bool TakeClosed() { return std::exchange(closedSinceListing_, false); }
+    void Closed() { SetMark(kClosedSinceListing, true); }
+    bool TakeClosed() { return TakeMark(kClosedSinceListing); }
     // A node whose children already show what a command of the tree did to
     // its folder (a rename in place) lets the listing that command asked for
     // pass it by: the renamed child is neither filtered nor sorted again
     // until its folder is read once more.
-    void PassNextListing() { passNextListing_ = true; }
-    bool TakePassNextListing() { return std::exchange(passNextListing_, false); }
+    void PassNextListing() { SetMark(kPassNextListing, true); }
+    bool TakePassNextListing() { return TakeMark(kPassNextListing); }
     // Whether the node's first listing is being read: it is drawn with a busy
-    // marker after its name meanwhile.
-    bool BeingListed() const { return beingListed_; }
-    void SetBeingListed(bool listing);
+    // marker after its name meanwhile. Answers whether that changed.
+    bool BeingListed() const { return HasMark(kBeingListed); }
+    bool SetBeingListed(bool listing);
     // A large first listing is shown in batches: the entries of the listing,
     // in order, not yet offered to the filter. Dropped when the children are
     // listed in full.
-    void SetPendingChildren(std::vector<TShellEntry> entries);
-    bool HasPendingChildren() const { return pending_ != nullptr; }
+    void SetPendingChildren(const std::vector<TShellEntry>& entries);
+    bool HasPendingChildren() const;
     std::vector<TShellEntry> TakePendingChildren(std::size_t count);
 
     // A folder's probe (its expand button and identity), made on a worker:
@@ -81,50 +96,55 @@ public:
     // it. Until the first probe has answered, the node is drawn busy.
     std::weak_ptr<void> StartProbe();
     // Whether the ticket is that of the probe under way; ends that probe.
-    bool EndProbe(const std::shared_ptr<void>& ticket);
+    // `busyChanged` tells whether the node stopped being drawn busy.
+    bool EndProbe(const std::shared_ptr<void>& ticket, bool* busyChanged = nullptr);
     // Whether a fresh listing of the parent probes the node: a folder whose
     // own children have not been listed.
     bool NeedsProbe() const;
-    bool AwaitsProbe() const { return probeTicket_ != nullptr; }
+    bool AwaitsProbe() const;
     static TShellTreeNode* OfTicket(const std::shared_ptr<void>& ticket);
     // Whether the node is drawn with the busy marker: its first listing, or
     // its first probe, is under way.
-    bool ShowsBusy() const { return beingListed_ || (probeTicket_ && !probed_); }
+    bool ShowsBusy() const;
 
 private:
-    std::unique_ptr<TShellFolder> folder_;
+    // Only the model changes a node's children, each change with its signals.
+    friend class TShellItemModel;
+    void InsertChildren(int position, std::vector<std::unique_ptr<TShellTreeNode>> nodes);
+    std::vector<std::unique_ptr<TShellTreeNode>> TakeChildren(int first, int count);
+    void MoveChild(int from, int to);
+    void Renumber(int from);
+
+    // The children mark, as a tree control's child indicator policy.
+    enum class TMark : std::uint8_t { Shown, Hidden, WhileChildren };
+    enum : std::uint8_t { kClosedSinceListing = 1, kPassNextListing = 2, kBeingListed = 4, kProbed = 8, kBranch = 16 };
+    static constexpr std::uint16_t kNotMeasured = 0xffff;
+    bool HasMark(std::uint8_t mark) const { return (marks_ & mark) != 0; }
+    void SetMark(std::uint8_t mark, bool on) { marks_ = on ? (marks_ | mark) : (marks_ & ~mark); }
+    bool TakeMark(std::uint8_t mark) { return std::exchange(marks_, marks_ & ~mark) & mark; }
+
+    // What only an opened or probed folder carries, kept with the item's
+    // details so that other nodes carry no room for it.
+    struct TBranch;
+    TBranch& Branch();
+    TBranch* BranchIfAny() const;
+
     TShellIconKind icon_;
-    bool closedSinceListing_ = false;
-    bool passNextListing_ = false;
-    bool beingListed_ = false;
-    // The entries not yet offered, from `next` on; only while a large
-    // listing is being shown, so that other nodes carry no room for it.
-    struct TPendingEntries {
-        std::vector<TShellEntry> entries;
-        std::size_t next = 0;
-    };
-    std::unique_ptr<TPendingEntries> pending_;
-    std::shared_ptr<TShellTreeNode*> probeTicket_;
-    bool probed_ = false;
-    mutable QSize measuredSize_;
-    mutable int measuredRound_ = -1;
+    TMark childrenMark_;
+    std::uint8_t marks_ = 0;
+    int row_ = 0;
+    mutable std::uint16_t measuredWidth_ = 0;
+    mutable std::uint16_t measuredHeight_ = 0;
+    mutable std::uint16_t measuredRound_ = kNotMeasured;
 };
 
-// Walking the nodes of the file tree. Nodes are found by their item's path.
+// Walking the nodes of the file tree; each is null-safe.
 
-// The folder of a node of the file tree; null for anything else.
-TShellFolder* FolderOf(const QTreeWidgetItem* item);
-// The node as a file tree node; null for anything else.
-TShellTreeNode* AsShellNode(QTreeWidgetItem* item);
-// The path of the node's item; empty for the desktop and for other items.
-QString PathOf(const QTreeWidgetItem* node);
 // The node with this path in the branch of `node` (itself included), or null.
-QTreeWidgetItem* FindIn(QTreeWidgetItem* node, const QString& path);
-// Whether `item` is `branch` or lies below it.
-bool IsInBranch(const QTreeWidgetItem* item, const QTreeWidgetItem* branch);
-// Whether the node of the file tree shows an expand button.
-bool HasChildrenMark(const QTreeWidgetItem* node);
-// Whether some ancestor of `item` is collapsed.
-bool IsInsideCollapsed(const QTreeWidgetItem* item);
+TShellTreeNode* FindIn(TShellTreeNode* node, const QString& path);
+// Whether `node` is `branch` or lies below it.
+bool IsInBranch(const TShellTreeNode* node, const TShellTreeNode* branch);
+// Whether the node shows an expand button.
+bool HasChildrenMark(const TShellTreeNode* node);
 
 }  // namespace korvanix

@@ -28,16 +28,19 @@ constexpr int kIndent = 19;
 }  // namespace
 
 TShellTreeView::TShellTreeView(QWidget* parent)
-    : QTreeWidget(parent),
+    : QTreeView(parent),
       nodes_(std::make_unique<TShellNodeModel>(
           *this, [this](TShellFolder* candidate) { return Admits(candidate); },
-          [this](QTreeWidgetItem* node, const std::function<bool()>& change) { KeepSelectionAcross(node, change); })),
-      watch_(std::make_unique<TShellFolderWatch>(*this, [this](QTreeWidgetItem* node) { nodes_->Relist(node); })),
+          [this](TShellTreeNode* node, const std::function<bool()>& change) { KeepSelectionAcross(node, change); })),
+      watch_(std::make_unique<TShellFolderWatch>(*nodes_, [this](TShellTreeNode* node) { nodes_->Relist(node); })),
       commands_(std::make_unique<TShellNodeCommands>(
-          *this, *nodes_, *watch_, [this](QTreeWidgetItem* node) { RemoveNode(node); },
+          *this, *nodes_, *watch_, [this](TShellTreeNode* node) { RemoveNode(node); },
           [this](const QString& failure) { Fail(failure); })) {
     InstallShellTreeAccessible();  // a row being read is busy for screen readers
-    setColumnCount(1);
+    setModel(nodes_.get());
+    // The view keeps each shown row's children mark; a new one is laid out
+    // again with the next layout, once for a burst of them.
+    nodes_->SetMarksChanged([this] { scheduleDelayedItemsLayout(); });
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setIndentation(kIndent);
@@ -63,6 +66,7 @@ TShellTreeView::~TShellTreeView() {
     OnChange = nullptr;
     OnFailure = nullptr;
     OnAddFolder = nullptr;
+    setModel(nullptr);
 }
 
 void TShellTreeView::Build() {
@@ -72,34 +76,39 @@ void TShellTreeView::Build() {
         TSelectionReport::Nested nested(report_);
         {
             TSelectionReport::Held held(report_);
-            clear();
+            nodes_->ResetTop(nullptr);
         }
-        TShellTreeNode* top = nodes_->MakeTopNode();
-        addTopLevelItem(top);
+        nodes_->ResetTop(nodes_->MakeTopNode());
+        TShellTreeNode* top = nodes_->Top();
         nodes_->Expand(top);
-        setCurrentItem(top);
+        setCurrentIndex(nodes_->IndexOf(top));
     }
     FlushChange();
 }
 
 // ---- nodes ----
 
-QTreeWidgetItem* TShellTreeView::SelectedNode() const {
+TShellTreeNode* TShellTreeView::CurrentNode() const {
+    return TShellItemModel::NodeAt(currentIndex());
+}
+
+TShellTreeNode* TShellTreeView::SelectedNode() const {
     if (menuNode_.isValid())
-        return itemFromIndex(menuNode_);
-    return currentItem();
+        return TShellItemModel::NodeAt(menuNode_);
+    return CurrentNode();
 }
 
 TShellTreeNode* TShellTreeView::NodeAt(const QModelIndex& index) const {
-    return AsShellNode(itemFromIndex(index));
+    return TShellItemModel::NodeAt(index);
 }
 
 TShellFolder* TShellTreeView::SelectedFolder() const {
-    return FolderOf(SelectedNode());
+    return SelectedNode();
 }
 
 QString TShellTreeView::Path() const {
-    return PathOf(SelectedNode());
+    const TShellTreeNode* node = SelectedNode();
+    return node != nullptr ? node->PathName() : QString();
 }
 
 bool TShellTreeView::Admits(TShellFolder* candidate) {
@@ -111,9 +120,10 @@ bool TShellTreeView::Admits(TShellFolder* candidate) {
 
 // ---- selection ----
 
-void TShellTreeView::KeepSelectionAcross(QTreeWidgetItem* node, const std::function<bool()>& change) {
+void TShellTreeView::KeepSelectionAcross(TShellTreeNode* node, const std::function<bool()>& change) {
+    const TShellTreeNode* current = CurrentNode();
     const std::optional<QString> selectedPath =
-        currentItem() != nullptr ? std::optional<QString>(PathOf(currentItem())) : std::nullopt;
+        current != nullptr ? std::optional<QString>(current->PathName()) : std::nullopt;
     const QPersistentModelIndex topmost(indexAt(QPoint(0, 0)));
     {
         TSelectionReport::Nested nested(report_);
@@ -133,8 +143,8 @@ void TShellTreeView::KeepSelectionAcross(QTreeWidgetItem* node, const std::funct
     FlushChange();
 }
 
-void TShellTreeView::SelectAgain(QTreeWidgetItem* updated, const QString* selectedPath) {
-    QTreeWidgetItem* target = nullptr;
+void TShellTreeView::SelectAgain(TShellTreeNode* updated, const QString* selectedPath) {
+    TShellTreeNode* target = nullptr;
     if (selectedPath != nullptr) {
         target = FindIn(updated, *selectedPath);
         if (target == nullptr)
@@ -142,26 +152,33 @@ void TShellTreeView::SelectAgain(QTreeWidgetItem* updated, const QString* select
     }
     // Selecting the node that the tree already made current reports no move
     // by itself; the re-selection is reported all the same.
-    const bool alreadyCurrent = currentItem() == target;
+    const bool alreadyCurrent = CurrentNode() == target;
     // A node inside a collapsed folder is selected where it is: scrolling to
     // it would expand that folder, which was not expanded before.
     const bool autoScrolled = hasAutoScroll();
     if (IsInsideCollapsed(target))
         setAutoScroll(false);
-    setCurrentItem(target);
+    setCurrentIndex(nodes_->IndexOf(target));
     setAutoScroll(autoScrolled);
     if (alreadyCurrent)
         SelectionMoved();
 }
 
+bool TShellTreeView::IsInsideCollapsed(const TShellTreeNode* node) const {
+    for (node = node != nullptr ? node->Parent() : nullptr; node != nullptr; node = node->Parent())
+        if (!isExpanded(nodes_->IndexOf(node)))
+            return true;
+    return false;
+}
+
 void TShellTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QTreeWidget::currentChanged(current, previous);
+    QTreeView::currentChanged(current, previous);
     if (report_.NoteMove())
         SelectionMoved();
 }
 
 void TShellTreeView::SelectionMoved() {
-    watch_->Follow(currentItem());
+    watch_->Follow(CurrentNode());
     if (report_.MarkPending())
         FlushChange();
 }
@@ -169,19 +186,23 @@ void TShellTreeView::SelectionMoved() {
 void TShellTreeView::FlushChange() {
     while (report_.TakePending())
         if (OnChange)
-            OnChange(this, currentItem());
+            OnChange(this, CurrentNode());
 }
 
-void TShellTreeView::RemoveNode(QTreeWidgetItem* node) {
+void TShellTreeView::RemoveNode(TShellTreeNode* node) {
     {
         TSelectionReport::Nested nested(report_);
-        const bool selectionInBranch = IsInBranch(currentItem(), node);
+        const bool selectionInBranch = IsInBranch(CurrentNode(), node);
         // The selection goes up to the folder that held the node, never on
         // to a neighbour, which may show an entry that is gone too.
-        if (selectionInBranch && node->parent() != nullptr)
-            setCurrentItem(node->parent());
+        TShellTreeNode* parent = node->Parent();
+        if (selectionInBranch && parent != nullptr)
+            setCurrentIndex(nodes_->IndexOf(parent));
         const int movesBefore = report_.Moves();
-        delete node;
+        if (parent != nullptr)
+            nodes_->RemoveChildren(parent, node->Row(), 1);
+        else
+            nodes_->ResetTop(nullptr);
         // A selection below the removed node is dropped without a report.
         if (selectionInBranch && report_.Moves() == movesBefore)
             SelectionMoved();
@@ -195,7 +216,7 @@ bool TShellTreeView::event(QEvent* event) {
     bool handled = false;
     {
         TSelectionReport::Nested nested(report_);
-        handled = QTreeWidget::event(event);
+        handled = QTreeView::event(event);
     }
     FlushChange();
     return handled;
@@ -205,7 +226,7 @@ bool TShellTreeView::viewportEvent(QEvent* event) {
     bool handled = false;
     {
         TSelectionReport::Nested nested(report_);
-        handled = QTreeWidget::viewportEvent(event);
+        handled = QTreeView::viewportEvent(event);
     }
     FlushChange();
     return handled;
@@ -214,15 +235,15 @@ bool TShellTreeView::viewportEvent(QEvent* event) {
 // F5 reads the selected folder again, or the folder of the selected file.
 void TShellTreeView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-        QTreeWidgetItem* node = currentItem();
-        if (node != nullptr && FolderOf(node) != nullptr && !FolderOf(node)->IsFolder())
-            node = node->parent();
+        TShellTreeNode* node = CurrentNode();
+        if (node != nullptr && !node->IsFolder())
+            node = node->Parent();
         if (node != nullptr)
             nodes_->Relist(node);
         event->accept();
         return;
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 // A right-click neither selects nor edits; it only opens the context menu.
@@ -231,7 +252,7 @@ void TShellTreeView::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
 }
 
 void TShellTreeView::mouseReleaseEvent(QMouseEvent* event) {
@@ -239,7 +260,7 @@ void TShellTreeView::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
 }
 
 void TShellTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -247,13 +268,13 @@ void TShellTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QTreeWidget::mouseDoubleClickEvent(event);
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 void TShellTreeView::showEvent(QShowEvent* event) {
     if (!built_)
         Build();
-    QTreeWidget::showEvent(event);
+    QTreeView::showEvent(event);
 }
 
 // ---- look ----
@@ -269,12 +290,12 @@ void TShellTreeView::SizeColumnToContents() {
 }
 
 void TShellTreeView::resizeEvent(QResizeEvent* event) {
-    QTreeWidget::resizeEvent(event);
+    QTreeView::resizeEvent(event);
     header()->setMinimumSectionSize(viewport()->width());
 }
 
 void TShellTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
-    QTreeWidget::scrollTo(index, hint);
+    QTreeView::scrollTo(index, hint);
     if (!index.isValid())
         return;
     // The row is in view; now its name. Where it starts off the view, it is
@@ -287,62 +308,63 @@ void TShellTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 }
 
 void TShellTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
-    QTreeWidget::drawBranches(painter, rect, index);
-    const QTreeWidgetItem* item = itemFromIndex(index);
-    if (item == nullptr)
+    QTreeView::drawBranches(painter, rect, index);
+    const TShellTreeNode* node = NodeAt(index);
+    if (node == nullptr)
         return;
     painter->save();
     painter->setPen(palette().color(QPalette::Dark));
-    DrawBranchLines(*painter, rect, *item, indentation(), HasChildrenMark(item));
+    DrawBranchLines(*painter, rect, *node, indentation(), node->HasChildrenMark());
     painter->restore();
 }
 
-QTreeWidgetItem* TShellTreeView::MenuTarget() const {
-    return menuTarget_.isValid() ? itemFromIndex(menuTarget_) : nullptr;
+TShellTreeNode* TShellTreeView::MenuTarget() const {
+    return TShellItemModel::NodeAt(menuTarget_);
 }
 
 // ---- context menu and commands ----
 
 void TShellTreeView::contextMenuEvent(QContextMenuEvent* event) {
     const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
-    QTreeWidgetItem* node = byMouse ? itemAt(event->pos()) : nullptr;
+    TShellTreeNode* node = byMouse ? NodeAt(indexAt(event->pos())) : nullptr;
     if (node == nullptr)
-        node = currentItem();
-    if (FolderOf(node) == nullptr)
+        node = CurrentNode();
+    if (node == nullptr)
         return;
     event->accept();
-    const QPoint at = byMouse ? event->globalPos() : viewport()->mapToGlobal(visualItemRect(node).center());
+    const QPoint at =
+        byMouse ? event->globalPos() : viewport()->mapToGlobal(visualRect(nodes_->IndexOf(node)).center());
     ShowContextMenu(node, at);
 }
 
-void TShellTreeView::ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition) {
+void TShellTreeView::ShowContextMenu(TShellTreeNode* node, const QPoint& globalPosition) {
     // A refresh may replace the node while the menu is open: the command
     // then goes to the node that stands for the same entry.
-    const QPersistentModelIndex opened(indexFromItem(node));
-    const QString path = PathOf(node);
+    const QPersistentModelIndex opened(nodes_->IndexOf(node));
+    const QString path = node->PathName();
     // The node shows highlighted while its menu is open, so the user sees
     // what the command will act on; the selection stays where it was.
     menuTarget_ = opened;
     viewport()->update();
-    const std::optional<TShellCommand> command = ChooseShellCommand(this, *FolderOf(node), globalPosition);
+    const std::optional<TShellCommand> command = ChooseShellCommand(this, *node, globalPosition);
     menuTarget_ = QPersistentModelIndex();
     viewport()->update();
     if (!command)
         return;
-    QTreeWidgetItem* target = opened.isValid() ? itemFromIndex(opened) : nodes_->FindNode(path);
+    TShellTreeNode* target = opened.isValid() ? NodeAt(opened) : nodes_->FindNode(path);
     if (target != nullptr)
         RunMenuCommand(*command, target);
 }
 
 // While the command runs, the node it was given stands as the selected one.
-void TShellTreeView::RunMenuCommand(TShellCommand command, QTreeWidgetItem* node) {
-    if (FolderOf(node) == nullptr)
+void TShellTreeView::RunMenuCommand(TShellCommand command, TShellTreeNode* node) {
+    if (node == nullptr)
         return;
     struct MenuNode {
         QPersistentModelIndex& slot;
         ~MenuNode() { slot = QPersistentModelIndex(); }
     } menuNode{menuNode_};
-    menuNode_ = QPersistentModelIndex(indexFromItem(node));
+    menuNode_ = QPersistentModelIndex(nodes_->IndexOf(node));
     commands_->Run(command, node);
 }
 
@@ -350,7 +372,7 @@ void TShellTreeView::RunMenuCommand(TShellCommand command, QTreeWidgetItem* node
 // later edits; a refusal is reported from the tree's next event instead.
 void TShellTreeView::CommitEditedName(const QModelIndex& index, const QString& typedName) {
     committingEdit_ = true;
-    commands_->Rename(itemFromIndex(index), typedName);
+    commands_->Rename(NodeAt(index), typedName);
     committingEdit_ = false;
 }
 

@@ -10,10 +10,10 @@
 // anything; a node's text can be edited in place to rename its item.
 //
 // The view handles Qt's events, draws the tree, keeps and reports the
-// selection; which nodes exist and their listing belong to TShellNodeModel,
-// the watch to TShellFolderWatch, the commands on nodes to
-// TShellNodeCommands. The view keeps what the window uses; tests and
-// benchmarks drive those parts directly.
+// selection; which nodes exist, the item model over them and their listing
+// belong to TShellNodeModel, the watch to TShellFolderWatch, the commands on
+// nodes to TShellNodeCommands. The view keeps what the window uses; tests
+// and benchmarks drive those parts directly.
 #pragma once
 
 #include <functional>
@@ -22,7 +22,7 @@
 
 #include <QPersistentModelIndex>
 #include <QString>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "ui/tree/ShellCommands.h"
 #include "ui/tree/ShellFolder.h"
@@ -36,13 +36,13 @@ class TShellNodeCommands;
 class TShellNodeModel;
 class TShellTreeNode;
 
-class TShellTreeView : public QTreeWidget {
+class TShellTreeView : public QTreeView {
     Q_OBJECT
 public:
     // canAdd is true on entry; false on return drops the child.
     using TAddFolderEvent = std::function<void(TShellTreeView* sender, TShellFolder* folder, bool& canAdd)>;
     // node: the newly selected node, null when the selection was cleared.
-    using TChangeEvent = std::function<void(TShellTreeView* sender, QTreeWidgetItem* node)>;
+    using TChangeEvent = std::function<void(TShellTreeView* sender, TShellTreeNode* node)>;
     // message: the text to show the user, for a command of the tree that failed.
     using TFailureEvent = std::function<void(TShellTreeView* sender, const QString& message)>;
 
@@ -76,10 +76,11 @@ public:
 
     // The node whose context menu is open, highlighted meanwhile without
     // being selected; null when no menu is open.
-    QTreeWidgetItem* MenuTarget() const;
+    TShellTreeNode* MenuTarget() const;
 
-    // The tree's parts, for driving it without its window: the nodes and
-    // their listing (the top folder, expanding, reading again, the reader),
+    // The tree's parts, for driving it without its window: the nodes, the
+    // item model over them (Top, IndexOf, NodeAt, FindNode) and their listing
+    // (the top folder, expanding, reading again, the reader),
     // the commands on nodes, which report their failures through OnFailure,
     // and the watch of the selected folder.
     TShellNodeModel& Nodes() const { return *nodes_; }
@@ -119,17 +120,20 @@ private:
     // selected node left the tree on the way), then selects again the node
     // that was selected, or the one with its path, or the node itself, and
     // keeps the topmost row where it was.
-    void KeepSelectionAcross(QTreeWidgetItem* node, const std::function<bool()>& change);
-    void SelectAgain(QTreeWidgetItem* updated, const QString* selectedPath);
+    void KeepSelectionAcross(TShellTreeNode* node, const std::function<bool()>& change);
+    void SelectAgain(TShellTreeNode* updated, const QString* selectedPath);
     void SelectionMoved();
     void FlushChange();
-    QTreeWidgetItem* SelectedNode() const;
+    TShellTreeNode* CurrentNode() const;
+    TShellTreeNode* SelectedNode() const;
+    // Whether some folder above the node is collapsed.
+    bool IsInsideCollapsed(const TShellTreeNode* node) const;
     bool Admits(TShellFolder* candidate);
-    void RemoveNode(QTreeWidgetItem* node);
+    void RemoveNode(TShellTreeNode* node);
     void SizeColumnToContents();
-    void ShowContextMenu(QTreeWidgetItem* node, const QPoint& globalPosition);
+    void ShowContextMenu(TShellTreeNode* node, const QPoint& globalPosition);
     // While the command runs, the node stands as the selected one.
-    void RunMenuCommand(TShellCommand command, QTreeWidgetItem* node);
+    void RunMenuCommand(TShellCommand command, TShellTreeNode* node);
     void Fail(const QString& message);
 
     bool built_ = false;

@@ -157,7 +157,7 @@ void TForm1::BuildLeftPane(QWidget* parent) {
     ShellTreeView1->OnAddFolder = [this](TShellTreeView* sender, TShellFolder* folder, bool& canAdd) {
         ShellTreeView1AddFolder(sender, folder, canAdd);
     };
-    ShellTreeView1->OnChange = [this](TShellTreeView* sender, QTreeWidgetItem* node) {
+    ShellTreeView1->OnChange = [this](TShellTreeView* sender, TShellTreeNode* node) {
         RunHandler([&] { ShellTreeView1Change(sender, node); });
     };
     ShellTreeView1->OnFailure = [this](TShellTreeView*, const QString& message) { ReportFailure(message); };
@@ -309,7 +309,7 @@ void TForm1::ShellTreeView1AddFolder(TShellTreeView* Sender, TShellFolder* AFold
     AddFolderIfBitmapOrFolder(Sender, AFolder, CanAdd);
 }
 
-void TForm1::ShellTreeView1Change(TShellTreeView* Sender, QTreeWidgetItem*) {
+void TForm1::ShellTreeView1Change(TShellTreeView* Sender, TShellTreeNode*) {
     if (const std::optional<QString> path = SelectedNonFolderPath(*Sender))
         ShellTreeView1Change(*path);
 }

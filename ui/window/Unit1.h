@@ -22,7 +22,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
-class QTreeWidgetItem;
 
 namespace korvanix {
 
@@ -33,6 +32,7 @@ class SaveIconDialog;
 class SizeComboBox;
 class StatusLine;
 class TShellFolder;
+class TShellTreeNode;
 class TShellTreeView;
 
 class TForm1 : public QMainWindow, public MainView {
@@ -58,7 +58,7 @@ public:
     // The file tree's handlers: which children it lists, and what a change of
     // its selection loads.
     void ShellTreeView1AddFolder(TShellTreeView* Sender, TShellFolder* AFolder, bool& CanAdd);
-    void ShellTreeView1Change(TShellTreeView* Sender, QTreeWidgetItem* Node);
+    void ShellTreeView1Change(TShellTreeView* Sender, TShellTreeNode* Node);
     // The selection handler's work for a non-folder item's full path.
     void ShellTreeView1Change(const QString& path);
 
