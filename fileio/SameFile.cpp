@@ -36,11 +36,18 @@ Seen Look(const std::string& path) {
 
 }  // namespace
 
-std::optional<FileLook> LookOf(const std::string& path) {
+std::optional<struct stat> StatusOf(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
-    return LookOf(status);
+    return status;
+}
+
+std::optional<FileLook> LookOf(const std::string& path) {
+    const std::optional<struct stat> status = StatusOf(path);
+    if (!status)
+        return std::nullopt;
+    return LookOf(*status);
 }
 
 FileLook LookOf(const struct stat& status) {

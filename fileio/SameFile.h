@@ -13,6 +13,9 @@ namespace korvanix {
 // and change times to the nanosecond.
 using FileLook = std::tuple<long long, long long, long, long long, long>;
 
+// The status of the file at path, links followed; none when there is
+// nothing to look at.
+std::optional<struct stat> StatusOf(const std::string& path);
 // The look of the file at path, links followed; none when there is nothing
 // to look at.
 std::optional<FileLook> LookOf(const std::string& path);

@@ -19,13 +19,13 @@ const char* OtherViewForTests() {
 }  // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    struct stat status {};
-    if (path.empty() || ::stat(path.c_str(), &status) != 0)
+    const std::optional<struct stat> status = path.empty() ? std::nullopt : StatusOf(path);
+    if (!status)
         return std::nullopt;
-    dev_t device = status.st_dev;
+    dev_t device = status->st_dev;
     if (const char* view = OtherViewForTests(); view && path.starts_with(std::string(view) + "/"))
         device = ~device;
-    return FileIdentity{device, status.st_ino, LookOf(status)};
+    return FileIdentity{device, status->st_ino, LookOf(*status)};
 }
 
 std::size_t CountDistinctFiles(const std::vector<std::string>& paths) {
