@@ -22,8 +22,8 @@ protected:
     QObject context_;
     std::vector<Reading> readings_;
     TBackgroundListing listing_{
-        &context_, [this](const QString& folder, const TFolderId&, std::optional<std::vector<TShellEntry>> entries) {
-            readings_.push_back({folder, std::move(entries)});
+        &context_, [this](const QString& folder, const TFolderId&, std::optional<TPackedEntries> entries) {
+            readings_.push_back({folder, entries ? std::optional(entries->Entries()) : std::nullopt});
         }};
 };
 
@@ -113,8 +113,7 @@ TEST_F(BackgroundListing, AReadingThatEndsAfterItsOwnerIsDropped) {
     auto context = std::make_unique<QObject>();
     int handedBack = 0;
     auto listing = std::make_unique<TBackgroundListing>(
-        context.get(),
-        [&](const QString&, const TFolderId&, std::optional<std::vector<TShellEntry>>) { ++handedBack; });
+        context.get(), [&](const QString&, const TFolderId&, std::optional<TPackedEntries>) { ++handedBack; });
     listing->Request(Root());
     listing.reset();
     context.reset();

@@ -16,39 +16,43 @@ namespace korvanix {
 
 namespace {
 
-bool EntryLess(const TShellEntry& a, const TShellEntry& b) {
-    return ShellNameBytesLess(a.isFolder, a.name, b.isFolder, b.name);
-}
-
 // A large folder is sorted in parts at once, then merged: a million names
-// take a million comparisons twenty times over.
+// take a million comparisons twenty times over. What is sorted is each
+// entry's place, so that the names are moved once, after.
 constexpr std::size_t kSortPartMin = 50000;
 constexpr std::size_t kSortParts = 4;
 
 // A folder's entries in the order of its nodes, sorted here so that the
 // window thread finds them in order already; the desktop's keep their own.
-void SortInFolderOrder(std::vector<TShellEntry>& entries) {
-    const std::size_t parts = std::min(kSortParts, entries.size() / kSortPartMin);
+void SortInFolderOrder(TPackedEntries& entries) {
+    std::vector<std::size_t> order(entries.Size());
+    for (std::size_t at = 0; at < order.size(); ++at)
+        order[at] = at;
+    const auto less = [&entries](std::size_t a, std::size_t b) {
+        return ShellNameBytesLess(entries.IsFolder(a), entries.Name(a), entries.IsFolder(b), entries.Name(b));
+    };
+    const std::size_t parts = std::min(kSortParts, order.size() / kSortPartMin);
     if (parts < 2) {
-        std::sort(entries.begin(), entries.end(), EntryLess);
-        return;
-    }
-    std::vector<std::vector<TShellEntry>::iterator> bounds;
-    for (std::size_t part = 0; part <= parts; ++part)
-        bounds.push_back(entries.begin() + std::ptrdiff_t(entries.size() * part / parts));
-    std::vector<std::thread> sorters;
-    for (std::size_t part = 1; part < parts; ++part) {
-        try {
-            sorters.emplace_back([from = bounds[part], to = bounds[part + 1]] { std::sort(from, to, EntryLess); });
-        } catch (const std::system_error&) {
-            std::sort(bounds[part], bounds[part + 1], EntryLess);
+        std::sort(order.begin(), order.end(), less);
+    } else {
+        std::vector<std::vector<std::size_t>::iterator> bounds;
+        for (std::size_t part = 0; part <= parts; ++part)
+            bounds.push_back(order.begin() + std::ptrdiff_t(order.size() * part / parts));
+        std::vector<std::thread> sorters;
+        for (std::size_t part = 1; part < parts; ++part) {
+            try {
+                sorters.emplace_back([from = bounds[part], to = bounds[part + 1], less] { std::sort(from, to, less); });
+            } catch (const std::system_error&) {
+                std::sort(bounds[part], bounds[part + 1], less);
+            }
         }
+        std::sort(bounds[0], bounds[1], less);
+        for (std::thread& sorter : sorters)
+            sorter.join();
+        for (std::size_t part = 1; part < parts; ++part)
+            std::inplace_merge(order.begin(), bounds[part], bounds[part + 1], less);
     }
-    std::sort(bounds[0], bounds[1], EntryLess);
-    for (std::thread& sorter : sorters)
-        sorter.join();
-    for (std::size_t part = 1; part < parts; ++part)
-        std::inplace_merge(entries.begin(), bounds[part], bounds[part + 1], EntryLess);
+    entries = entries.Reordered(order);
 }
 
 }  // namespace
@@ -88,8 +92,7 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
     readings_.insert(folder, TReading{false, std::move(after), {}});
     // The handback runs on the context's thread, where the owner lives as
     // long as the context does: a queued call is dropped with its context.
-    auto handBack = [this, shared = shared_, folder](const TFolderId& id,
-                                                     std::optional<std::vector<TShellEntry>> entries) {
+    auto handBack = [this, shared = shared_, folder](const TFolderId& id, std::optional<TPackedEntries> entries) {
         std::lock_guard lock(shared->mutex);
         if (shared->context == nullptr)
             return;
@@ -104,7 +107,7 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
     try {
         std::thread([folder, handBack, reader = reader_] {
             const TFolderId id = FolderIdApart(folder);
-            std::optional<std::vector<TShellEntry>> entries = reader(folder);
+            std::optional<TPackedEntries> entries = reader(folder);
             if (entries && !folder.isEmpty())
                 SortInFolderOrder(*entries);
             handBack(id, std::move(entries));
@@ -120,8 +123,7 @@ void TBackgroundListing::Start(const QString& folder, TAfter after) {
 
 // What waits runs last: `listed` may show a box whose event loop delivers
 // further readings, which find the bookkeeping already settled.
-void TBackgroundListing::Finished(const QString& folder, const TFolderId& id,
-                                  std::optional<std::vector<TShellEntry>> entries) {
+void TBackgroundListing::Finished(const QString& folder, const TFolderId& id, std::optional<TPackedEntries> entries) {
     TReading done = readings_.take(folder);
     if (done.again)
         Start(folder, std::move(done.afterNext));

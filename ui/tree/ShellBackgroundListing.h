@@ -17,6 +17,7 @@
 #include <QString>
 
 #include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellPackedEntries.h"
 
 class QObject;
 
@@ -28,11 +29,11 @@ public:
     // every node showing that folder. entries: the folder's visible entries
     // (ReadNodeEntries), folders first in natural order (the desktop's in
     // their own); none when it cannot be read.
-    using TListed = std::function<void(const QString& folder, const TFolderId& id,
-                                       std::optional<std::vector<TShellEntry>> entries)>;
+    using TListed =
+        std::function<void(const QString& folder, const TFolderId& id, std::optional<TPackedEntries> entries)>;
     // Reads one folder on a worker thread; ReadNodeEntries unless set
     // otherwise.
-    using TReader = std::function<std::optional<std::vector<TShellEntry>>(const QString& folder)>;
+    using TReader = std::function<std::optional<TPackedEntries>(const QString& folder)>;
 
     // listed runs on the thread of context, which must own the listing.
     TBackgroundListing(QObject* context, TListed listed);
@@ -62,7 +63,7 @@ private:
         TAfter afterNext;
     };
     void Start(const QString& folder, TAfter after);
-    void Finished(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
+    void Finished(const QString& folder, const TFolderId& id, std::optional<TPackedEntries> entries);
 
     std::shared_ptr<TShared> shared_;
     TListed listed_;

@@ -84,12 +84,12 @@ std::vector<TDesktopEntry> DesktopEntries() {
     return entries;
 }
 
-std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder) {
+std::optional<TPackedEntries> ReadNodeEntries(const QString& folder) {
     if (!folder.isEmpty())
         return ReadVisibleEntriesApart(folder);
-    std::vector<TShellEntry> entries;
+    TPackedEntries entries;
     for (const TDesktopEntry& entry : DesktopEntries())
-        entries.push_back({FileNameByteString(entry.path), true, entry.displayName, entry.kind});
+        entries.Add({FileNameByteString(entry.path), true, entry.displayName, entry.kind});
     return entries;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellPackedEntries.h"
 
 namespace korvanix {
 
@@ -26,7 +27,7 @@ std::vector<TDesktopEntry> DesktopEntries();
 // probed on its own): the desktop's own entries for the empty path (in their
 // fixed order), else the folder's visible entries, read in the reading
 // process. What the tree reads for any node.
-std::optional<std::vector<TShellEntry>> ReadNodeEntries(const QString& folder);
+std::optional<TPackedEntries> ReadNodeEntries(const QString& folder);
 
 // Mount points under /media, /run/media or /mnt in a mount table given in the
 // format of /proc/self/mounts, in table order, without repeats.

@@ -27,10 +27,8 @@ namespace korvanix {
 
 namespace {
 
-TShellIconKind IconKindOf(const TShellEntry& entry) {
-    if (!entry.desktopKind)
-        return EntryIconKind(entry.isFolder, FileNameFromByteString(entry.name));
-    switch (*entry.desktopKind) {
+TShellIconKind DesktopIconKind(TDesktopEntryKind kind) {
+    switch (kind) {
         case TDesktopEntryKind::Home:
             return TShellIconKind::Home;
         case TDesktopEntryKind::DesktopFolder:
@@ -43,14 +41,13 @@ TShellIconKind IconKindOf(const TShellEntry& entry) {
     return TShellIconKind::Folder;
 }
 
-// A large listing's entries are let go of away from the window thread:
-// freeing a million names one by one would hold it up. The allocator keeps
-// the room of what was freed, scattered among what stays; it goes back to
-// the system then too.
-void FreeApart(std::vector<TShellEntry> entries) {
+// A large listing's entries are let go of away from the window thread, and
+// the room the allocator keeps of what was freed, scattered among what
+// stays, goes back to the system then too.
+void FreeApart(TPackedEntries entries) {
     try {
         std::thread([doomed = std::move(entries)]() mutable {
-            std::vector<TShellEntry>().swap(doomed);
+            TPackedEntries gone = std::move(doomed);
 #ifdef __GLIBC__
             malloc_trim(0);
 #endif
@@ -65,36 +62,46 @@ void FreeApart(std::vector<TShellEntry> entries) {
 // so the entry after the last one found is tried first; a child out of its
 // order (renamed in place) is looked for among the ordered entries. The
 // desktop's few entries keep their own order and are looked through.
-std::vector<int> RanksOfChildren(const TShellTreeNode& node, const std::vector<TShellEntry>& entries) {
+std::vector<int> RanksOfChildren(const TShellTreeNode& node, const TPackedEntries& entries) {
     const bool ordered = node.Kind() != TShellFolder::TKind::Desktop;
+    const std::size_t count = entries.Size();
     auto findAlike = [&](const TShellTreeNode& child) {
-        const auto alike = [&child](const TShellEntry& entry) {
-            return entry.isFolder == child.IsFolder() && entry.name == child.Name();
+        const auto alike = [&](std::size_t at) {
+            return entries.IsFolder(at) == child.IsFolder() && entries.Name(at) == child.Name();
         };
-        if (!ordered)
-            return std::find_if(entries.begin(), entries.end(), alike);
-        const auto found = std::lower_bound(
-            entries.begin(), entries.end(), child, [](const TShellEntry& entry, const TShellTreeNode& sought) {
-                return ShellNameBytesLess(entry.isFolder, entry.name, sought.IsFolder(), sought.Name());
-            });
-        return found != entries.end() && alike(*found) ? found : entries.end();
+        if (!ordered) {
+            std::size_t at = 0;
+            while (at < count && !alike(at))
+                ++at;
+            return at;
+        }
+        std::size_t low = 0;
+        std::size_t high = count;
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (ShellNameBytesLess(entries.IsFolder(middle), entries.Name(middle), child.IsFolder(), child.Name()))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low < count && alike(low) ? low : count;
     };
     std::vector<int> ranks;
     ranks.reserve(std::size_t(node.ChildCount()));
     std::size_t next = 0;
     for (int i = 0; i < node.ChildCount(); ++i) {
         const TShellTreeNode& child = *node.Child(i);
-        auto found = entries.end();
-        if (next < entries.size() && entries[next].isFolder == child.IsFolder() && entries[next].name == child.Name())
-            found = entries.begin() + std::ptrdiff_t(next);
+        std::size_t found = count;
+        if (next < count && entries.IsFolder(next) == child.IsFolder() && entries.Name(next) == child.Name())
+            found = next;
         else
             found = findAlike(child);
-        if (found == entries.end()) {
+        if (found == count) {
             ranks.push_back(kGone);
             continue;
         }
-        ranks.push_back(static_cast<int>(found - entries.begin()));
-        next = std::size_t(found - entries.begin()) + 1;
+        ranks.push_back(static_cast<int>(found));
+        next = found + 1;
     }
     return ranks;
 }
@@ -102,12 +109,15 @@ std::vector<int> RanksOfChildren(const TShellTreeNode& node, const std::vector<T
 // A folder shows its expand button until its probe says it holds nothing.
 // An entry of a folder is shown by its name's decoding; the desktop's own
 // entries by their labels.
-std::unique_ptr<TShellTreeNode> NewChildNode(TShellTreeNode* parent, const TShellEntry& entry) {
-    const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
-    const TShellIconKind icon = IconKindOf(entry);
-    if (entry.desktopKind)
-        return std::make_unique<TShellTreeNode>(parent, entry.name, entry.label, kind, icon, entry.isFolder);
-    return std::make_unique<TShellTreeNode>(parent, entry.name, kind, icon, entry.isFolder);
+std::unique_ptr<TShellTreeNode> NewChildNode(TShellTreeNode* parent, const TPackedEntries& entries, std::size_t at) {
+    const bool isFolder = entries.IsFolder(at);
+    const TShellFolder::TKind kind = TShellFolder::KindOf(isFolder);
+    const std::string_view name = entries.Name(at);
+    if (const TShellEntry* labelled = entries.Labelled(at); labelled != nullptr && labelled->desktopKind)
+        return std::make_unique<TShellTreeNode>(parent, name, labelled->label, kind,
+                                                DesktopIconKind(*labelled->desktopKind), isFolder);
+    return std::make_unique<TShellTreeNode>(parent, name, kind, EntryIconKind(isFolder, FileNameFromByteString(name)),
+                                            isFolder);
 }
 
 }  // namespace
@@ -116,10 +126,8 @@ TShellNodeModel::TShellNodeModel(QTreeView& view, TAdmits admits, TKeepSelection
     : view_(view),
       admits_(std::move(admits)),
       keepSelection_(std::move(keepSelection)),
-      listing_(this,
-               [this](const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries) {
-                   Listed(folder, id, std::move(entries));
-               }),
+      listing_(this, [this](const QString& folder, const TFolderId& id,
+                            std::optional<TPackedEntries> entries) { Listed(folder, id, std::move(entries)); }),
       probes_(this, [this](const std::shared_ptr<void>& ticket, const TFolderProbe& probe) { Probed(ticket, probe); }) {
     connect(&view_, &QTreeView::expanded, this, [this](const QModelIndex& index) { Expanded(NodeAt(index)); });
     connect(&view_, &QTreeView::collapsed, this, [](const QModelIndex& index) {
@@ -281,13 +289,12 @@ void TShellNodeModel::Expanded(TShellTreeNode* node) {
 // A large first listing goes in by batches, each filtered and shown from an
 // event of its own; the node stays marked busy until the last. A full update
 // of the node meanwhile (a change, F5) takes over and drops what is left.
-void TShellNodeModel::ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries) {
-    if (entries.size() <= kListingBatch) {
+void TShellNodeModel::ShowFirstListing(TShellTreeNode* node, TPackedEntries entries) {
+    if (entries.Size() <= kListingBatch) {
         UpdateChildren(node, std::move(entries));
         return;
     }
-    node->SetPendingChildren(entries);
-    FreeApart(std::move(entries));
+    node->SetPendingChildren(std::move(entries));
     ShowNextBatch(QPersistentModelIndex(IndexOf(node)));
 }
 
@@ -298,9 +305,10 @@ void TShellNodeModel::ShowNextBatch(const QPersistentModelIndex& index) {
     // Each batch in order, and every one after the ones before.
     std::vector<std::unique_ptr<TShellTreeNode>> batch;
     std::vector<TShellTreeNode*> folders;
-    for (const TShellEntry& entry : Admitted(node, node->TakePendingChildren(kListingBatch))) {
-        batch.push_back(NewChildNode(node, entry));
-        if (entry.isFolder)
+    const TPackedEntries admitted = Admitted(node, node->TakePendingChildren(kListingBatch));
+    for (std::size_t at = 0; at < admitted.Size(); ++at) {
+        batch.push_back(NewChildNode(node, admitted, at));
+        if (admitted.IsFolder(at))
             folders.push_back(batch.back().get());
     }
     InsertChildren(node, node->ChildCount(), std::move(batch));
@@ -373,10 +381,9 @@ void TShellNodeModel::RelistBranch(TShellTreeNode* node, std::function<void()> a
 // of it would show. Every node showing the folder is brought up to date: in
 // place where it is open (or is the very node read), else marked to be
 // listed afresh when opened.
-void TShellNodeModel::Listed(const QString& folder, const TFolderId& id,
-                             std::optional<std::vector<TShellEntry>> entries) {
+void TShellNodeModel::Listed(const QString& folder, const TFolderId& id, std::optional<TPackedEntries> entries) {
     const std::vector<QPersistentModelIndex> showing = NodesShowing(folder, id);
-    std::vector<TShellEntry> listed = entries ? std::move(*entries) : std::vector<TShellEntry>();
+    TPackedEntries listed = entries ? std::move(*entries) : TPackedEntries();
     for (size_t i = 0; i < showing.size(); ++i) {
         TShellTreeNode* node = NodeOf(showing[i]);
         if (node == nullptr || (node->NeedsListing() && !node->BeingListed()) || node->TakePassNextListing())
@@ -420,13 +427,14 @@ std::vector<QPersistentModelIndex> TShellNodeModel::NodesShowing(const QString& 
 // The entries the filter keeps, in the order given: a reading comes in the
 // order of the folder's nodes already (ShellBackgroundListing.h).
 // Those kept move up in place, so that a large listing is not held twice.
-std::vector<TShellEntry> TShellNodeModel::Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries) {
-    const auto dropped = std::remove_if(entries.begin(), entries.end(), [this, parent](const TShellEntry& entry) {
-        const TShellFolder::TKind kind = TShellFolder::KindOf(entry.isFolder);
-        return entry.desktopKind ? !Admits(TShellFolder(parent, entry.name, entry.label, kind))
-                                 : !Admits(TShellFolder(parent, entry.name, kind));
+TPackedEntries TShellNodeModel::Admitted(TShellTreeNode* parent, TPackedEntries entries) {
+    entries.KeepIf([this, parent, &entries](std::size_t at) {
+        const TShellFolder::TKind kind = TShellFolder::KindOf(entries.IsFolder(at));
+        const TShellEntry* labelled = entries.Labelled(at);
+        return labelled != nullptr && labelled->desktopKind
+                   ? Admits(TShellFolder(parent, entries.Name(at), labelled->label, kind))
+                   : Admits(TShellFolder(parent, entries.Name(at), kind));
     });
-    entries.erase(dropped, entries.end());
     return entries;
 }
 
@@ -439,11 +447,11 @@ bool TShellNodeModel::Admits(TShellFolder&& candidate) {
 // order, is moved to where it belongs, keeping all of that too. Only what
 // changed touches the view: new nodes go in by runs, vanished ones leave by
 // runs.
-void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> listed) {
-    std::vector<TShellEntry> entries = Admitted(node, std::move(listed));
-    const TChildUpdate update = PlanChildUpdate(RanksOfChildren(*node, entries), entries.size());
-    std::vector<TShellTreeNode*> shownBy(entries.size(), nullptr);  // by rank: the old node showing it
-    for (size_t rank = 0; rank < entries.size(); ++rank)
+void TShellNodeModel::UpdateChildren(TShellTreeNode* node, TPackedEntries listed) {
+    TPackedEntries entries = Admitted(node, std::move(listed));
+    const TChildUpdate update = PlanChildUpdate(RanksOfChildren(*node, entries), entries.Size());
+    std::vector<TShellTreeNode*> shownBy(entries.Size(), nullptr);  // by rank: the old node showing it
+    for (size_t rank = 0; rank < entries.Size(); ++rank)
         if (update.order[rank] != kGone)
             shownBy[rank] = node->Child(update.order[rank]);
     std::unordered_set<const TShellTreeNode*> gone;
@@ -471,11 +479,11 @@ void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEnt
             run.clear();
             position += count;
         };
-        for (size_t rank = 0; rank < entries.size(); ++rank) {
+        for (size_t rank = 0; rank < entries.Size(); ++rank) {
             TShellTreeNode* shown = shownBy[rank];
-            const bool isFolder = entries[rank].isFolder;
+            const bool isFolder = entries.IsFolder(rank);
             if (shown == nullptr) {
-                run.push_back(NewChildNode(node, entries[rank]));
+                run.push_back(NewChildNode(node, entries, rank));
                 shown = run.back().get();
             } else {
                 insertRun();
@@ -492,7 +500,7 @@ void TShellNodeModel::UpdateChildren(TShellTreeNode* node, std::vector<TShellEnt
         ChildrenListed(node);
         return selectionLost;
     });
-    if (entries.size() > kListingBatch)
+    if (entries.Size() > kListingBatch)
         FreeApart(std::move(entries));
 }
 

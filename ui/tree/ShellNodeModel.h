@@ -24,6 +24,7 @@
 #include "ui/tree/ShellDirectory.h"
 #include "ui/tree/ShellEntryProbes.h"
 #include "ui/tree/ShellItemModel.h"
+#include "ui/tree/ShellPackedEntries.h"
 
 class QTreeView;
 
@@ -84,13 +85,13 @@ private:
     void ChildrenListed(TShellTreeNode* node);
     void RelistBranch(TShellTreeNode* node, std::function<void()> applied,
                       std::shared_ptr<std::vector<TFolderId>> seen);
-    void Listed(const QString& folder, const TFolderId& id, std::optional<std::vector<TShellEntry>> entries);
+    void Listed(const QString& folder, const TFolderId& id, std::optional<TPackedEntries> entries);
     std::vector<QPersistentModelIndex> NodesShowing(const QString& folder, const TFolderId& id) const;
-    void ShowFirstListing(TShellTreeNode* node, std::vector<TShellEntry> entries);
+    void ShowFirstListing(TShellTreeNode* node, TPackedEntries entries);
     void ShowNextBatch(const QPersistentModelIndex& index);
     bool Admits(TShellFolder&& candidate);
-    std::vector<TShellEntry> Admitted(TShellTreeNode* parent, std::vector<TShellEntry> entries);
-    void UpdateChildren(TShellTreeNode* node, std::vector<TShellEntry> entries);
+    TPackedEntries Admitted(TShellTreeNode* parent, TPackedEntries entries);
+    void UpdateChildren(TShellTreeNode* node, TPackedEntries entries);
     void RemoveGone(TShellTreeNode* node, const std::unordered_set<const TShellTreeNode*>& gone);
     void Probe(const std::vector<TShellTreeNode*>& nodes);
     void Probed(const std::shared_ptr<void>& ticket, const TFolderProbe& probe);

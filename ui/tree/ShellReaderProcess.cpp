@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -45,10 +46,10 @@ public:
         at_ += qsizetype(sizeof value);
         return true;
     }
-    bool NextBytes(std::uint32_t size, QByteArray& bytes) {
+    bool NextBytes(std::uint32_t size, std::string_view& bytes) {
         if (at_ + qsizetype(size) > body_.size())
             return false;
-        bytes = body_.mid(at_, qsizetype(size));
+        bytes = std::string_view(body_.constData() + at_, size);
         at_ += qsizetype(size);
         return true;
     }
@@ -298,7 +299,7 @@ void StartReaderProcess() {
     gLink = link;
 }
 
-std::optional<std::vector<TShellEntry>> ReadVisibleEntriesApart(const QString& folder) {
+std::optional<TPackedEntries> ReadVisibleEntriesApart(const QString& folder) {
     const std::optional<QByteArray> body = gLink ? gLink->Ask(TRequestKind::List, folder) : std::nullopt;
     if (!body)
         return ReadVisibleEntries(folder);
@@ -306,16 +307,21 @@ std::optional<std::vector<TShellEntry>> ReadVisibleEntriesApart(const QString& f
     std::uint8_t opened = 0;
     if (!reader.Next(opened) || opened == 0)
         return std::nullopt;
-    std::vector<TShellEntry> entries;
+    // Counted first, so that a large folder's entries take their room once.
+    std::size_t count = 0;
+    std::size_t nameBytes = 0;
     std::uint8_t isFolder = 0;
     std::uint32_t size = 0;
-    QByteArray name;
-    while (!reader.AtEnd() && reader.Next(isFolder) && reader.Next(size) && reader.NextBytes(size, name)) {
-        TShellEntry entry;
-        entry.name.assign(name.constData(), std::size_t(name.size()));
-        entry.isFolder = isFolder != 0;
-        entries.push_back(std::move(entry));
+    std::string_view name;
+    for (TBodyReader counter = reader;
+         !counter.AtEnd() && counter.Next(isFolder) && counter.Next(size) && counter.NextBytes(size, name);) {
+        ++count;
+        nameBytes += name.size();
     }
+    TPackedEntries entries;
+    entries.Reserve(count, nameBytes);
+    while (!reader.AtEnd() && reader.Next(isFolder) && reader.Next(size) && reader.NextBytes(size, name))
+        entries.Add(name, isFolder != 0);
     return entries;
 }
 

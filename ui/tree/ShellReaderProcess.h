@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "ui/tree/ShellDirectory.h"
+#include "ui/tree/ShellPackedEntries.h"
 
 namespace korvanix {
 
@@ -24,7 +25,7 @@ void StartReaderProcess();
 // ReadVisibleEntries, ProbeFolder and FolderIdOf, made in the reading
 // process. They block their caller until the answer comes: call them on a
 // worker, never on the window thread.
-std::optional<std::vector<TShellEntry>> ReadVisibleEntriesApart(const QString& folder);
+std::optional<TPackedEntries> ReadVisibleEntriesApart(const QString& folder);
 TFolderProbe ProbeFolderApart(const QString& folder);
 TFolderId FolderIdApart(const QString& folder);
 

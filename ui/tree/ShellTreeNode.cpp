@@ -89,10 +89,10 @@ void TShellTreeNode::ChildrenListed() {
     childrenMark_ = TMark::WhileChildren;
 }
 
-void TShellTreeNode::SetPendingChildren(const std::vector<TShellEntry>& entries) {
+void TShellTreeNode::SetPendingChildren(TPackedEntries entries) {
     Branch().pending.reset();
-    if (!entries.empty())
-        Branch().pending = std::make_unique<TPendingEntries>(entries);
+    if (!entries.Empty())
+        Branch().pending = std::make_unique<TPendingEntries>(std::move(entries));
 }
 
 bool TShellTreeNode::HasPendingChildren() const {

@@ -22,6 +22,7 @@
 #include "ui/tree/ShellDirectory.h"
 #include "ui/tree/ShellFolder.h"
 #include "ui/tree/ShellIcons.h"
+#include "ui/tree/ShellPackedEntries.h"
 
 namespace korvanix {
 
@@ -87,7 +88,7 @@ public:
     // A large first listing is shown in batches: the entries of the listing,
     // in order, not yet offered to the filter. Dropped when the children are
     // listed in full.
-    void SetPendingChildren(const std::vector<TShellEntry>& entries);
+    void SetPendingChildren(TPackedEntries entries);
     bool HasPendingChildren() const;
     std::vector<TShellEntry> TakePendingChildren(std::size_t count);
 

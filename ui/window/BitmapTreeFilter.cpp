@@ -9,7 +9,7 @@ char16_t AsciiLower(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
 }
 
-bool EqualIgnoringAsciiCase(const QString& a, const QString& b) {
+bool EqualIgnoringAsciiCase(QStringView a, QStringView b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i)
@@ -18,28 +18,34 @@ bool EqualIgnoringAsciiCase(const QString& a, const QString& b) {
     return true;
 }
 
-}  // namespace
-
-QString ExtensionOf(const QString& name) {
+// Seen in place: the filter looks at every name of a listing.
+QStringView ExtensionView(QStringView name) {
     for (qsizetype i = name.size() - 1; i >= 0; --i) {
         const QChar c = name[i];
         if (c == u'.')
             return name.mid(i);
         if (c == u'\\' || c == u':')
-            return QString();
+            return {};
     }
-    return QString();
+    return {};
+}
+
+}  // namespace
+
+QString ExtensionOf(const QString& name) {
+    return ExtensionView(name).toString();
 }
 
 bool PassesFilterPattern(const QString& pattern, bool isFolder, const QString& displayName) {
-    const QString wanted = ExtensionOf(pattern);
-    if (wanted == QStringLiteral("*.*"))
+    const QStringView wanted = ExtensionView(pattern);
+    if (wanted == u"*.*")
         return true;
-    return isFolder || EqualIgnoringAsciiCase(wanted, ExtensionOf(displayName));
+    return isFolder || EqualIgnoringAsciiCase(wanted, ExtensionView(displayName));
 }
 
 void AddFolderIfBitmapOrFolder(TShellTreeView*, TShellFolder* folder, bool& canAdd) {
-    canAdd = PassesFilterPattern(QString::fromLatin1(kBitmapFilterPattern), folder->IsFolder(), folder->DisplayName());
+    static const QString pattern = QString::fromLatin1(kBitmapFilterPattern);
+    canAdd = PassesFilterPattern(pattern, folder->IsFolder(), folder->DisplayName());
 }
 
 std::optional<QString> SelectedNonFolderPath(const TShellTreeView& tree) {
