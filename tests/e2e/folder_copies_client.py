@@ -20,16 +20,14 @@ import subprocess
 import sys
 
 import pyatspi
-from gi.repository import GLib
 
 # The shared helpers, read without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility_bus import application, first, poll, pump  # noqa: E402
+from accessibility_bus import application, describe_tree, first, poll, pump, tree_rows  # noqa: E402
 
 APPLICATION, HOME, SPARE, SCREENSHOTS = sys.argv[1:5]
 DESKTOP = os.path.join(HOME, "Desktop")
-INDENT = 19  # pixels per tree level
 PATIENCE = 20  # seconds any one condition may take on a busy machine
 
 app = None
@@ -59,36 +57,13 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
 
 
-class Row:
-    """One shown node of the tree, in the order shown."""
-
-    def __init__(self, cell, left):
-        self.name = cell.name
-        self.level = round((cell.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x - left) / INDENT)
-        states = cell.getState()
-        self.selected = states.contains(pyatspi.STATE_SELECTED)
-        self.expanded = states.contains(pyatspi.STATE_EXPANDED)
-
-
 def rows():
     """The tree's shown nodes as the bus tells them now; [] while it cannot."""
-    app.clearCache()
-    tree = first(app, pyatspi.ROLE_TREE)
-    if tree is None:
-        return []
-    try:
-        cells = [tree.getChildAtIndex(i) for i in range(tree.childCount)]
-        cells = [c for c in cells if c is not None and c.getRole() != pyatspi.ROLE_TABLE_COLUMN_HEADER]
-        if not cells:
-            return []
-        left = cells[0].queryComponent().getExtents(pyatspi.WINDOW_COORDS).x
-        return [Row(cell, left) for cell in cells]
-    except (GLib.GError, NotImplementedError):
-        return []
+    return tree_rows(app)
 
 
 def shown():
-    return "; the tree shows " + ", ".join("  " * r.level + r.name + ("*" if r.selected else "") for r in rows())
+    return describe_tree(rows())
 
 
 def child_indexes(shown_rows, parent):

@@ -12,14 +12,12 @@ import subprocess
 import sys
 
 import pyatspi
-from gi.repository import GLib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from accessibility_bus import application, first, poll  # noqa: E402
+from accessibility_bus import application, describe_tree, first, poll, tree_rows  # noqa: E402
 
 APPLICATION, HOME = sys.argv[1:3]
-INDENT = 19  # pixels per tree level
 PATIENCE = 20  # seconds any one condition may take on a busy machine
 
 app = None
@@ -37,33 +35,20 @@ def key(name):
 
 
 def rows():
-    """(level, name, selected) of each shown node, in the order shown; [] while the bus cannot tell."""
-    app.clearCache()
-    tree = first(app, pyatspi.ROLE_TREE)
-    if tree is None:
-        return []
-    try:
-        cells = [tree.getChildAtIndex(i) for i in range(tree.childCount)]
-        cells = [c for c in cells if c is not None and c.getRole() != pyatspi.ROLE_TABLE_COLUMN_HEADER]
-        if not cells:
-            return []
-        left = cells[0].queryComponent().getExtents(pyatspi.WINDOW_COORDS).x
-        return [(round((c.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x - left) / INDENT), c.name,
-                 c.getState().contains(pyatspi.STATE_SELECTED)) for c in cells]
-    except (GLib.GError, NotImplementedError):
-        return []
+    """The tree's shown nodes as the bus tells them now; [] while it cannot."""
+    return tree_rows(app)
 
 
 def shown():
-    return "; the tree shows " + ", ".join("  " * level + name + ("*" if sel else "") for level, name, sel in rows())
+    return describe_tree(rows())
 
 
 def names_at(level):
-    return [name for row_level, name, _ in rows() if row_level == level]
+    return [row.name for row in rows() if row.level == level]
 
 
 def selected_name():
-    return next((name for _, name, sel in rows() if sel), None)
+    return next((row.name for row in rows() if row.selected), None)
 
 
 def status():

@@ -53,3 +53,40 @@ def first(node, role):
             if found is not None:
                 return found
     return None
+
+
+TREE_INDENT = 19  # pixels per level of the program's file tree
+
+
+class TreeRow:
+    """One shown node of a tree, in the order shown: its name, its level
+    (from where the first row starts) and whether it is selected and open."""
+
+    def __init__(self, cell, left):
+        self.name = cell.name
+        self.level = round((cell.queryComponent().getExtents(pyatspi.WINDOW_COORDS).x - left) / TREE_INDENT)
+        states = cell.getState()
+        self.selected = states.contains(pyatspi.STATE_SELECTED)
+        self.expanded = states.contains(pyatspi.STATE_EXPANDED)
+
+
+def tree_rows(app):
+    """The shown nodes of the application's tree as the bus tells them now; [] while it cannot."""
+    app.clearCache()
+    tree = first(app, pyatspi.ROLE_TREE)
+    if tree is None:
+        return []
+    try:
+        cells = [tree.getChildAtIndex(i) for i in range(tree.childCount)]
+        cells = [c for c in cells if c is not None and c.getRole() != pyatspi.ROLE_TABLE_COLUMN_HEADER]
+        if not cells:
+            return []
+        left = cells[0].queryComponent().getExtents(pyatspi.WINDOW_COORDS).x
+        return [TreeRow(cell, left) for cell in cells]
+    except (GLib.GError, NotImplementedError):
+        return []
+
+
+def describe_tree(rows):
+    """The rows as a failure message shows them: indented by level, the selected one starred."""
+    return "; the tree shows " + ", ".join("  " * r.level + r.name + ("*" if r.selected else "") for r in rows)
