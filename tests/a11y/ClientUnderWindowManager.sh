@@ -18,35 +18,12 @@ for tool in Xvfb openbox xdotool xprop dbus-run-session; do
 done
 . "$here/../support/AccessibilityBus.sh"
 . "$here/../support/OwnXDisplay.sh"
+. "$here/../support/ListeningClient.sh"
 . "$here/../support/WindowManager.sh"
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
-export KORVANIX_PYTHON="$python" KORVANIX_PROGRAM="$program" KORVANIX_LAUNCHER="$launcher" \
-    KORVANIX_CLIENT="$client" KORVANIX_WORK="$work" KORVANIX_NAME="$name"
-dbus-run-session -- bash -c '
-    "$KORVANIX_LAUNCHER" --launch-immediately > "$KORVANIX_WORK/launcher.log" 2>&1 &
-    launcher=$!
-    "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "$KORVANIX_NAME" "$KORVANIX_WORK/listening" &
-    client=$!
-    program=""
-    for _ in $(seq 600); do
-        [ -e "$KORVANIX_WORK/listening" ] && break
-        kill -0 "$client" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [ -e "$KORVANIX_WORK/listening" ]; then
-        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$KORVANIX_PROGRAM" > "$KORVANIX_WORK/output" 2>&1 &
-        program=$!
-    else
-        echo "FAIL: the client did not register its listeners"
-    fi
-    wait "$client"
-    code=$?
-    kill $program "$launcher" 2>/dev/null
-    wait $program "$launcher" 2>/dev/null
-    exit "$code"
-' 2> >(grep -v "Failed to set fd limit" >&2)
+run_listening_client "$name" "$client" "$program"
 code=$?
 if [ "$code" -ne 0 ]; then
     echo "program output:"; cat "$work/output"

@@ -16,6 +16,7 @@ for tool in "$server" dbus-run-session convert; do
     command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
 . "$here/../support/AccessibilityBus.sh"
+. "$here/../support/ListeningClient.sh"
 
 if [ "$display" = wayland ]; then
     # Weston in memory, drawing with the CPU; its socket in a runtime folder
@@ -44,36 +45,8 @@ fi
 convert -size 40x30 xc:'#FF00FF' -fill '#1E78C8' -draw 'rectangle 10,5 30,25' -type TrueColor \
     "BMP3:$work/picture.bmp" || { echo "could not draw the test bitmap"; exit 1; }
 
-# Inside the private session bus: the accessibility bus, then the client,
-# which says when its listeners are registered, and only then the program with
-# its bridge switched on as a running screen reader would. A program started
-# first could learn of the listeners late and send its first events to no one.
-export KORVANIX_PYTHON="$python" KORVANIX_PROGRAM="$program" KORVANIX_LAUNCHER="$launcher" \
-    KORVANIX_CLIENT="$here/screen_reader_client.py" KORVANIX_WORK="$work"
-dbus-run-session -- bash -c '
-    "$KORVANIX_LAUNCHER" --launch-immediately > "$KORVANIX_WORK/launcher.log" 2>&1 &
-    launcher=$!
-    "$KORVANIX_PYTHON" "$KORVANIX_CLIENT" "Korvanix 1.0" "$KORVANIX_WORK/listening" &
-    client=$!
-    program=""
-    for _ in $(seq 600); do
-        [ -e "$KORVANIX_WORK/listening" ] && break
-        kill -0 "$client" 2>/dev/null || break
-        sleep 0.05
-    done
-    if [ -e "$KORVANIX_WORK/listening" ]; then
-        export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-        "$KORVANIX_PROGRAM" "$KORVANIX_WORK/picture.bmp" > "$KORVANIX_WORK/output" 2>&1 &
-        program=$!
-    else
-        echo "FAIL: the client did not register its listeners"
-    fi
-    wait "$client"
-    code=$?
-    kill $program "$launcher" 2>/dev/null
-    wait $program "$launcher" 2>/dev/null
-    exit "$code"
-' 2> >(grep -v "Failed to set fd limit" >&2)
+# The client listens before the program starts (ListeningClient.sh).
+run_listening_client "Korvanix 1.0" "$here/screen_reader_client.py" "$program" "$work/picture.bmp"
 code=$?
 if [ "$code" -ne 0 ] || [ -s "$work/output" ]; then
     echo "program output:"; cat "$work/output"
