@@ -21,11 +21,11 @@ TEST(PendingEntries, HandsBackEveryEntryInOrderByBatches) {
     std::vector<TShellEntry> back;
     for (const std::size_t batch : {std::size_t(3), std::size_t(0), std::size_t(4), std::size_t(100)}) {
         ASSERT_FALSE(pending.Empty());
-        for (TShellEntry& entry : pending.Take(batch))
+        for (TShellEntry& entry : pending.Take(batch).Entries())
             back.push_back(std::move(entry));
     }
     EXPECT_TRUE(pending.Empty());
-    EXPECT_TRUE(pending.Take(5).empty());
+    EXPECT_TRUE(pending.Take(5).Empty());
 
     ASSERT_EQ(back.size(), entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -59,16 +59,30 @@ std::vector<TShellEntry> TPackedEntries::Entries() const {
     return entries;
 }
 
+void TPackedEntries::AddFrom(const TPackedEntries& from, std::size_t at) {
+    if (const TShellEntry* labelled = from.Labelled(at))
+        Add(*labelled);
+    else
+        Add(from.Name(at), from.IsFolder(at));
+}
+
 TPackedEntries TPackedEntries::Reordered(const std::vector<std::size_t>& order) const {
     TPackedEntries reordered;
     reordered.Reserve(order.size(), names_.size());
-    for (const std::size_t at : order) {
-        if (const TShellEntry* labelled = Labelled(at))
-            reordered.Add(*labelled);
-        else
-            reordered.Add(Name(at), IsFolder(at));
-    }
+    for (const std::size_t at : order)
+        reordered.AddFrom(*this, at);
     return reordered;
+}
+
+TPackedEntries TPackedEntries::Range(std::size_t first, std::size_t count) const {
+    TPackedEntries range;
+    if (count == 0)
+        return range;
+    const std::size_t start = first == 0 ? 0 : ends_[first - 1];
+    range.Reserve(count, ends_[first + count - 1] - start);
+    for (std::size_t at = first; at < first + count; ++at)
+        range.AddFrom(*this, at);
+    return range;
 }
 
 // Each kept name moves up to where the last kept one ends: it never lands

@@ -38,6 +38,8 @@ public:
 
     // The entries in this order of their places.
     TPackedEntries Reordered(const std::vector<std::size_t>& order) const;
+    // The `count` entries from place `first` on.
+    TPackedEntries Range(std::size_t first, std::size_t count) const;
     // Keeps, in their order, those the test passes (given each entry's
     // place), moving them up in place.
     template <typename Keep>
@@ -49,6 +51,8 @@ public:
     }
 
 private:
+    // Adds the entry at the place in `from`, its label and kind included.
+    void AddFrom(const TPackedEntries& from, std::size_t at);
     void Compact(const std::vector<bool>& kept);
 
     std::string names_;

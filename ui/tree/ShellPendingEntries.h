@@ -1,13 +1,11 @@
 // The entries of a large first listing still to be shown, in order, packed
-// (ShellPackedEntries.h); what is taken is handed back as entries again, a
-// batch at a time.
+// (ShellPackedEntries.h); what is taken is handed back packed, a batch at a
+// time.
 #pragma once
 
 #include <cstddef>
 #include <utility>
-#include <vector>
 
-#include "ui/tree/ShellDirectory.h"
 #include "ui/tree/ShellPackedEntries.h"
 
 namespace korvanix {
@@ -18,7 +16,7 @@ public:
 
     bool Empty() const { return next_ == entries_.Size(); }
     // The next `count` entries (fewer at the end).
-    std::vector<TShellEntry> Take(std::size_t count);
+    TPackedEntries Take(std::size_t count);
 
 private:
     TPackedEntries entries_;

@@ -100,11 +100,11 @@ bool TShellTreeNode::HasPendingChildren() const {
     return branch != nullptr && branch->pending;
 }
 
-std::vector<TShellEntry> TShellTreeNode::TakePendingChildren(std::size_t count) {
+TPackedEntries TShellTreeNode::TakePendingChildren(std::size_t count) {
     if (!HasPendingChildren())
         return {};
     TBranch& branch = Branch();
-    std::vector<TShellEntry> taken = branch.pending->Take(count);
+    TPackedEntries taken = branch.pending->Take(count);
     if (branch.pending->Empty())
         branch.pending.reset();
     return taken;

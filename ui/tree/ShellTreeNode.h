@@ -90,7 +90,7 @@ public:
     // listed in full.
     void SetPendingChildren(TPackedEntries entries);
     bool HasPendingChildren() const;
-    std::vector<TShellEntry> TakePendingChildren(std::size_t count);
+    TPackedEntries TakePendingChildren(std::size_t count);
 
     // A folder's probe (its expand button and identity), made on a worker:
     // the ticket stands for the probe under way, and a later probe replaces
